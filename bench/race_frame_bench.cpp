@@ -1,0 +1,95 @@
+// One race frame. Targets: the frame loop on the road alone (160 strips) at most 30 us; a full
+// display frame with the nine rivals in view and their trails at most 100 us; no heap allocation
+// once warm (the AllocsPerFrame counter must be 0).
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "platform/assets/clip_library.h"
+#include "platform/media/audio.h"
+#include "platform/runtime.h"
+#include "platform/services/local_ad_service.h"
+#include "shell/game.h"
+#include "support/allocation_counter.h"
+
+namespace {
+
+std::shared_ptr<const platform::ClipLibrary> gameArt() {
+    static std::shared_ptr<const platform::ClipLibrary> library = [] {
+        std::string error;
+        auto loaded = platform::ClipLibrary::load(GAME_ART_DIR, error);
+        if (!loaded) throw std::runtime_error(error);
+        return std::make_shared<const platform::ClipLibrary>(std::move(*loaded));
+    }();
+    return library;
+}
+
+struct RaceBench {
+    platform::Runtime runtime{platform::Clock::Mode::Virtual, gameArt(), 3};
+    platform::SilentAudio audio;
+    platform::LocalAdService ads;
+    game::Game game{runtime, audio, ads};
+
+    explicit RaceBench(int slot) {
+        game.track.currentTrack = slot;
+        game.loadTrackData();
+        game.setupRace();
+        game.countdownTimer.stop();
+        game.startRace();
+        game.race.detailLevel = 4;
+    }
+};
+
+void reportAllocations(benchmark::State& state, std::size_t before) {
+    state.counters["AllocsPerFrame"] =
+        static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations());
+}
+
+// The road alone: no rivals on it, the rider cruising down the track.
+void BM_RaceFrameRoad(benchmark::State& state) {
+    RaceBench b(static_cast<int>(state.range(0)));
+    b.game.scene.vehicles.clear();
+    b.game.rider.currentTile = 200;
+    for (int i = 0; i < 200; ++i) b.game.onRaceFrame();  // warm the pools
+    const std::size_t before = bench::allocationCount();
+    for (auto _ : state) {
+        b.game.rider.speed = 0;  // stand still so every iteration draws the same stretch
+        b.game.onRaceFrame();
+    }
+    reportAllocations(state, before);
+    state.counters["Pieces"] = static_cast<double>(b.game.scene.stripLayer->numChildren());
+}
+BENCHMARK(BM_RaceFrameRoad)->Arg(1)->Arg(11)->Unit(benchmark::kMicrosecond);
+
+// A whole display frame (timers, tweens, clips, frame loop) with the nine rivals riding just
+// ahead of the rider at its own pace, each leaving its dust trail.
+void BM_RaceFrameWithRivals(benchmark::State& state) {
+    RaceBench b(11);
+    auto& g = b.game;
+    for (auto& rival : g.scene.vehicles) {
+        rival->aimedSpeed = rival->aimedSpeed_original = 5;
+        rival->speed = 5;
+    }
+    g.rider.topSpeed = 200;
+    g.rider.speed = 0.7;  // 5 strips per frame, the rivals' pace
+    for (int i = 0; i < 120; ++i) {
+        g.rider.speed = 0.7;
+        b.runtime.step();
+    }
+    const std::size_t before = bench::allocationCount();
+    std::size_t visible = 0;
+    for (auto _ : state) {
+        g.rider.speed = 0.7;
+        g.rider.keyAccelerate = false;
+        b.runtime.step();
+        visible += g.scene.visibleVehicles.size();
+    }
+    reportAllocations(state, before);
+    state.counters["VisibleRivals"] = static_cast<double>(visible) / static_cast<double>(state.iterations());
+    state.counters["Trails"] = static_cast<double>(g.scene.oneShotClips.size());
+}
+BENCHMARK(BM_RaceFrameWithRivals)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

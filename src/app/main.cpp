@@ -1,0 +1,50 @@
+// The program: reads the command line, makes the runtime, the device and the game, and runs the
+// fixed-step main loop (30 game frames per second; headless as fast as possible).
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/session.h"
+#include "shell/command_line.h"
+#include "shell/track_json.h"
+
+namespace {
+
+std::filesystem::path executableDir() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const game::CommandLineResult parsed = game::parseCommandLine(args);
+    if (!parsed.options) {
+        std::cerr << "motorcycle: " << parsed.error << "\n";
+        return 2;
+    }
+    const game::CommandLine& options = *parsed.options;
+    if (options.help) {
+        std::cout << game::commandLineHelp();
+        return 0;
+    }
+    if (options.printTrackSlot) {
+        std::cout << game::trackJson(*options.printTrackSlot) << "\n";
+        return 0;
+    }
+
+    std::string error;
+    auto session = app::Session::create(options, (executableDir() / "art").string(), error);
+    if (!session) {
+        std::cerr << "motorcycle: " << error << "\n";
+        return error.rfind("usage:", 0) == 0 ? 2 : 1;
+    }
+    return session->run();
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/assets/clip_library.h"
+#include "platform/backend/backend.h"
+#include "platform/media/audio.h"
+#include "platform/runtime.h"
+#include "platform/services/local_ad_service.h"
+#include "race/autopilot.h"
+#include "shell/command_line.h"
+#include "shell/game.h"
+#include "shell/input_script.h"
+
+namespace app {
+
+// One run of the program: the device, the runtime, the game and what the command line asked for
+// (scripted input, the autopilot, screenshots, the stop condition, the state dump).
+class Session {
+public:
+    // Null with `error` set when the art or the device cannot be opened.
+    static std::unique_ptr<Session> create(const game::CommandLine& options, const std::string& artDir, std::string& error);
+    ~Session();
+
+    // Runs until the window closes or the stop condition holds; returns the exit code.
+    int run();
+
+private:
+    explicit Session(game::CommandLine options) : options_(std::move(options)) {}
+
+    // One game frame: this frame's input, the autopilot, the step, the frame's screenshot.
+    void frame();
+    void deliver(const platform::InputEvent& event);
+    bool finished() const;
+    bool screenshot(const std::string& path);
+
+    game::CommandLine options_;
+    std::shared_ptr<platform::ClipLibrary> clips_;
+    std::unique_ptr<platform::Backend> backend_;
+    std::unique_ptr<platform::AudioDevice> audio_;
+    platform::LocalAdService ads_;
+    std::unique_ptr<platform::Runtime> runtime_;
+    std::unique_ptr<game::Game> game_;
+    std::optional<game::Autopilot> autopilot_;
+    game::InputScript script_;
+    std::size_t nextScripted_ = 0;
+    platform::DrawList drawList_;
+    platform::DrawListBuilder drawBuilder_;
+    std::vector<platform::InputEvent> input_;
+    bool quit_ = false;
+    bool untilReached_ = false;
+    int exitCode_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,163 @@
+// A finished race turned into career progress: the bet decided at the finish line, then at a
+// standstill the prize, the bet money, the score, the per-track bests, the save and the results
+// screen with its timed presentation.
+
+#include <cmath>
+#include <string>
+
+#include "career/rival_roster.h"
+#include "shell/game.h"
+#include "tracks/track_table.h"
+
+namespace game {
+
+namespace {
+
+void setText(const platform::DisplayObject& screen, std::string_view name, std::string text) {
+    if (auto field = screen.child<platform::TextField>(name)) field->setText(std::move(text));
+}
+
+}  // namespace
+
+void Game::checkBetAtFinish() {
+    if (bet.betRival.empty() || !scene.challenger) return;
+    const long riderStrip = static_cast<long>(std::floor(rider.currentTile * 10));
+    const long challengerStrip = static_cast<long>(std::floor(scene.challenger->currentTile));
+    if (riderStrip <= challengerStrip) return;  // a tie loses
+    bet.betWon = true;
+    if (const auto index = rosterIndex(bet.betRival)) progress.beatenRivals[*index] = true;
+}
+
+void Game::showResults() {
+    race.racePhase = "results";
+    auto& hud = *scene.raceLayer;
+    setText(hud, "speed_txt", "0");
+    switchEngineLoop("EngineIdleSound");
+
+    resultsScreen = runtime_.clips().create("ResultsScreen");
+    hud.addChild(resultsScreen);
+    resultsScreen->setPosition(135, 90);
+    guardedAdCall("hide keyboard and show a half-page advert", [this] {
+        ads_.hideKeyboard();
+        ads_.showHalfPageAd();
+    });
+
+    // Place and prize.
+    const TrackRow& row = trackTable()[static_cast<std::size_t>(track.currentTrack - 1)];
+    const int place = race.racePosition;
+    static constexpr const char* kSuffix[] = {"st!", "nd!", "rd!"};
+    const std::string_view prizes[] = {row.first, row.second, row.third};
+    const std::string prizeText = place >= 1 && place <= 3 ? std::string(prizes[place - 1]) : "0";
+    setText(*resultsScreen, "position_txt", std::to_string(place));
+    setText(*resultsScreen, "positionSuffix", place >= 1 && place <= 3 ? kSuffix[place - 1] : "th!");
+    setText(*resultsScreen, "prizeMoney", prizeText);
+    const long seconds = static_cast<long>(track.elapsedSeconds);
+    setText(*resultsScreen, "raceTime", std::to_string(seconds) + " seconds");
+
+    // The bet is paid or taken only here.
+    int betResult = 0;
+    if (bet.betWon) {
+        setText(*resultsScreen, "betLine1", "you won the bet");
+        setText(*resultsScreen, "betLine2", "and won");
+        setText(*resultsScreen, "betMoney", "$ " + std::to_string(bet.betAmount));
+        betResult = bet.betAmount;
+    } else if (!bet.betRival.empty()) {
+        setText(*resultsScreen, "betLine1", "you lost the bet");
+        setText(*resultsScreen, "betLine2", "and lost");
+        setText(*resultsScreen, "betMoney", "$ " + std::to_string(bet.betAmount));
+        betResult = -bet.betAmount;
+    } else {
+        setText(*resultsScreen, "betLine1", "no bets");
+        setText(*resultsScreen, "betLine2", "for this race");
+        setText(*resultsScreen, "betMoney", "");
+    }
+    const int earned = wholeNumber(prizeText) + betResult;
+    setText(*resultsScreen, "totalEarned", std::to_string(earned));
+    progress.moneyTotal += earned;
+
+    // Score and per-track bests.
+    const long score = raceStats.overtakeScore + raceStats.topSpeedScore +
+                       static_cast<long>((track.timeLimit - track.elapsedSeconds) * 100);
+    const auto t = static_cast<std::size_t>(track.currentTrack - 1);
+    if (score > career.track_userScores[t]) {
+        career.totalScore += score - career.track_userScores[t];
+        career.track_userScores[t] = score;
+    }
+    if (place < career.track_userPositions[t]) career.track_userPositions[t] = place;
+    if (seconds < career.track_userTimes[t]) career.track_userTimes[t] = seconds;
+    if (raceStats.crashes == 0) career.track_crashes[t] = true;
+    if (raceStats.penalties == 0) career.track_penalties[t] = true;
+    lastRaceScore = score;
+
+    saveCareer();
+    presentResults();
+}
+
+void Game::presentResults() {
+    platform::Tweener& tweens = runtime_.tweener();
+    if (auto more = scene.raceLayer->childByName("moreGames_btn")) tweens.tween(more, {.duration = 1, .alpha = 0});
+
+    static constexpr std::pair<const char*, double> kFades[] = {
+        {"position_txt", 2.5}, {"positionSuffix", 2.6}, {"prizeMoney", 2.7}, {"raceTime", 2.8},
+        {"betLine1", 2.9},     {"betLine2", 3.0},       {"betMoney", 3.1},   {"totalEarned", 3.2}};
+    for (auto [name, at] : kFades) {
+        if (auto field = resultsScreen->childByName(name)) {
+            field->setAlpha(0);
+            tweens.tween(field, {.duration = 1, .delay = at, .alpha = 1});
+        }
+    }
+    if (auto promo = resultsScreen->childByName("promo_btn")) {
+        promo->setAlpha(0);
+        promo->setY(700);
+        tweens.tween(promo, {.duration = 0, .delay = 3.3, .alpha = 1});
+        tweens.tween(promo, {.duration = 1, .delay = 3.4, .ease = platform::Ease::ExpoOut, .y = 255});
+    }
+    const struct {
+        const char* name;
+        double x, y, fadeAt;
+    } kButtons[] = {{"moreGames2_btn", -5, 281, 3.6}, {"continue_btn", 262, 281, 3.7}};
+    for (const auto& b : kButtons) {
+        auto button = resultsScreen->childByName(b.name);
+        if (!button) continue;
+        button->setAlpha(0);
+        button->setPosition(1000, 1000);
+        tweens.tween(button, {.duration = 0, .delay = 3.5, .x = b.x, .y = b.y});
+        platform::TweenSpec fade{.duration = 1, .delay = b.fadeAt, .alpha = 1};
+        if (std::string_view(b.name) == "continue_btn") fade.onComplete = [this] { activateResultsScreen(); };
+        tweens.tween(button, std::move(fade));
+    }
+}
+
+void Game::activateResultsScreen() {
+    if (!resultsScreen) return;
+    platform::Stage& stage = runtime_.stage();
+    stage.setFocus(&stage);
+    for (const char* name : {"promo_btn", "moreGames2_btn"})
+        if (auto button = resultsScreen->childByName(name)) {
+            button->setHandCursor(true);
+            button->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { openMoreGames(); });
+        }
+    if (auto button = resultsScreen->childByName("continue_btn")) {
+        button->setHandCursor(true);
+        button->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { leaveResults(); });
+    }
+    resultsKeyListener_ = stage.addEventListener(platform::EventType::KeyDown, [this](platform::Event& e) {
+        if (e.keyCode == 32) leaveResults();
+        else if (e.keyCode == 13) openMoreGames();
+    });
+    resultsActive = true;
+}
+
+void Game::leaveResults() {
+    if (!resultsActive) return;
+    resultsActive = false;
+    if (engineChannel) engineChannel->stop();
+    if (musicChannel) musicChannel->stop();
+    runtime_.stage().removeEventListener(resultsKeyListener_);
+    resultsKeyListener_ = 0;
+    for (const char* name : {"promo_btn", "moreGames2_btn", "continue_btn"})
+        if (auto button = resultsScreen->childByName(name)) button->removeAllEventListeners();
+    changeScreen([this] { returnFromRace(); }, [this] { loadTrack(); });
+}
+
+}  // namespace game

@@ -1,0 +1,229 @@
+// The saved career: the keys of the store "motorCycle_userData" with their fields and defaults,
+// the load at start-up and the one save operation the career calls.
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <iostream>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "shell/game.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kStoreName = "motorCycle_userData";
+// Present once a career has been written: tells a used store from a new one.
+constexpr const char* kMarker = "savedGame";
+
+// The values a loaded number may take. A field of integer type also needs a whole number.
+struct Range {
+    double min;
+    double max;
+};
+constexpr double kLargestExactWhole = 9007199254740992.0;  // 2^53
+constexpr Range kNonNegative{0, kLargestExactWhole};
+constexpr Range kVolume{0, 1};
+constexpr Range kUpgradeLevel{1, 4};
+// 0.7 plus 0.1 per purchase, three purchases at most; the sums miss 1.0 by a rounding error.
+constexpr Range kAcceleration{0.7 - 1e-9, 1.0 + 1e-9};
+
+// The saved fields under the member names they have on Game, so that one accessor reaches the
+// field of a Game and its built-in default alike.
+struct CareerDefaults {
+    TrackState track;
+    Upgrades upgrades;
+    CareerRecord career;
+    CareerProgress progress;
+    VolumeLevels volumes;
+};
+
+// Every saved key but the marker, in store order (the order of every save), each with the field
+// it mirrors. Numbers and number arrays come with the range a loaded value must lie in; booleans
+// and boolean arrays without.
+template <class Visitor>
+void forEachCareerKey(Visitor&& visit) {
+    visit("currentTrack", [](auto& g) -> auto& { return g.track.currentTrack; }, Range{1, 15});
+    visit("unlockedTracks", [](auto& g) -> auto& { return g.progress.unlockedTracks; });
+    visit("globalSoundLevel", [](auto& g) -> auto& { return g.volumes.globalSoundLevel; }, kVolume);
+    visit("globalMusicLevel", [](auto& g) -> auto& { return g.volumes.globalMusicLevel; }, kVolume);
+    visit("unlockedRivals", [](auto& g) -> auto& { return g.progress.unlockedRivals; });
+    visit("beatenRivals", [](auto& g) -> auto& { return g.progress.beatenRivals; });
+    visit("moneyTotal", [](auto& g) -> auto& { return g.progress.moneyTotal; }, kNonNegative);
+    visit("upgradeSpeed", [](auto& g) -> auto& { return g.upgrades.upgradeSpeed; }, kUpgradeLevel);
+    visit("upgradeHandling", [](auto& g) -> auto& { return g.upgrades.upgradeHandling; }, kUpgradeLevel);
+    visit("upgradeNitroPower", [](auto& g) -> auto& { return g.upgrades.upgradeNitroPower; }, kUpgradeLevel);
+    visit("upgradeAcc", [](auto& g) -> auto& { return g.upgrades.upgradeAcc; }, kAcceleration);
+    visit("money_upSpeed", [](auto& g) -> auto& { return g.progress.money_upSpeed; }, kNonNegative);
+    visit("money_upNitro", [](auto& g) -> auto& { return g.progress.money_upNitro; }, kNonNegative);
+    visit("money_upAcc", [](auto& g) -> auto& { return g.progress.money_upAcc; }, kNonNegative);
+    visit("money_upHandling", [](auto& g) -> auto& { return g.progress.money_upHandling; }, kNonNegative);
+    visit("totalScore", [](auto& g) -> auto& { return g.career.totalScore; }, kNonNegative);
+    visit("track_userPositions", [](auto& g) -> auto& { return g.career.track_userPositions; },
+          Range{1, kNeverFinished});
+    visit("track_userTimes", [](auto& g) -> auto& { return g.career.track_userTimes; }, kNonNegative);
+    visit("track_userScores", [](auto& g) -> auto& { return g.career.track_userScores; }, kNonNegative);
+    visit("track_crashes", [](auto& g) -> auto& { return g.career.track_crashes; });
+    visit("track_penalties", [](auto& g) -> auto& { return g.career.track_penalties; });
+    visit("achievement_250_reached", [](auto& g) -> auto& { return g.career.achievement_250_reached; });
+    visit("achievement_250_5_seconds", [](auto& g) -> auto& { return g.career.achievement_250_5_seconds; });
+    visit("achievement_250_10_seconds", [](auto& g) -> auto& { return g.career.achievement_250_10_seconds; });
+    visit("achievement_250_20_seconds", [](auto& g) -> auto& { return g.career.achievement_250_20_seconds; });
+    visit("achievement_achieved_x_points", [](auto& g) -> auto& { return g.career.achievement_achieved_x_points; });
+    visit("achievement_achieved_2x_points", [](auto& g) -> auto& { return g.career.achievement_achieved_2x_points; });
+    visit("achievement_overtakings_5", [](auto& g) -> auto& { return g.career.achievement_overtakings_5; });
+    visit("achievement_overtakings_10", [](auto& g) -> auto& { return g.career.achievement_overtakings_10; });
+    visit("achievement_overtakings_15", [](auto& g) -> auto& { return g.career.achievement_overtakings_15; });
+    visit("achievement_allTracksCompleted", [](auto& g) -> auto& { return g.career.achievement_allTracksCompleted; });
+    visit("achievement_allTracksCompleted_firstPosition",
+          [](auto& g) -> auto& { return g.career.achievement_allTracksCompleted_firstPosition; });
+    visit("achievement_allTracksCompleted_noCrash",
+          [](auto& g) -> auto& { return g.career.achievement_allTracksCompleted_noCrash; });
+    visit("track_10passes", [](auto& g) -> auto& { return g.career.track_10passes; });
+    visit("track_20passes", [](auto& g) -> auto& { return g.career.track_20passes; });
+    visit("track_30passes", [](auto& g) -> auto& { return g.career.track_30passes; });
+}
+
+template <class T>
+struct IsArray : std::false_type {};
+template <class T, std::size_t N>
+struct IsArray<std::array<T, N>> : std::true_type {};
+
+// `value` as a field of type T, when it lies in `range` and (for integer types) is a whole number
+// that T holds.
+template <class T>
+std::optional<T> numberAs(double value, Range range) {
+    if (!(value >= range.min && value <= range.max)) return std::nullopt;
+    if constexpr (std::is_integral_v<T>) {
+        const double bound = std::ldexp(1.0, std::numeric_limits<T>::digits);  // T holds [-bound, bound)
+        if (value != std::floor(value) || value < -bound || value >= bound) return std::nullopt;
+    }
+    return static_cast<T>(value);
+}
+
+// Reads each key into its field; a key that cannot be used (missing, of another type, of another
+// length, out of range) gives the field its default, with one line naming the key.
+class CareerLoader {
+public:
+    CareerLoader(const platform::KeyValueStore& store, Game& game) : store_(store), game_(game) {}
+
+    template <class Access>
+    void operator()(std::string_view key, Access access, Range range = {}) {
+        auto& field = access(game_);
+        if (const std::string problem = load(key, field, range); !problem.empty()) {
+            std::cerr << "save game: " << key << " " << problem << "; it starts at its default\n";
+            field = access(defaults_);
+        }
+    }
+
+private:
+    // Fills `field` from the store, or says why it cannot ("" when it could).
+    template <class Field>
+    std::string load(std::string_view key, Field& field, Range range) const {
+        if (!store_.has(key)) return "is missing";
+        if constexpr (std::is_same_v<Field, bool>) {
+            const auto value = store_.readBoolean(key);
+            if (!value) return "is not a boolean";
+            field = *value;
+        } else if constexpr (IsArray<Field>::value) {
+            using Entry = typename Field::value_type;
+            if constexpr (std::is_same_v<Entry, bool>) {
+                const auto values = store_.readBooleans(key);
+                if (!values) return "is not an array of booleans";
+                if (values->size() != field.size()) return lengthProblem(values->size(), field.size());
+                std::copy(values->begin(), values->end(), field.begin());
+            } else {
+                const auto values = store_.readNumbers(key);
+                if (!values) return "is not an array of numbers";
+                if (values->size() != field.size()) return lengthProblem(values->size(), field.size());
+                Field loaded{};
+                for (std::size_t i = 0; i < loaded.size(); ++i) {
+                    const auto entry = numberAs<Entry>((*values)[i], range);
+                    if (!entry) return "holds " + numberText((*values)[i]) + ", out of range";
+                    loaded[i] = *entry;
+                }
+                field = loaded;
+            }
+        } else {
+            const auto value = store_.readNumber(key);
+            if (!value) return "is not a number";
+            const auto loaded = numberAs<Field>(*value, range);
+            if (!loaded) return "holds " + numberText(*value) + ", out of range";
+            field = *loaded;
+        }
+        return {};
+    }
+
+    static std::string lengthProblem(std::size_t found, std::size_t wanted) {
+        return "has " + std::to_string(found) + " entries, not " + std::to_string(wanted);
+    }
+    static std::string numberText(double value) {
+        char text[32];
+        const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+        return std::string(text, end);
+    }
+
+    const platform::KeyValueStore& store_;
+    Game& game_;
+    const CareerDefaults defaults_;
+};
+
+// Writes each field under its key.
+class CareerWriter {
+public:
+    CareerWriter(platform::KeyValueStore& store, const Game& game) : store_(store), game_(game) {}
+
+    template <class Access>
+    void operator()(std::string_view key, Access access, Range = {}) {
+        const auto& field = access(game_);
+        using Field = std::remove_cvref_t<decltype(field)>;
+        if constexpr (std::is_same_v<Field, bool>) {
+            store_.writeBoolean(key, field);
+        } else if constexpr (IsArray<Field>::value) {
+            if constexpr (std::is_same_v<typename Field::value_type, bool>)
+                store_.writeBooleans(key, std::vector<bool>(field.begin(), field.end()));
+            else
+                store_.writeNumbers(key, std::vector<double>(field.begin(), field.end()));
+        } else {
+            store_.writeNumber(key, static_cast<double>(field));
+        }
+    }
+
+private:
+    platform::KeyValueStore& store_;
+    const Game& game_;
+};
+
+}  // namespace
+
+void Game::loadCareer(const std::string& saveDir) {
+    std::string error;
+    saveStore = platform::KeyValueStore::open(saveDir, kStoreName, error);
+    if (!saveStore) {
+        std::cerr << "save game: " << error << "; the career is kept in memory for this run only\n";
+    } else if (saveStore->has(kMarker)) {
+        forEachCareerKey(CareerLoader(*saveStore, *this));
+    } else {
+        // First start: the marker and every default go to the store in one write-through.
+        saveStore->writeBoolean(kMarker, true);
+        saveCareer();
+    }
+    effectsVolume.level = volumes.globalSoundLevel;
+    musicVolume.level = volumes.globalMusicLevel;
+}
+
+void Game::saveCareer() {
+    if (!saveStore) return;
+    forEachCareerKey(CareerWriter(*saveStore, *this));
+    // A failure is logged by the store, which keeps the changes for the next save.
+    saveStore->writeThrough();
+}
+
+}  // namespace game

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/draw_list.h"
+#include "platform/display/event.h"
+#include "platform/display/geometry.h"
+#include "platform/display/stage.h"
+
+namespace platform {
+
+struct Atlas;
+
+// Input from the device, already in stage coordinates (0..640, 0..480) and the game's key codes
+// (arrows 37-40, letters 65-90, digits 48-57, space 32, enter 13, escape 27).
+struct InputEvent {
+    enum class Kind { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, AppKey, Activate, Deactivate, Quit };
+    Kind kind = Kind::PointerMove;
+    Point stage{};
+    int keyCode = 0;
+    AppKey appKey = AppKey::None;
+};
+
+struct BackendOptions {
+    bool headless = false;      // no window and no audio device
+    bool fullScreen = false;    // start in full screen (desktop resolution)
+    std::string windowTitle = "Motorcycle";
+};
+
+// The device: a window with a renderer (or an offscreen surface headless), and its input.
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Appends the input that arrived since the last call.
+    virtual void pollInput(std::vector<InputEvent>& out) = 0;
+    // Draws one frame of the stage. Reads the stage's quality, display state and source rect.
+    virtual void present(const DrawList& list, const Stage& stage) = 0;
+    // Applies a display state the stage asked for; returns the state now in force.
+    virtual DisplayState applyDisplayState(DisplayState wanted) = 0;
+    // Renders the list offscreen at 640x480 and writes a PNG; false with `error` set on failure.
+    virtual bool writeScreenshot(const DrawList& list, const Stage& stage, const std::string& path,
+                                 std::string& error) = 0;
+    // Shows a hand or an arrow pointer.
+    virtual void setHandCursor(bool hand) = 0;
+    // True for the headless backend: no window, nothing shown, screenshots only.
+    virtual bool headless() const = 0;
+};
+
+// The SDL2 window backend; null with `error` set when no window can be made.
+std::unique_ptr<Backend> createSdlBackend(const BackendOptions& options, const Atlas& atlas, std::string& error);
+// The headless backend: no window; renders only for screenshots, through SDL's software renderer.
+std::unique_ptr<Backend> createHeadlessBackend(const Atlas& atlas);
+
+}  // namespace platform

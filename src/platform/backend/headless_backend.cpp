@@ -1,0 +1,52 @@
+#include <cstdio>
+
+#include "platform/backend/backend.h"
+#include "platform/backend/offscreen_target.h"
+
+namespace platform {
+
+namespace {
+
+// No window, no input, nothing shown. The art is loaded only when the first screenshot is asked
+// for, so headless runs that take none never touch a renderer.
+class HeadlessBackend final : public Backend {
+public:
+    explicit HeadlessBackend(PageArt art) : art_(std::move(art)) {}
+
+    void pollInput(std::vector<InputEvent>&) override {}
+    void present(const DrawList&, const Stage&) override {}
+    // There is no screen to change, so whatever is asked for is in force.
+    DisplayState applyDisplayState(DisplayState wanted) override { return wanted; }
+    void setHandCursor(bool) override {}
+    bool headless() const override { return true; }
+
+    bool writeScreenshot(const DrawList& list, const Stage& stage, const std::string& path,
+                         std::string& error) override {
+        if (!target_) {
+            if (!targetError_.empty()) {
+                error = targetError_;
+                return false;
+            }
+            target_ = OffscreenTarget::create(art_, targetError_);
+            if (!target_) {
+                error = targetError_;
+                return false;
+            }
+        }
+        target_->render(list, stage.quality());
+        return target_->savePng(path, error);
+    }
+
+private:
+    PageArt art_;
+    std::unique_ptr<OffscreenTarget> target_;
+    std::string targetError_;  // set once making the target failed: it is not retried
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> createHeadlessBackend(const Atlas& atlas) {
+    return std::make_unique<HeadlessBackend>(PageArt::fromAtlas(atlas));
+}
+
+}  // namespace platform

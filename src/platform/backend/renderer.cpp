@@ -1,0 +1,344 @@
+#include "platform/backend/renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+
+#include "platform/assets/atlas.h"
+#include "platform/display/text_field.h"
+
+namespace platform {
+
+namespace {
+
+std::uint8_t unitToByte(double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); }
+std::uint8_t channelToByte(double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 255.0))); }
+
+SDL_FPoint toFPoint(Point p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
+
+double length(Point v) { return std::hypot(v.x, v.y); }
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::create(SDL_Renderer* sdl, const PageArt& art, std::string& error) {
+    if (!sdl) {
+        error = "no SDL renderer to draw with";
+        return nullptr;
+    }
+    std::unique_ptr<Renderer> renderer(new Renderer(sdl, art));
+    for (const std::string& path : art.pagePaths) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            error = "art page " + path + " is missing";
+            return nullptr;
+        }
+        Page page;
+        page.path = path;
+        renderer->pages_.push_back(std::move(page));
+    }
+    return renderer;
+}
+
+Renderer::Renderer(SDL_Renderer* sdl, const PageArt& art) : sdl_(sdl), images_(art.images), text_(sdl) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(sdl_, &info) == 0 && info.name && std::string_view(info.name) == "software")
+        tileBigQuads_ = true;
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() = default;
+
+namespace {
+
+// The page's pixels as ARGB8888; null (logged) when the file cannot be read.
+SurfaceHandle readPage(const std::string& path) {
+    SurfaceHandle loaded{IMG_Load(path.c_str())};
+    if (!loaded) {
+        std::fprintf(stderr, "renderer: cannot load art page %s: %s\n", path.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    SurfaceHandle pixels{SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0)};
+    if (!pixels) std::fprintf(stderr, "renderer: cannot convert art page %s: %s\n", path.c_str(), SDL_GetError());
+    return pixels;
+}
+
+}  // namespace
+
+Renderer::Page* Renderer::usePage(int index) {
+    Page& page = pages_[static_cast<std::size_t>(index)];
+    if (page.texture) return &page;
+    if (page.failed) return nullptr;
+    page.failed = true;  // until it has loaded
+    const SurfaceHandle pixels = readPage(page.path);
+    if (!pixels) return nullptr;
+    page.width = pixels->w;
+    page.height = pixels->h;
+    page.texture.reset(SDL_CreateTextureFromSurface(sdl_, pixels.get()));
+    if (!page.texture) {
+        std::fprintf(stderr, "renderer: cannot make a texture of art page %s (%dx%d): %s\n", page.path.c_str(),
+                     page.width, page.height, SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(page.texture.get(), SDL_BLENDMODE_BLEND);
+    applyScaleMode(page);
+    page.failed = false;
+    return &page;
+}
+
+SDL_Texture* Renderer::silhouetteOf(Page& page) {
+    if (page.silhouette || page.silhouetteFailed) return page.silhouette.get();
+    page.silhouetteFailed = true;  // until it has been made
+    // The silhouette keeps the alpha and turns every colour white, so an additive draw of it with
+    // vertex colour k adds k * alpha to what is below. Made from the file again on first need, so
+    // pages that are never tinted hold no second copy.
+    const SurfaceHandle pixels = readPage(page.path);
+    if (!pixels || SDL_LockSurface(pixels.get()) != 0) return nullptr;
+    for (int y = 0; y < pixels->h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels->pixels) + y * pixels->pitch);
+        for (int x = 0; x < pixels->w; ++x) row[x] |= 0x00FFFFFFu;
+    }
+    SDL_UnlockSurface(pixels.get());
+    page.silhouette.reset(SDL_CreateTextureFromSurface(sdl_, pixels.get()));
+    if (!page.silhouette) return nullptr;
+    SDL_SetTextureBlendMode(page.silhouette.get(), SDL_BLENDMODE_ADD);
+    applyScaleMode(page);
+    page.silhouetteFailed = false;
+    return page.silhouette.get();
+}
+
+void Renderer::applyScaleMode(const Page& page) const {
+    const SDL_ScaleMode mode = quality_ == RenderQuality::Low ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    if (page.texture) SDL_SetTextureScaleMode(page.texture.get(), mode);
+    if (page.silhouette) SDL_SetTextureScaleMode(page.silhouette.get(), mode);
+}
+
+void Renderer::setQuality(RenderQuality quality) {
+    if (qualityApplied_ && quality == quality_) return;
+    quality_ = quality;
+    qualityApplied_ = true;
+    for (const Page& page : pages_) applyScaleMode(page);
+    text_.setScaleMode(quality == RenderQuality::Low ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+
+void Renderer::draw(const DrawList& list, const Affine& view, RenderQuality quality) {
+    setQuality(quality);
+    SDL_RenderGetViewport(sdl_, &viewport_);
+    for (const DrawItem& item : list.items) {
+        const Affine toTarget = view * item.transform;
+        switch (item.kind) {
+            case DrawItem::Kind::Image: drawImage(item, toTarget); break;
+            case DrawItem::Kind::Rect: drawRect(item, toTarget); break;
+            case DrawItem::Kind::Text: drawText(item, toTarget); break;
+        }
+    }
+    flush();
+    text_.endFrame();
+}
+
+void Renderer::drawImage(const DrawItem& item, const Affine& toTarget) {
+    if (item.imageId < 0 || static_cast<std::size_t>(item.imageId) >= images_.size() ||
+        images_[static_cast<std::size_t>(item.imageId)].page < 0 ||
+        static_cast<std::size_t>(images_[static_cast<std::size_t>(item.imageId)].page) >= pages_.size()) {
+        if (!reportedBadImage_)
+            std::fprintf(stderr, "renderer: image %d is not in the art atlas; such images are not drawn\n", item.imageId);
+        reportedBadImage_ = true;
+        return;
+    }
+    const PageArt::Image& image = images_[static_cast<std::size_t>(item.imageId)];
+    Page* loaded = usePage(image.page);
+    if (!loaded) return;
+    Page& page = *loaded;
+    const Rect& r = item.rect;
+    const Point p0 = toTarget.apply({r.x, r.y});
+    const Point p1 = toTarget.apply({r.right(), r.y});
+    const Point p2 = toTarget.apply({r.x, r.bottom()});
+    const double pw = page.width, ph = page.height;
+    const Quad quad{p0, {p1.x - p0.x, p1.y - p0.y}, {p2.x - p0.x, p2.y - p0.y},
+                    {image.source.x / pw, image.source.y / ph}, {image.source.width / pw, 0},
+                    {0, image.source.height / ph}};
+
+    const std::uint8_t alpha = unitToByte(item.alpha);
+    const ColorTransform& c = item.color;
+    bool adds = false;
+    std::uint8_t own[3], added[3];
+    for (int i = 0; i < 3; ++i) {
+        // A negative offset cannot be drawn additively: fold it into the multiplier, which is exact
+        // for white and for black texels.
+        own[i] = unitToByte(c.add[i] < 0 ? c.mul[i] + c.add[i] / 255.0 : c.mul[i]);
+        added[i] = unitToByte(c.add[i] > 0 ? c.add[i] / 255.0 : 0.0);
+        adds = adds || added[i] > 0;
+    }
+    addQuad(page.texture.get(), quad, SDL_Color{own[0], own[1], own[2], alpha});
+    if (adds)
+        if (SDL_Texture* silhouette = silhouetteOf(page)) addQuad(silhouette, quad, SDL_Color{added[0], added[1], added[2], alpha});
+}
+
+void Renderer::drawRect(const DrawItem& item, const Affine& toTarget) {
+    const Rect& r = item.rect;
+    if (r.empty()) return;
+    const Point p0 = toTarget.apply({r.x, r.y});
+    const Point p1 = toTarget.apply({r.right(), r.y});
+    const Point p2 = toTarget.apply({r.x, r.bottom()});
+    const Quad quad{p0, {p1.x - p0.x, p1.y - p0.y}, {p2.x - p0.x, p2.y - p0.y}, {0, 0}, {0, 0}, {0, 0}};
+    const ColorTransform& c = item.color;
+    const std::uint8_t fill[3] = {item.fill.r, item.fill.g, item.fill.b};
+    std::uint8_t out[3];
+    for (int i = 0; i < 3; ++i) out[i] = channelToByte(c.mul[i] * fill[i] + c.add[i]);
+    addQuad(nullptr, quad, SDL_Color{out[0], out[1], out[2], unitToByte(item.alpha)});
+}
+
+void Renderer::drawText(const DrawItem& item, const Affine& toTarget) {
+    if (!item.text) return;
+    const TextField::Style& style = item.text->style();
+    const std::string& text = item.text->text();
+    if (text.empty() || style.size <= 0) return;
+
+    // Render at the size the text is drawn at on the target, so it stays sharp when scaled.
+    const double scale = std::max(std::hypot(toTarget.a, toTarget.b), std::hypot(toTarget.c, toTarget.d));
+    const long rounded = std::lround(style.size * scale);
+    if (rounded < 1) return;  // too small to see
+    const int pixelSize = static_cast<int>(std::min<long>(rounded, TextCache::kMaxPixelSize));
+    const double unitsPerPixel = style.size / pixelSize;  // local units per texture pixel
+
+    const ColorTransform& c = item.color;
+    const std::uint8_t own[3] = {style.colour.r, style.colour.g, style.colour.b};
+    Rgb colour;
+    std::uint8_t* out[3] = {&colour.r, &colour.g, &colour.b};
+    for (int i = 0; i < 3; ++i) *out[i] = channelToByte(c.mul[i] * own[i] + c.add[i]);
+    const SDL_Color vertexColour{255, 255, 255, unitToByte(item.alpha)};
+
+    const std::string_view all(text);
+    double baseline = 0;  // local units: line i sits i line heights below the first
+    for (std::size_t start = 0; start <= all.size();) {
+        std::size_t end = all.find('\n', start);
+        if (end == std::string_view::npos) end = all.size();
+        const std::string_view lineText = all.substr(start, end - start);
+        if (const TextCache::Line* line = text_.line(style.font, style.bold, pixelSize, colour, lineText)) {
+            const double w = line->width * unitsPerPixel;
+            const double h = line->height * unitsPerPixel;
+            double left = 0;
+            if (style.align == TextAlign::Center) left = -w / 2;
+            if (style.align == TextAlign::Right) left = -w;
+            const double top = baseline - line->ascent * unitsPerPixel;
+            const Point p0 = toTarget.apply({left, top});
+            const Point p1 = toTarget.apply({left + w, top});
+            const Point p2 = toTarget.apply({left, top + h});
+            const Quad quad{p0, {p1.x - p0.x, p1.y - p0.y}, {p2.x - p0.x, p2.y - p0.y}, {0, 0}, {1, 0}, {0, 1}};
+            addQuad(line->texture, quad, vertexColour);
+        }
+        baseline += style.size * style.lineHeight;
+        start = end + 1;
+    }
+}
+
+void Renderer::addQuad(SDL_Texture* texture, const Quad& quad, SDL_Color colour) {
+    if (batchOpen_ && texture != batchTexture_) flush();
+    batchOpen_ = true;
+    batchTexture_ = texture;
+
+    int columns = 1, rows = 1;
+    if (tileBigQuads_) {
+        columns = std::max(1, static_cast<int>(std::ceil(length(quad.du) / kSoftwareTileSize)));
+        rows = std::max(1, static_cast<int>(std::ceil(length(quad.dv) / kSoftwareTileSize)));
+        // Tiles off the target are skipped, but the grid is capped all the same.
+        columns = std::min(columns, kMaxTilesPerSide);
+        rows = std::min(rows, kMaxTilesPerSide);
+    }
+    const int first = static_cast<int>(vertices_.size());
+    for (int j = 0; j <= rows; ++j) {
+        const double t = static_cast<double>(j) / rows;
+        for (int i = 0; i <= columns; ++i) {
+            const double s = static_cast<double>(i) / columns;
+            const Point p{quad.p0.x + s * quad.du.x + t * quad.dv.x, quad.p0.y + s * quad.du.y + t * quad.dv.y};
+            const Point uv{quad.uv0.x + s * quad.udu.x + t * quad.udv.x, quad.uv0.y + s * quad.udu.y + t * quad.udv.y};
+            vertices_.push_back(SDL_Vertex{toFPoint(p), colour, toFPoint(uv)});
+        }
+    }
+    const int stride = columns + 1;
+    // SDL's software renderer turns pairs of triangles that form an axis-aligned rectangle into a
+    // plain copy of the texture's rect, taking the texture corners from the top-left and
+    // bottom-right vertices only. For a quad turned by 90 or 270 degrees that mirrors the image
+    // instead of turning it, so such tiles are drawn as four triangles around their centre, which
+    // it leaves to its triangle rasteriser.
+    const SDL_FPoint du = toFPoint(quad.du), dv = toFPoint(quad.dv);
+    const bool turnedAxisAligned = tileBigQuads_ && du.x == 0 && dv.y == 0;
+    for (int j = 0; j < rows; ++j) {
+        for (int i = 0; i < columns; ++i) {
+            const int a = first + j * stride + i;
+            const int b = a + 1, c = a + stride, d = c + 1;
+            if (tileBigQuads_ && outsideViewport(a, b, c, d)) continue;  // nothing to rasterise
+            if (!turnedAxisAligned) {
+                indices_.insert(indices_.end(), {a, b, c, b, d, c});
+                continue;
+            }
+            const SDL_Vertex& va = vertices_[static_cast<std::size_t>(a)];
+            const SDL_Vertex& vd = vertices_[static_cast<std::size_t>(d)];
+            const SDL_Vertex centre{{(va.position.x + vd.position.x) / 2, (va.position.y + vd.position.y) / 2},
+                                    colour,
+                                    {(va.tex_coord.x + vd.tex_coord.x) / 2, (va.tex_coord.y + vd.tex_coord.y) / 2}};
+            const int m = static_cast<int>(vertices_.size());
+            vertices_.push_back(centre);  // va and vd are not used past here: the push may move them
+            indices_.insert(indices_.end(), {a, b, m, b, d, m, d, c, m, c, a, m});
+        }
+    }
+}
+
+bool Renderer::outsideViewport(int a, int b, int c, int d) const {
+    float left = vertices_[static_cast<std::size_t>(a)].position.x, right = left;
+    float top = vertices_[static_cast<std::size_t>(a)].position.y, bottom = top;
+    for (const int k : {b, c, d}) {
+        const SDL_FPoint& p = vertices_[static_cast<std::size_t>(k)].position;
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    return right < 0 || bottom < 0 || left > static_cast<float>(viewport_.w) || top > static_cast<float>(viewport_.h);
+}
+
+void Renderer::flush() {
+    if (batchOpen_ && !indices_.empty()) {
+        if (SDL_RenderGeometry(sdl_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                               indices_.data(), static_cast<int>(indices_.size())) != 0) {
+            if (!reportedDrawFailure_) std::fprintf(stderr, "renderer: drawing failed: %s\n", SDL_GetError());
+            reportedDrawFailure_ = true;  // one line, not one per frame
+        }
+    }
+    vertices_.clear();  // keeps capacity
+    indices_.clear();
+    batchOpen_ = false;
+    batchTexture_ = nullptr;
+}
+
+bool saveTargetAsPng(SDL_Renderer* sdl, int width, int height, const std::string& path, std::string& error) {
+    SurfaceHandle shot{SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)};
+    if (!shot) {
+        error = std::string("cannot make a screenshot surface: ") + SDL_GetError();
+        return false;
+    }
+    const SDL_Rect area{0, 0, width, height};
+    if (SDL_RenderReadPixels(sdl, &area, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
+        error = std::string("cannot read the rendered screenshot: ") + SDL_GetError();
+        return false;
+    }
+    if (IMG_SavePNG(shot.get(), path.c_str()) != 0) {
+        error = "cannot write screenshot " + path + ": " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+PageArt PageArt::fromAtlas(const Atlas& atlas) {
+    PageArt art;
+    art.pagePaths.reserve(atlas.pages.size());
+    for (const Atlas::Page& page : atlas.pages) art.pagePaths.push_back(page.path);
+    art.images.reserve(atlas.images.size());
+    for (const Atlas::Image& image : atlas.images) art.images.push_back({image.page, image.source});
+    return art;
+}
+
+}  // namespace platform

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/sdl_handles.h"
+#include "platform/backend/text_cache.h"
+#include "platform/display/draw_list.h"
+#include "platform/display/geometry.h"
+#include "platform/display/stage.h"
+
+namespace platform {
+
+struct Atlas;
+
+// What the renderer needs of the art atlas: the page files and where each image sits on its page.
+struct PageArt {
+    struct Image {
+        int page = 0;
+        Rect source;  // on the page, pixels
+    };
+    std::vector<std::string> pagePaths;
+    std::vector<Image> images;  // indexed by image id
+
+    static PageArt fromAtlas(const Atlas& atlas);
+};
+
+// Draws DrawLists with one SDL renderer, the window's or an offscreen software one. Every item is
+// textured triangles (SDL_RenderGeometry) with its full affine transform; consecutive items with
+// the same texture go out in one call, from vertex and index buffers that are reused, so a warm
+// frame allocates nothing.
+//
+// Colour: an item's ColorTransform (mul * c + add per channel) is drawn as the item with vertex
+// colour `mul`, followed, where any add is positive, by the same triangles drawn additively from
+// the page's silhouette (RGB 255, alpha kept) with vertex colour add / 255. Alpha is vertex alpha
+// in both. A negative add darkens the vertex colour instead (exact for white and black texels).
+// Rects and text are drawn in their final colour directly.
+class Renderer {
+public:
+    // Quads whose edges are longer than this (output pixels) are split into tiles on the software
+    // renderer, which is slow with big rotated quads and can crash on them.
+    static constexpr double kSoftwareTileSize = 256;
+    static constexpr int kMaxTilesPerSide = 128;
+
+    // A renderer for the pages of `art`. Pages become textures of `sdl` when first drawn (a race
+    // needs a few of the atlas's many pages), their silhouettes when first drawn with an additive
+    // colour. Null with `error` naming the page when a page file is missing.
+    static std::unique_ptr<Renderer> create(SDL_Renderer* sdl, const PageArt& art, std::string& error);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws the list into the renderer's current target; `view` maps stage units to target
+    // pixels. Neither clears nor presents.
+    void draw(const DrawList& list, const Affine& view, RenderQuality quality);
+
+    // Whether big quads are split into tiles (true on the software renderer).
+    bool tilesBigQuads() const { return tileBigQuads_; }
+    // Textures of rendered text lines held at the moment (for tests and diagnostics).
+    std::size_t cachedTextLines() const { return text_.lineCount(); }
+
+private:
+    struct Page {
+        std::string path;
+        TextureHandle texture;     // the art, alpha-blended
+        TextureHandle silhouette;  // same alpha, RGB 255, additive
+        int width = 0, height = 0;
+        bool failed = false;            // could not be loaded: its images are skipped
+        bool silhouetteFailed = false;  // drawn without its additive part
+    };
+    // A parallelogram on the target: corner p0 and its two edges, with the texture coordinates
+    // of the same corner and edges.
+    struct Quad {
+        Point p0, du, dv;
+        Point uv0, udu, udv;
+    };
+
+    Renderer(SDL_Renderer* sdl, const PageArt& art);
+    // The page's texture, loading it on first use; null when it cannot be loaded (logged once).
+    Page* usePage(int index);
+    SDL_Texture* silhouetteOf(Page& page);
+    void applyScaleMode(const Page& page) const;
+    void setQuality(RenderQuality quality);
+
+    void drawImage(const DrawItem& item, const Affine& toTarget);
+    void drawRect(const DrawItem& item, const Affine& toTarget);
+    void drawText(const DrawItem& item, const Affine& toTarget);
+
+    // Appends a quad to the batch of `texture` (null: untextured), flushing another batch first.
+    void addQuad(SDL_Texture* texture, const Quad& quad, SDL_Color colour);
+    // Whether the tile with these four vertices lies wholly off the viewport.
+    bool outsideViewport(int a, int b, int c, int d) const;
+    void flush();
+
+    SDL_Renderer* sdl_;  // not owned; outlives the renderer
+    std::vector<PageArt::Image> images_;
+    std::vector<Page> pages_;
+    TextCache text_;
+    bool tileBigQuads_ = false;
+    bool reportedBadImage_ = false;
+    bool reportedDrawFailure_ = false;
+    SDL_Rect viewport_{0, 0, 0, 0};  // of the target being drawn, pixels
+    RenderQuality quality_ = RenderQuality::High;
+    bool qualityApplied_ = false;
+
+    // The batch being collected: all its triangles use `batchTexture_`.
+    bool batchOpen_ = false;
+    SDL_Texture* batchTexture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+// Reads the renderer's current target (`width` x `height` pixels from the top left) and writes it
+// as a PNG. False with `error` set when reading or writing fails.
+bool saveTargetAsPng(SDL_Renderer* sdl, int width, int height, const std::string& path, std::string& error);
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/display/display_object.h"
+
+namespace platform {
+
+enum class RenderQuality { Low, High };
+enum class DisplayState { Normal, FullScreen };
+
+// The root of the display tree: 640x480 stage units, x to the right, y downwards. It receives the
+// platform's input in stage coordinates and turns it into display events: pointer events go to the
+// topmost object that takes input and bubble to its ancestors and the stage; key, frame,
+// activation and full-screen events go to the stage's own listeners.
+class Stage : public DisplayObject {
+public:
+    static constexpr double kWidth = 640;
+    static constexpr double kHeight = 480;
+
+    Stage();
+
+    // --- input from the backend -----------------------------------------------------------------
+    void pointerDown(Point stagePoint);
+    void pointerUp(Point stagePoint);
+    void pointerMove(Point stagePoint);
+    void keyDown(int keyCode);
+    void keyUp(int keyCode);
+    // Dispatches an AppKey event; returns true when no listener cancelled the default action.
+    bool appKey(AppKey key);
+    void activate();
+    void deactivate();
+    bool active() const { return active_; }
+
+    // One display frame: every playing clip on the stage advances, then EnterFrame is dispatched.
+    void tick();
+
+    // The object that would receive a pointer event at this stage point (the stage when nothing).
+    DisplayObject* pointerTarget(Point stagePoint);
+    // Whether the pointer is over an object that asks for a hand cursor.
+    bool handCursorShown() const { return handCursor_; }
+
+    // --- keyboard focus -------------------------------------------------------------------------
+    void setFocus(DisplayObject* object) { focus_ = object ? object->weak_from_this() : std::weak_ptr<DisplayObject>{}; }
+    DisplayObject* focus() const { return focus_.lock().get(); }
+
+    // --- display settings the backend reads -----------------------------------------------------
+    RenderQuality quality() const { return quality_; }
+    void setQuality(RenderQuality q) { quality_ = q; }
+    DisplayState displayState() const { return displayState_; }
+    // Requests a display state; the backend applies it and then reports it back through
+    // `displayStateChanged`, which dispatches FullScreenChange.
+    void setDisplayState(DisplayState s) { requestedState_ = s; }
+    DisplayState requestedDisplayState() const { return requestedState_; }
+    void displayStateChanged(DisplayState now);
+    // The part of the stage shown in full screen (the whole stage by default).
+    Rect fullScreenSourceRect() const { return sourceRect_; }
+    void setFullScreenSourceRect(const Rect& r) { sourceRect_ = r; }
+
+private:
+    void dispatchPointer(EventType type, DisplayObject* target, Point stagePoint);
+    void dispatchToStage(Event& event);
+    void updateHover(Point stagePoint);
+    void collectObjects(DisplayObject& object);
+
+    std::weak_ptr<DisplayObject> hover_;
+    std::weak_ptr<DisplayObject> focus_;
+    bool handCursor_ = false;
+    bool active_ = true;
+    RenderQuality quality_ = RenderQuality::High;
+    DisplayState displayState_ = DisplayState::Normal;
+    DisplayState requestedState_ = DisplayState::Normal;
+    Rect sourceRect_{0, 0, kWidth, kHeight};
+    std::vector<DisplayObject*> frameScratch_;  // reused every tick: no allocation once warm
+};
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// A volume object: one level (0..1) that the sounds started with it play at.
+struct Volume {
+    double level = 1;
+};
+
+// A playing sound. Stopping a channel that has ended is harmless.
+class AudioChannel {
+public:
+    virtual ~AudioChannel() = default;
+    virtual void stop() = 0;
+    virtual void setVolume(double level) = 0;  // 0..1
+    virtual bool playing() const = 0;
+};
+
+// Plays the game's sound cues by name.
+class AudioDevice {
+public:
+    static constexpr int kLoopForever = -1;
+
+    virtual ~AudioDevice() = default;
+    // Starts the cue `startMs` milliseconds into its sound (every repetition starts there too),
+    // playing it `loops` times in all (kLoopForever: until stopped), at `level` (0..1). Returns
+    // null when the cue is unknown or no channel is free: the game carries on silently.
+    virtual std::shared_ptr<AudioChannel> play(std::string_view cue, double startMs, int loops, double level) = 0;
+    // The global mixer's volume, 0..1, applied on top of every channel.
+    virtual void setMasterVolume(double level) = 0;
+};
+
+// A device that plays nothing and records what it was asked to play: used headless and in tests.
+class SilentAudio : public AudioDevice {
+public:
+    struct Played {
+        std::string cue;
+        double startMs;
+        int loops;
+        double level;
+        int channel;  // serial number of the channel it got, from 1
+    };
+
+    std::shared_ptr<AudioChannel> play(std::string_view cue, double startMs, int loops, double level) override;
+    void setMasterVolume(double level) override { masterVolume_ = level; }
+
+    const std::vector<Played>& played() const { return played_; }
+    void clearLog() { played_.clear(); }
+    double masterVolume() const { return masterVolume_; }
+    // Channels still playing (not stopped; looping ones never end on their own here).
+    int playingChannels() const;
+
+private:
+    class Channel;
+    std::vector<Played> played_;
+    std::vector<std::weak_ptr<Channel>> channels_;
+    double masterVolume_ = 1;
+};
+
+}  // namespace platform

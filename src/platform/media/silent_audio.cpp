@@ -1,0 +1,34 @@
+#include "platform/media/audio.h"
+
+#include <algorithm>
+
+namespace platform {
+
+class SilentAudio::Channel : public AudioChannel {
+public:
+    explicit Channel(double level) : level_(level) {}
+    void stop() override { playing_ = false; }
+    void setVolume(double level) override { level_ = level; }
+    bool playing() const override { return playing_; }
+
+private:
+    double level_;
+    bool playing_ = true;
+};
+
+std::shared_ptr<AudioChannel> SilentAudio::play(std::string_view cue, double startMs, int loops, double level) {
+    auto channel = std::make_shared<Channel>(level);
+    std::erase_if(channels_, [](const std::weak_ptr<Channel>& c) { return c.expired(); });
+    channels_.push_back(channel);
+    played_.push_back({std::string(cue), startMs, loops, level, static_cast<int>(played_.size()) + 1});
+    return channel;
+}
+
+int SilentAudio::playingChannels() const {
+    return static_cast<int>(std::count_if(channels_.begin(), channels_.end(), [](const std::weak_ptr<Channel>& c) {
+        const auto ch = c.lock();
+        return ch && ch->playing();
+    }));
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/anim/clock.h"
+#include "platform/anim/timer.h"
+#include "platform/anim/tweener.h"
+#include "platform/assets/clip_library.h"
+#include "platform/display/stage.h"
+#include "platform/random.h"
+
+namespace platform {
+
+// The services of the display runtime that the game uses, owned together so that they share one
+// clock: the stage, the timers, the tweens, the clip library and the random numbers. The main loop
+// (or a test) calls `step` once per game frame.
+class Runtime {
+public:
+    Runtime(Clock::Mode clockMode, std::shared_ptr<const ClipLibrary> clips, std::uint64_t seed);
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    Stage& stage() { return *stage_; }
+    const std::shared_ptr<Stage>& stagePtr() const { return stage_; }
+    Clock& clock() { return clock_; }
+    TimerScheduler& timers() { return timers_; }
+    Tweener& tweener() { return tweener_; }
+    const ClipLibrary& clips() const { return *clips_; }
+    Random& random() { return random_; }
+
+    // One game frame, in this order: the clock moves on by a frame, due timer ticks fire, tweens
+    // move, playing clips advance and the stage's EnterFrame listeners run.
+    void step();
+
+private:
+    Clock clock_;
+    TimerScheduler timers_;
+    Tweener tweener_;
+    std::shared_ptr<const ClipLibrary> clips_;
+    std::shared_ptr<Stage> stage_;
+    Random random_;
+};
+
+}  // namespace platform

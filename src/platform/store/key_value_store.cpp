@@ -1,0 +1,403 @@
+#include "platform/store/key_value_store.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <iostream>
+#include <stdexcept>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An SQLite call that failed, with its primary result code.
+class SqliteFailure : public std::runtime_error {
+public:
+    SqliteFailure(int code, const std::string& what) : std::runtime_error(what), code(code) {}
+    int code;
+};
+
+// The file opened but is not a store this code can use: bad integrity or another table layout.
+class DamagedStore : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+[[noreturn]] void fail(sqlite3* db, int code) {
+    const char* message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    throw SqliteFailure(code & 0xff, message);
+}
+
+Statement prepare(sqlite3* db, std::string_view sql) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
+    Statement statement(raw);
+    if (rc != SQLITE_OK) fail(db, rc);
+    return statement;
+}
+
+// Steps once: true while a row is available, false when done.
+bool step(sqlite3* db, sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    fail(db, rc);
+}
+
+// Runs a fixed statement that takes no parameters, discarding any rows.
+void run(sqlite3* db, std::string_view sql) {
+    Statement statement = prepare(db, sql);
+    while (step(db, statement.get())) {
+    }
+}
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    return text != nullptr ? std::string(reinterpret_cast<const char*>(text),
+                                         static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+                           : std::string();
+}
+
+// Ends the open transaction, if it can; used where a failure is already being reported.
+void rollbackQuietly(sqlite3* db) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "ROLLBACK", -1, &raw, nullptr) != SQLITE_OK) return;
+    Statement rollback(raw);
+    sqlite3_step(rollback.get());
+}
+
+void bindText(sqlite3* db, sqlite3_stmt* statement, int index, std::string_view text) {
+    const int rc = sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) fail(db, rc);
+}
+
+// --- value encoding ---------------------------------------------------------------------------
+
+constexpr std::string_view kNumber = "number";
+constexpr std::string_view kBoolean = "boolean";
+constexpr std::string_view kNumbers = "numbers";
+constexpr std::string_view kBooleans = "booleans";
+
+std::string encodeNumbers(const std::vector<double>& values) {
+    std::string text;
+    char buffer[32];
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) text += ',';
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, values[i]);
+        text.append(buffer, end);
+    }
+    return text;
+}
+
+std::optional<std::vector<double>> decodeNumbers(std::string_view text) {
+    std::vector<double> values;
+    if (text.empty()) return values;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        double value = 0;
+        const auto [end, ec] = std::from_chars(text.data() + start, text.data() + comma, value);
+        if (ec != std::errc() || end != text.data() + comma || !std::isfinite(value)) return std::nullopt;
+        values.push_back(value);
+        if (comma == text.size()) return values;
+        start = comma + 1;
+    }
+}
+
+std::string encodeBooleans(const std::vector<bool>& values) {
+    std::string text;
+    for (bool b : values) text += b ? '1' : '0';
+    return text;
+}
+
+std::optional<std::vector<bool>> decodeBooleans(std::string_view text) {
+    std::vector<bool> values;
+    for (char c : text) {
+        if (c != '0' && c != '1') return std::nullopt;
+        values.push_back(c == '1');
+    }
+    return values;
+}
+
+// --- opening ----------------------------------------------------------------------------------
+
+// SQLite result codes that mean the bytes of the file are not a usable database.
+bool isDamage(int code) { return code == SQLITE_NOTADB || code == SQLITE_CORRUPT; }
+
+void checkIntegrity(sqlite3* db) {
+    Statement check = prepare(db, "PRAGMA integrity_check");
+    if (!step(db, check.get())) throw DamagedStore("integrity check gave no answer");
+    const std::string verdict = columnText(check.get(), 0);
+    if (verdict == "ok") return;
+    // The verdict lists every problem, a line each, under "*** in database main ***" headings;
+    // the first problem names the damage well enough for the log line.
+    std::string first;
+    for (std::size_t start = 0; start < verdict.size();) {
+        const std::size_t end = std::min(verdict.find('\n', start), verdict.size());
+        first = verdict.substr(start, end - start);
+        if (!first.starts_with("***")) break;
+        start = end + 1;
+    }
+    throw DamagedStore("integrity check: " + first);
+}
+
+// Makes the table in an empty database; refuses a database laid out in any other way.
+void ensureSchema(sqlite3* db) {
+    struct Column {
+        std::string name;
+        std::string type;
+        int primaryKey;
+    };
+    std::vector<Column> columns;
+    Statement info = prepare(db, "SELECT name, type, pk FROM pragma_table_info('store')");
+    while (step(db, info.get()))
+        columns.push_back({columnText(info.get(), 0), columnText(info.get(), 1), sqlite3_column_int(info.get(), 2)});
+
+    if (columns.empty()) {
+        Statement tables = prepare(db, "SELECT count(*) FROM sqlite_schema");
+        step(db, tables.get());
+        if (sqlite3_column_int(tables.get(), 0) != 0) throw DamagedStore("holds other tables and no store table");
+        run(db, "CREATE TABLE store(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)");
+        return;
+    }
+    const bool expected = columns.size() == 3 && columns[0].name == "key" && columns[0].type == "TEXT" &&
+                          columns[0].primaryKey == 1 && columns[1].name == "type" && columns[2].name == "value";
+    if (!expected) throw DamagedStore("the store table has another layout");
+}
+
+// "20240131-235959", local time: when a damaged store was set aside.
+std::string timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    const std::size_t length = std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return std::string(text, length);
+}
+
+// Renames the store file, and any journal SQLite left beside it, to a free "damaged" name. The
+// journal keeps SQLite's naming next to the set-aside file, so the pair still opens as one.
+fs::path moveAside(const fs::path& path) {
+    const std::string base = path.string() + ".damaged-" + timestamp();
+    fs::path aside = base;
+    for (int n = 2; fs::exists(aside) || fs::exists(aside.string() + "-journal"); ++n)
+        aside = base + "-" + std::to_string(n);
+    fs::rename(path, aside);  // throws fs::filesystem_error when it cannot
+    for (const char* sidecar : {"-journal", "-wal", "-shm"}) {
+        const fs::path from = path.string() + sidecar;
+        std::error_code ec;
+        if (fs::exists(from, ec)) fs::rename(from, aside.string() + sidecar, ec);
+    }
+    return aside;
+}
+
+}  // namespace
+
+void KeyValueStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+
+KeyValueStore::KeyValueStore(fs::path path, Database db, std::map<std::string, Value, std::less<>> values)
+    : path_(std::move(path)), db_(std::move(db)), values_(std::move(values)) {}
+
+KeyValueStore::~KeyValueStore() = default;
+
+std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, const std::string& name,
+                                                   std::string& error) {
+    if (directory.empty()) {
+        error = "no save directory";
+        return nullptr;
+    }
+    std::error_code ec;
+    fs::create_directories(directory, ec);
+    if (ec) {
+        error = "cannot make " + directory.string() + ": " + ec.message();
+        return nullptr;
+    }
+    const fs::path path = directory / (name + ".sqlite");
+
+    const auto decodeRow = [](sqlite3_stmt* row) -> Value {
+        const std::string type = columnText(row, 1);
+        const int storage = sqlite3_column_type(row, 2);
+        if (type == kNumber && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+            const double value = sqlite3_column_double(row, 2);
+            if (std::isfinite(value)) return value;
+        } else if (type == kBoolean && storage == SQLITE_INTEGER) {
+            const sqlite3_int64 value = sqlite3_column_int64(row, 2);
+            if (value == 0 || value == 1) return value == 1;
+        } else if (type == kNumbers && storage == SQLITE_TEXT) {
+            if (auto values = decodeNumbers(columnText(row, 2))) return std::move(*values);
+        } else if (type == kBooleans && storage == SQLITE_TEXT) {
+            if (auto values = decodeBooleans(columnText(row, 2))) return std::move(*values);
+        }
+        return Unreadable{};
+    };
+    // Opens and checks the file; any failure closes the database again before it propagates.
+    const auto openChecked = [&]() -> std::unique_ptr<KeyValueStore> {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        Database db(raw);
+        if (rc != SQLITE_OK) fail(raw, rc);
+        sqlite3_busy_timeout(db.get(), 2000);
+        checkIntegrity(db.get());
+        run(db.get(), "PRAGMA journal_mode=DELETE");
+        run(db.get(), "PRAGMA synchronous=FULL");
+        ensureSchema(db.get());
+        std::map<std::string, Value, std::less<>> values;
+        Statement rows = prepare(db.get(), "SELECT key, type, value FROM store");
+        while (step(db.get(), rows.get())) values.emplace(columnText(rows.get(), 0), decodeRow(rows.get()));
+        rows.reset();
+        return std::unique_ptr<KeyValueStore>(new KeyValueStore(path, std::move(db), std::move(values)));
+    };
+
+    std::string damage;
+    try {
+        return openChecked();
+    } catch (const DamagedStore& e) {
+        damage = e.what();
+    } catch (const SqliteFailure& e) {
+        if (!isDamage(e.code)) {
+            error = "cannot open " + path.string() + ": " + e.what();
+            return nullptr;
+        }
+        damage = e.what();
+    }
+
+    try {
+        const fs::path aside = moveAside(path);
+        std::cerr << "save store: " << path.string() << " is damaged (" << damage << "); kept as "
+                  << aside.filename().string() << ", starting a new store\n";
+    } catch (const fs::filesystem_error& e) {
+        error = path.string() + " is damaged (" + damage + ") and cannot be moved aside: " + e.code().message();
+        return nullptr;
+    }
+    try {
+        return openChecked();
+    } catch (const std::runtime_error& e) {
+        error = "cannot make a new store at " + path.string() + ": " + e.what();
+        return nullptr;
+    }
+}
+
+bool KeyValueStore::has(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::vector<std::string> KeyValueStore::keys() const {
+    std::vector<std::string> names;
+    names.reserve(values_.size());
+    for (const auto& [key, value] : values_) names.push_back(key);
+    return names;
+}
+
+template <class T>
+std::optional<T> KeyValueStore::read(std::string_view key) const {
+    const auto found = values_.find(key);
+    if (found == values_.end()) return std::nullopt;
+    if (const T* value = std::get_if<T>(&found->second)) return *value;
+    return std::nullopt;
+}
+
+std::optional<double> KeyValueStore::readNumber(std::string_view key) const { return read<double>(key); }
+std::optional<bool> KeyValueStore::readBoolean(std::string_view key) const { return read<bool>(key); }
+std::optional<std::vector<double>> KeyValueStore::readNumbers(std::string_view key) const {
+    return read<std::vector<double>>(key);
+}
+std::optional<std::vector<bool>> KeyValueStore::readBooleans(std::string_view key) const {
+    return read<std::vector<bool>>(key);
+}
+
+void KeyValueStore::put(std::string_view key, Value value) {
+    auto found = values_.find(key);
+    if (found == values_.end())
+        values_.emplace(std::string(key), std::move(value));
+    else
+        found->second = std::move(value);
+    if (unsaved_.find(key) == unsaved_.end()) unsaved_.emplace(key);
+}
+
+bool KeyValueStore::writeNumber(std::string_view key, double value) {
+    if (!std::isfinite(value)) {
+        std::cerr << "save store: " << key << ": " << value << " is not a storable number; not written\n";
+        return false;
+    }
+    put(key, value);
+    return true;
+}
+
+void KeyValueStore::writeBoolean(std::string_view key, bool value) { put(key, value); }
+
+bool KeyValueStore::writeNumbers(std::string_view key, std::span<const double> values) {
+    for (double value : values) {
+        if (!std::isfinite(value)) {
+            std::cerr << "save store: " << key << ": holds " << value << ", not a storable number; not written\n";
+            return false;
+        }
+    }
+    put(key, std::vector<double>(values.begin(), values.end()));
+    return true;
+}
+
+void KeyValueStore::writeBooleans(std::string_view key, const std::vector<bool>& values) { put(key, values); }
+
+void KeyValueStore::remove(std::string_view key) {
+    const auto found = values_.find(key);
+    if (found == values_.end()) return;
+    values_.erase(found);
+    if (unsaved_.find(key) == unsaved_.end()) unsaved_.emplace(key);
+}
+
+bool KeyValueStore::writeThrough() {
+    if (unsaved_.empty()) return true;
+    sqlite3* db = db_.get();
+    try {
+        run(db, "BEGIN IMMEDIATE");
+        Statement upsert = prepare(db,
+                                   "INSERT INTO store(key, type, value) VALUES(?1, ?2, ?3) "
+                                   "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
+        Statement erase = prepare(db, "DELETE FROM store WHERE key = ?1");
+        for (const std::string& key : unsaved_) {
+            const auto found = values_.find(key);
+            sqlite3_stmt* statement = found == values_.end() ? erase.get() : upsert.get();
+            sqlite3_reset(statement);
+            bindText(db, statement, 1, key);
+            if (found != values_.end()) {
+                const Value& value = found->second;
+                int rc = SQLITE_OK;
+                if (const auto* number = std::get_if<double>(&value)) {
+                    bindText(db, statement, 2, kNumber);
+                    rc = sqlite3_bind_double(statement, 3, *number);
+                } else if (const auto* flag = std::get_if<bool>(&value)) {
+                    bindText(db, statement, 2, kBoolean);
+                    rc = sqlite3_bind_int(statement, 3, *flag ? 1 : 0);
+                } else if (const auto* numbers = std::get_if<std::vector<double>>(&value)) {
+                    bindText(db, statement, 2, kNumbers);
+                    bindText(db, statement, 3, encodeNumbers(*numbers));
+                } else if (const auto* flags = std::get_if<std::vector<bool>>(&value)) {
+                    bindText(db, statement, 2, kBooleans);
+                    bindText(db, statement, 3, encodeBooleans(*flags));
+                }
+                if (rc != SQLITE_OK) fail(db, rc);
+            }
+            step(db, statement);
+        }
+        upsert.reset();
+        erase.reset();
+        run(db, "COMMIT");
+    } catch (const SqliteFailure& e) {
+        // A failed COMMIT may leave the transaction open; nothing of it may reach the file.
+        if (sqlite3_get_autocommit(db) == 0) rollbackQuietly(db);
+        std::cerr << "save store: could not save to " << path_.string() << ": " << e.what() << "\n";
+        return false;
+    }
+    unsaved_.clear();
+    return true;
+}
+
+}  // namespace platform

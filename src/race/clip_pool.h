@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/assets/clip_library.h"
+#include "platform/display/clip.h"
+
+namespace game {
+
+// Instances of one clip class reused from frame to frame. The road is rebuilt from nothing every
+// frame; handing out the same objects again keeps a steady frame free of allocation. `acquire`
+// returns an instance reset to a fresh one's state (position, scale, rotation, alpha, visibility,
+// frame 1); `releaseAll` makes every instance available again once the frame has let go of them.
+class ClipPool {
+public:
+    ClipPool() = default;
+    ClipPool(const platform::ClipLibrary& library, std::string className);
+
+    const std::string& className() const { return className_; }
+    bool valid() const { return library_ != nullptr; }
+
+    const std::shared_ptr<platform::Clip>& acquire();
+    void releaseAll() { used_ = 0; }
+    std::size_t size() const { return instances_.size(); }
+
+private:
+    const platform::ClipLibrary* library_ = nullptr;  // non-owning; outlives the race
+    std::string className_;
+    std::vector<std::shared_ptr<platform::Clip>> instances_;
+    std::size_t used_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <string>
+
+namespace game {
+
+inline constexpr int kRivalCount = 9;
+// The y term added per strip on the ground; more negative in the air.
+inline constexpr double kBasePitch = -3;
+// Screen position of the bike's rear contact point; the bike never moves sideways.
+inline constexpr double kBikeX = 320;
+inline constexpr double kBikeGroundY = 435;
+// jumpSpeed's value while the bike is on the ground.
+inline constexpr double kOnGround = 999;
+
+// The road projection. `roadX` and `roadSlope` persist between frames and move together, so
+// roadSlope == 0.03 * (roadX - 320) always; the strip values are the walk's running values,
+// rebuilt every frame (kept here because the rider's and the rivals' strip work read them).
+struct RoadProjection {
+    double roadX = 320;        // screen x of the road centre at the rider's strip
+    double roadSlope = 0;      // x step from the first strip to the second
+    double pitchValue = kBasePitch;
+    double cameraY = 0;        // the nearest strip lies at y 480 + cameraY
+    double curveValue = 0;     // curve of the strip being walked; kept from the previous frame
+
+    double hillValue = 0;
+    double stripX = 0;
+    double stripY = 0;
+    double stripScale = 4;
+    double stripSlope = 0;
+};
+
+// The rider: keys, motion along and across the road, nitro, jump and engine state. Speeds are
+// per frame: `speed` is shown as int(speed * 200) km/h; `topSpeed` and its sources are km/h.
+struct RiderState {
+    bool keyLeft = false;
+    bool keyRight = false;
+    bool keyAccelerate = false;
+    bool keyBrake = false;
+    bool keyNitro = false;
+
+    double speed = 0;
+    double topSpeed = 150;
+    double baseTopSpeed = 150;
+    double nitroMaxSpeed = 180;
+    double handling = 0.3;
+    double upgradeAcc = 0.7;
+
+    double currentTile = 0;    // position along the track in tiles
+    double previousTile = 0;   // floor(currentTile) at the end of the previous frame
+    double steerValue = 0;     // sideways steering velocity; positive steers left
+    double driftValue = 0;     // the road's sideways motion per frame, from strip 0
+    int leanCounter = 0;       // -6..6, positive leans left
+
+    bool offRoad = false;
+    int nitro = 0;
+    int nitroMax = 30;
+    bool nitroActive = false;
+
+    double jumpSpeed = kOnGround;  // pixels per frame, negative upwards
+    double jumpHeight = 0;         // accumulated climb for the camera, negative upwards
+    int bounceCounter = 0;
+    std::string engineSoundState = "stable_0";
+};
+
+// Race-wide values of the frame loop.
+struct RaceState {
+    std::string racePhase;       // "start", "race", "end", "timeOut", "timeOut_end", "results", "pauseExit", ""
+    int drawDistance = 160;      // strips drawn this frame
+    int detailLevel = 4;         // 1..4, the detail option
+    int blinkCounter = 1;        // 1..4, cycles every frame
+    int racePosition = kRivalCount + 1;
+    int comboCount = 0;
+    bool resetOffered = false;
+    bool finishTriggered = false;
+};
+
+// The counters of the race in progress, scored at the results.
+struct RaceStats {
+    int overtakeScore = 0;
+    int topSpeedScore = 0;
+    int crashes = 0;
+    int penalties = 0;
+};
+
+// Take-off speed (pixels per frame, negative upwards) of a jump over a crest, for the drop d between
+// the hill digit one frame ago and the hill digit now (both as numbers).
+double takeOffSpeedForDrop(int drop);
+
+// Strips drawn for a detail level: 130, 140, 150, 160 for levels 1 to 4 (clamped).
+int drawDistanceForDetail(int detailLevel);
+
+}  // namespace game

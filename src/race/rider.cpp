@@ -1,0 +1,231 @@
+// The rider: race keys, steering and the camera bank, the speed bands, nitro, jumps over crests
+// with bounces, the off-road and wall rules, and the engine-sound state machine. Speeds are per
+// frame; `speed` * 200 is the km/h the HUD shows.
+
+#include <algorithm>
+#include <cmath>
+
+#include "race/track_codes.h"
+#include "shell/game.h"
+
+namespace game {
+
+namespace {
+
+// Lean pose label for a lean counter of -6..6 (positive leans left).
+std::string_view leanLabel(int leanCounter) {
+    if (leanCounter <= -6) return "sag3";
+    if (leanCounter <= -4) return "sag2";
+    if (leanCounter <= -2) return "sag1";
+    if (leanCounter <= 1) return "duz";
+    if (leanCounter <= 3) return "sol1";
+    if (leanCounter <= 5) return "sol2";
+    return "sol3";
+}
+
+void showTrails(Game& game, bool shown) {
+    game.scene.playerTrail1->setVisible(shown);
+    game.scene.playerTrail2->setVisible(shown);
+}
+
+}  // namespace
+
+void Game::onRaceKeyDown(int keyCode) {
+    switch (keyCode) {
+        case 65: case 37: rider.keyLeft = true; break;
+        case 68: case 39: rider.keyRight = true; break;
+        case 87: case 38: rider.keyAccelerate = true; break;
+        case 83: case 40: rider.keyBrake = true; break;
+        case 32: case 88: case 78: rider.keyNitro = true; break;
+        default: break;
+    }
+}
+
+void Game::onRaceKeyUp(int keyCode) {
+    switch (keyCode) {
+        case 65: case 37: rider.keyLeft = false; break;
+        case 68: case 39: rider.keyRight = false; break;
+        case 87: case 38: rider.keyAccelerate = false; break;
+        case 83: case 40: rider.keyBrake = false; break;
+        case 32: case 88: case 78: rider.keyNitro = false; break;
+        default: break;
+    }
+}
+
+void Game::applyLeanPose() {
+    const std::string_view label = leanLabel(rider.leanCounter);
+    if (scene.playerBike->currentLabel() != label) scene.playerBike->gotoAndStop(label);
+}
+
+void Game::updateRider() {
+    RiderState& r = rider;
+    platform::DisplayObject& world = *scene.worldLayer;
+
+    // 1. Steering and bank. Left wins when both are held.
+    double bank = world.rotation();
+    if (r.keyLeft) {
+        r.steerValue = std::min(r.steerValue + (r.keyAccelerate ? r.speed / 4 : r.speed / 2), r.handling);
+        r.leanCounter = std::min(r.leanCounter + 1, 6);
+        bank += bank >= 0 ? 1 : 2.5;
+    } else if (r.keyRight) {
+        r.steerValue = std::max(r.steerValue - (r.keyAccelerate ? r.speed / 4 : r.speed / 2), -r.handling);
+        r.leanCounter = std::max(r.leanCounter - 1, -6);
+        bank -= bank <= 0 ? 1 : 2.5;
+    } else {
+        if (r.leanCounter != 0) r.leanCounter += r.leanCounter > 0 ? -1 : 1;
+        if (bank != 0) {
+            bank *= 0.9;
+            if (std::abs(bank) < 0.5) bank = 0;
+        }
+    }
+    bank = std::clamp(bank, -50.0, 50.0);
+    world.setRotation(bank);
+    const double trailShift = std::clamp(std::trunc(bank), -30.0, 30.0);
+    scene.playerTrail1->setX(kBikeX + trailShift * 0.5);
+    scene.playerTrail2->setX(kBikeX + trailShift);
+    if (auto shadow = scene.playerBike->childByName("shadow")) shadow->setRotation(bank);
+
+    // 2. Throttle through the four bands.
+    if (r.keyAccelerate) {
+        const double kmh = r.speed * 200;
+        double gain = 0.002;
+        if (kmh < 0.4 * r.topSpeed) gain = 0.008;
+        else if (kmh < 0.6 * r.topSpeed) gain = 0.006;
+        else if (kmh < 0.8 * r.topSpeed) gain = 0.004;
+        r.speed += gain * r.upgradeAcc;
+        if (r.nitroActive) r.speed += 0.004 * r.upgradeAcc;
+        if (!r.offRoad && r.engineSoundState != "accelerate") {
+            switchEngineLoop("EngineAccelSound");
+            r.engineSoundState = "accelerate";
+        }
+    } else {
+        // 3. Coasting.
+        r.speed -= 0.0025;
+        if (!r.offRoad && (r.engineSoundState == "accelerate" || (r.engineSoundState == "decelerate2" && !r.keyBrake))) {
+            switchEngineLoop("EngineDecelSound");
+            r.engineSoundState = "decelerate1";
+        }
+        // 4. Braking.
+        if (r.keyBrake) {
+            r.speed -= 0.005;
+            if (!r.offRoad && r.engineSoundState != "stable_0" && r.engineSoundState != "decelerate2") {
+                switchEngineLoop("EngineDecelSound");
+                r.engineSoundState = "decelerate2";
+            }
+        }
+    }
+
+    // 5. Nitro.
+    if (r.keyNitro && !race.resetOffered && r.nitro > 0 && !r.nitroActive) startNitro();
+
+    // 6. Limits.
+    if (r.speed < 0) {
+        r.speed = 0;
+        if (r.engineSoundState != "stable_0") {
+            r.engineSoundState = "stable_0";
+            switchEngineLoop("EngineIdleSound");
+        }
+    } else if (r.speed * 200 >= r.topSpeed) {
+        r.speed = r.topSpeed / 200;
+        if (!topSpeedTimer.running()) topSpeedTimer.start();
+    } else if (topSpeedTimer.running()) {
+        topSpeedTimer.stop();
+    }
+}
+
+double Game::riderJumpWork(char hillDigit, char previousHillDigit) {
+    RiderState& r = rider;
+    platform::Clip& bike = *scene.playerBike;
+    const double before = bike.y();
+    const int hill = digitValue(hillDigit);
+    const int previousHill = digitValue(previousHillDigit);
+
+    // Take-off: the road drops away under the bike at a crest.
+    if (hill < 5 && previousHill >= 5 && r.jumpSpeed == kOnGround) {
+        playEffect("WhooshSound");
+        r.jumpSpeed = takeOffSpeedForDrop(previousHill - hill);
+    }
+    if (r.jumpSpeed != kOnGround) {
+        bike.setY(bike.y() + r.jumpSpeed);
+        r.jumpHeight += r.jumpSpeed - road.hillValue * r.speed * 10;
+        road.pitchValue = r.jumpHeight * 0.07 + kBasePitch;
+        road.cameraY = -r.jumpHeight * 1.4;
+        r.jumpSpeed += 0.9;
+        if (r.bounceCounter > 0) {
+            showTrails(*this, true);
+            if (++r.bounceCounter > 2) r.bounceCounter = 0;
+        } else {
+            showTrails(*this, false);
+        }
+    } else {
+        r.jumpHeight = 0;
+        road.pitchValue = kBasePitch;
+        road.cameraY = 0;
+        showTrails(*this, true);
+    }
+    // Landing, with bounces until the bike comes down slowly enough.
+    if (bike.y() > kBikeGroundY) {
+        playEffect("LandingSound");
+        bike.setY(kBikeGroundY);
+        r.jumpHeight = 0;
+        if (r.jumpSpeed > 3) {
+            r.jumpSpeed *= -0.5;
+            r.bounceCounter = 1;
+        } else {
+            r.jumpSpeed = kOnGround;
+            r.bounceCounter = 0;
+        }
+        showTrails(*this, true);
+    }
+    if (auto shadow = bike.childByName("shadow"))
+        shadow->setY(bike.y() < kBikeGroundY ? 25 + (kBikeGroundY - bike.y()) : 25);
+    return before - bike.y();
+}
+
+void Game::riderOffRoadWork() {
+    RiderState& r = rider;
+    const double x = road.stripX;
+    r.offRoad = race.racePhase == "race" && (x > 770 || x < -130);
+    if (r.offRoad) {
+        if (r.speed > 0.1) r.speed -= r.speed * 0.025;
+        if (!offRoadTimer.running()) offRoadTimer.start();
+    } else if (offRoadTimer.running()) {
+        offRoadTimer.stop();
+        race.resetOffered = false;
+        clearHudMessage();
+    }
+    // The walls at the road's edges throw the rider back towards the centre.
+    if (x < -80 || x > 720) {
+        r.driftValue = x < -80 ? 2 : -2;
+        r.speed *= 0.7;
+        switchEngineLoop("EngineAccelSound");
+        r.engineSoundState = "accelerate";
+        playEffect("CrashSound");
+    }
+}
+
+void Game::resetRider() {
+    rider.speed = 0;
+    rider.steerValue = -0.0048 * (road.roadX - 320);
+}
+
+void Game::startNitro() {
+    playEffect("NitroSound");
+    rider.nitroActive = true;
+    nitroTimer.reset();
+    nitroTimer.start();
+    rider.topSpeed = rider.nitroMaxSpeed;
+}
+
+void Game::onNitroTick() {
+    rider.nitro -= 1;
+    if (rider.nitro <= 0) endNitro();
+}
+
+void Game::endNitro() {
+    rider.nitroActive = false;
+    nitroTimer.stop();
+    rider.topSpeed = rider.baseTopSpeed;
+}
+
+}  // namespace game

@@ -1,0 +1,179 @@
+// The rivals on the road: their step along the track, the running position and overtakes, their
+// placement on the strips with jumps, leans, trails and the challenger marker, and crashes.
+
+#include <cmath>
+
+#include "race/track_codes.h"
+#include "tracks/track_table.h"
+#include "shell/game.h"
+
+namespace game {
+
+namespace {
+
+constexpr double kMinSway = -250;
+constexpr double kMaxSway = 250;
+constexpr const char* kTrailClasses[3] = {"TrailEffect1", "TrailEffect2", "TrailEffect3"};
+
+// Bend factor of a rival's target speed for a curve digit 1..9 (5 = straight).
+double bendFactor(int curveDigit) {
+    static constexpr double kFactor[10] = {1, 0.8, 0.85, 0.9, 0.95, 1, 0.95, 0.9, 0.85, 0.8};
+    return kFactor[std::clamp(curveDigit, 0, 9)];
+}
+
+}  // namespace
+
+void Game::stepVehicles(long riderStrip) {
+    const bool racing = race.racePhase == "race";
+    int behind = 0;
+    scene.visibleVehicles.clear();
+    for (const auto& rival : scene.vehicles) {
+        const long vt = static_cast<long>(std::floor(rival->currentTile));
+        if (race.racePhase != "start") rival->moveCar(kMinSway, kMaxSway);
+        if (racing && vt < riderStrip) ++behind;
+        const long lead = riderStrip - vt;
+        const double x = rival->clip->x();
+        if (!rival->overtaken && racing && lead > 0 && lead < 1000 && rider.speed > rival->speed / 10 && x > 100 && x < 450) {
+            rival->overtaken = true;
+            ++race.comboCount;
+            raceStats.overtakeScore += race.comboCount * 100;
+        }
+        if (vt > riderStrip && vt < riderStrip + race.drawDistance) scene.visibleVehicles.push_back(rival);
+    }
+    if (racing) race.racePosition = kRivalCount + 1 - behind;
+}
+
+void Game::placeVehiclesOnStrip(int stripIndex, char curveDigit, char hillDigit, char previousHillDigit) {
+    const long riderStrip = static_cast<long>(std::floor(rider.currentTile * 10));
+    const long strip = riderStrip + stripIndex;
+    const bool starting = race.racePhase == "start";
+    const double scale = road.stripScale / 3;
+    auto& order = scene.stripPieces;
+
+    for (const auto& rival : scene.visibleVehicles) {
+        if (static_cast<long>(std::floor(rival->currentTile)) != strip) continue;
+        platform::Clip& clip = *rival->clip;
+        clip.setScale(scale);
+        if (!starting) {
+            clip.setPosition(road.stripX + rival->swayValue * scale, road.stripY);
+        } else if (!rival->carPlacedOnScreen) {
+            rival->swayValue = ((rival->carIndex % 5) - 2) * 120.0;
+            clip.setPosition(road.stripX + rival->swayValue * scale, road.stripY);
+            rival->jumpHeight = 0;
+            rival->jumpSpeed = kOnGround;
+            rival->carPlacedOnScreen = true;
+        }
+        order.push_back(rival->clip);
+        rival->animateCar();
+
+        const auto shadow = clip.childByName("shadow");
+        if (!starting) {
+            rival->jumpCar(digitValue(hillDigit), digitValue(previousHillDigit), road.stripScale);
+            if (shadow) {
+                if (rival->changeInY < 0) {
+                    const platform::Point below = clip.localTransform().inverted().apply({clip.x(), road.stripY});
+                    shadow->setPosition(below.x, below.y - 5);
+                } else {
+                    shadow->setPosition(0, -5);
+                }
+            }
+        }
+        if (rival->isChallenger) {
+            const auto& marker = scene.challengerMarker.acquire();
+            scene.challengerMarkers.push_back(marker);
+            order.insert(order.end() - 1, marker);  // directly above its rival
+            marker->gotoAndStop(static_cast<int>(std::floor(race.blinkCounter / 2.0 + 0.1)));
+            marker->setPosition(clip.x(), clip.y() - clip.height() - 10);
+        }
+        if (rival->jumpHeight == 0 && !starting) dropTrail(*rival);
+        if (!starting) {
+            const int c0 = digitValue(curveDigit);
+            double lean = clip.rotation();
+            if (c0 < 5) {
+                lean -= lean <= 0 ? 1 : 2.5;
+            } else if (c0 > 5) {
+                lean += lean >= 0 ? 1 : 2.5;
+            } else if (lean != 0) {
+                lean *= 0.9;
+                if (std::abs(lean) < 0.5) lean = 0;
+            }
+            rival->aimedSpeed = rival->aimedSpeed_original * bendFactor(c0);
+            lean = std::clamp(lean, -60.0, 60.0);
+            clip.setRotation(lean);
+            if (shadow) shadow->setRotation(-lean);
+        }
+    }
+
+    // Trail clips stand where their rival was.
+    for (const auto& trail : scene.oneShotClips) {
+        if (static_cast<long>(std::floor(trail->currentTile)) != strip) continue;
+        trail->clip->setScale(scale);
+        trail->clip->setPosition(road.stripX + trail->swayValue * scale, road.stripY);
+        order.push_back(trail->clip);
+    }
+
+    // Crashes: a rival close ahead whose drawn bounds touch the bike's.
+    if (race.racePhase != "race" || crashCooldown.running()) return;
+    const platform::Affine stripToStage = scene.stripLayer->concatenatedTransform();
+    const platform::Rect bike = scene.playerBike->bounds(nullptr);
+    for (const auto& rival : scene.visibleVehicles) {
+        const long vn = static_cast<long>(std::floor(rival->currentTile));
+        if (vn < riderStrip || vn >= riderStrip + 10 || std::abs(rival->clip->x() - 320) >= 70) continue;
+        if (!rival->clip->boundsUnder(stripToStage).intersects(bike)) continue;
+        rider.speed *= 0.7;
+        rival->speed += rider.speed * 4;
+        race.comboCount = 0;
+        crashCooldown.start();
+        playEffect("CrashSound");
+        ++raceStats.crashes;
+        switchEngineLoop("EngineAccelSound");
+        rider.engineSoundState = "accelerate";
+        return;  // the cooldown now runs: no second crash within 200 ms
+    }
+}
+
+void Game::dropTrail(const RivalCarBase& rival) {
+    const int kind = std::clamp(rival.trailCounter, 1, 3) - 1;
+    auto& spare = scene.spareTrails[kind];
+    std::shared_ptr<RivalCarBase> trail;
+    if (spare.empty()) {
+        trail = RivalCarBase::makeTrail(runtime_.clips().create(kTrailClasses[kind]));
+        trail->clip->setTakesInput(false);
+        trail->clip->setChildrenTakeInput(false);
+    } else {
+        trail = std::move(spare.back());
+        spare.pop_back();
+    }
+    trail->clip->gotoAndStop(1);
+    trail->currentTile = rival.currentTile;
+    trail->swayValue = rival.swayValue;
+    trail->trailCounter = kind + 1;
+    scene.oneShotClips.push_back(std::move(trail));
+}
+
+void Game::createRivals() {
+    // The track's speed tier, by the exact text of its unlock price.
+    const std::string_view price = trackTable()[static_cast<std::size_t>(track.currentTrack - 1)].unlockPrice;
+    double tier = 5;
+    if (price == "500") tier = 4.3;
+    else if (price == "1000") tier = 7;
+    else if (price == "1500") tier = 8.5;
+    else if (price == "2000") tier = 10;
+
+    platform::Random& random = runtime_.random();
+    scene.vehicles.clear();
+    for (int i = 0; i < kRivalCount; ++i) {
+        const int kind = 1 + random.below(9);
+        auto clip = runtime_.clips().create("RivalCar" + std::to_string(kind));
+        clip->setTakesInput(false);
+        clip->setChildrenTakeInput(false);
+        clip->gotoAndStop(1);
+        auto rival = std::make_shared<RivalCarBase>(std::move(clip), random);
+        rival->aimedSpeed = 3.8 + 0.02 * i + 0.2 * tier;
+        rival->aimedSpeed_original = rival->aimedSpeed;
+        rival->moveCar(kMinSway, kMaxSway, i);
+        scene.vehicles.push_back(std::move(rival));
+    }
+}
+
+}  // namespace game

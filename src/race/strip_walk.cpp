@@ -1,0 +1,147 @@
+// The strip walk: turns the tile codes ahead of the rider into a stack of strips, from the nearest
+// at the bottom of the stage up to the horizon, and places every piece of the road picture on
+// them. Also moves the two background copies and tests the finish line.
+
+#include <cmath>
+
+#include "race/track_codes.h"
+#include "shell/game.h"
+
+namespace game {
+
+namespace {
+
+constexpr double kStripShrink = 1.028;  // each strip is 1/1.028 the size of the one before
+
+// Slides the background with the bends, the hills and the bike's own rise, and keeps the second
+// copy beside the first whenever an edge of the first is inside the stage.
+void stepBackground(Game& game, double bikeRise) {
+    RaceScene& scene = game.scene;
+    if (scene.playerTrail1->visible() && scene.playerTrail2->visible() && game.rider.speed == 0) {
+        scene.playerTrail1->setVisible(false);
+        scene.playerTrail2->setVisible(false);
+    }
+    platform::Clip& bg = *scene.bg;
+    platform::DisplayObject& layer = *scene.backgroundLayer;
+    const auto showSecond = [&] {
+        if (scene.bg2->parent() != &layer) layer.addChildAt(scene.bg2, 1);
+    };
+    const auto hideSecond = [&] {
+        if (scene.bg2->parent() == &layer) layer.removeChild(scene.bg2.get());
+    };
+
+    double bx = bg.x() + game.road.curveValue * 500 * game.rider.speed;
+    double by = bg.y() - game.road.hillValue * 150 * game.rider.speed - bikeRise;
+    scene.bg2->setY(by);
+    const double w = bg.width();
+
+    if (bx + w <= -50) {
+        hideSecond();
+        bx += w - 2;
+    } else if (bx + w <= 710) {
+        showSecond();
+        scene.bg2->setX(bx + w - 2);
+    } else if (bx <= -50) {
+        hideSecond();
+    }
+    if (bx > -50 && bx < 710) {
+        showSecond();
+        scene.bg2->setX(bx - w + 2);
+    } else if (bx >= 710) {
+        hideSecond();
+        bx -= w - 2;
+    }
+    bg.setPosition(bx, by);
+    scene.groundFill->setY(by);
+}
+
+}  // namespace
+
+void Game::walkStrips(long tile, int subStep) {
+    const std::span<const int> codes = track.trackCodes;
+    auto& order = scene.stripPieces;  // top first; committed bottom first at the end
+    order.clear();
+    for (ClipPool* pool : {&scene.road1, &scene.road2, &scene.bridgeEmpty, &scene.bridgeLine, &scene.bridgeOther,
+                           &scene.challengerMarker})
+        pool->releaseAll();
+    for (ClipPool& pool : scene.roadsidePools) pool.releaseAll();
+
+    const auto place = [&](ClipPool& pool) -> platform::Clip& {
+        const auto& clip = pool.acquire();
+        clip->setPosition(road.stripX, road.stripY);
+        clip->setScale(road.stripScale / 4);
+        order.push_back(clip);
+        scene.roadPieces.push_back(clip);
+        return *clip;
+    };
+
+    long T = tile;
+    int s = subStep;
+    road.stripSlope = road.roadSlope;
+    road.stripScale = 4;
+    road.hillValue = 0;
+    const char previousHill = codeDigit(codes, codeIndexForTile(static_cast<long>(rider.previousTile)), 1);
+    double pitch = 0;
+
+    for (int j = 0; j < race.drawDistance; ++j) {
+        // 1-3. Digits of this strip; the curve holds until a code changes it, hills accumulate.
+        const long index = codeIndexForTile(T);
+        const char c0 = codeDigit(codes, index, 0);
+        const char c1 = codeDigit(codes, index, 1);
+        const char d4 = codeDigit(codes, index, 4);
+        if (const auto curve = curveForDigit(c0)) road.curveValue = *curve;
+        road.hillValue += hillForDigit(c1);
+
+        // 4. The rider's own work happens on the nearest strip.
+        if (j == 0) {
+            const double bikeRise = riderJumpWork(c1, previousHill);
+            stepBackground(*this, bikeRise);
+            rider.driftValue = rider.steerValue - road.curveValue * rider.speed * 15;
+            road.stripY = 480 + road.cameraY;
+            road.stripX = road.roadX;
+            riderOffRoadWork();
+            testFinishLine(d4);
+            pitch = road.pitchValue;
+        }
+
+        // 5. Road markings on sub-steps 0 and 5.
+        if (s == 0) place(scene.road1);
+        if (s == 5) place(scene.road2);
+
+        // 6. Rivals and their trails standing on this strip.
+        placeVehiclesOnStrip(j, c0, c1, previousHill);
+
+        // 7. Advance to the next strip.
+        road.stripY = road.stripY - road.stripScale + road.hillValue + pitch;
+        road.stripScale /= kStripShrink;
+        road.hillValue /= kStripShrink;
+        pitch /= kStripShrink;
+        road.stripSlope = (road.stripSlope + road.curveValue) / kStripShrink;
+        road.stripX -= road.stripSlope;
+
+        // 8. A roadside slice stands on the first strip of every tile.
+        if (++s == 10) {
+            s = 0;
+            ++T;
+            buildSlice(T, static_cast<int>(T % 10), codeDigit(codes, pickupCodeIndexForTile(T), 2),
+                       codeDigit(codes, pickupCodeIndexForTile(T), 3), d4);
+        }
+
+        // 9. The deck of this strip.
+        place(d4 == kEmptyDigit ? scene.bridgeEmpty : d4 == '9' ? scene.bridgeLine : scene.bridgeOther);
+    }
+
+    // Every piece went beneath all earlier ones: add them farthest first.
+    for (auto it = order.rbegin(); it != order.rend(); ++it) scene.stripLayer->addChild(*it);
+}
+
+void Game::testFinishLine(char d4) {
+    if (d4 != '9' || race.finishTriggered) return;
+    const auto bar = scene.raceLayer->childByName("progressBar");
+    if (bar && bar->width() > 100) {
+        race.finishTriggered = true;
+        finishRace();
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// What the program was asked to do. Every option is optional; no options means: play in a window.
+struct CommandLine {
+    bool headless = false;
+    std::optional<long> frames;                  // quit after this many frames
+    std::optional<std::string> untilField;       // quit after the first frame where the state dump
+    std::string untilValue;                      //   has untilField == untilValue
+    std::optional<std::string> scriptFile;       // timed input events
+    std::optional<int> raceSlot;                 // 1..15: skip the menus and race this track
+    bool autopilot = false;
+    std::optional<std::string> betKind;          // "single" or "double"
+    std::optional<std::string> screenshotFile;   // written when the run ends
+    std::vector<std::pair<long, std::string>> screenshotsAt;  // (frame, file)
+    bool dumpState = false;
+    std::optional<std::string> saveDir;
+    std::optional<unsigned long> seed;
+    std::optional<bool> fullScreen;              // --fullscreen / --windowed
+    std::optional<int> printTrackSlot;           // print the track's data as JSON and exit
+    bool help = false;
+};
+
+struct CommandLineResult {
+    std::optional<CommandLine> options;  // set when the arguments were valid
+    std::string error;                   // one line, when they were not
+};
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& args);
+
+// The text --help prints.
+std::string commandLineHelp();
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#include "shell/game.h"
+
+namespace game {
+
+Game::Game(platform::Runtime& runtime, platform::AudioDevice& audio, platform::AdService& ads)
+    : raceClock(runtime.timers().createTimer(1000)),
+      countdownTimer(runtime.timers().createTimer(1000)),
+      topSpeedTimer(runtime.timers().createTimer(1000)),
+      offRoadTimer(runtime.timers().createTimer(3000)),
+      nitroTimer(runtime.timers().createTimer(300)),
+      crashCooldown(runtime.timers().createTimer(200)),
+      root(std::make_shared<platform::DisplayObject>()),
+      runtime_(runtime),
+      audio_(audio),
+      ads_(ads) {
+    root->setName("game");
+    runtime.stage().addChild(root);
+    topSpeedTimer.addTickHandler([this] { onTopSpeedTick(); });
+    offRoadTimer.addTickHandler([this] { onOffRoadTimer(); });
+    nitroTimer.addTickHandler([this] { onNitroTick(); });
+    crashCooldown.addTickHandler([this] {
+        crashCooldown.stop();
+        crashCooldown.reset();
+    });
+    // The bike is made once and moved into every race scene.
+    scene.playerBike = runtime.clips().create("PlayerBike");
+}
+
+Game::~Game() {
+    if (scene.built()) teardownRace();
+    runtime_.tweener().removeAllTweens();  // completions would call back into this game
+    root->removeFromParent();
+}
+
+}  // namespace game

@@ -1,0 +1,202 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "career/career_state.h"
+#include "career/upgrades.h"
+#include "platform/media/audio.h"
+#include "platform/runtime.h"
+#include "platform/services/ad_service.h"
+#include "platform/store/key_value_store.h"
+#include "race/race_scene.h"
+#include "race/race_state.h"
+#include "tracks/track_state.h"
+
+namespace game {
+
+// The one game object. It owns every piece of game state, grouped by subsystem, and its
+// operations are split over the files that name what they do: race/race_frame.cpp,
+// race/strip_walk.cpp, race/rider.cpp, tracks/race_setup.cpp, ...
+class Game {
+public:
+    Game(platform::Runtime& runtime, platform::AudioDevice& audio, platform::AdService& ads);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    platform::Runtime& runtime() { return runtime_; }
+
+    // --- state, by subsystem -------------------------------------------------------------------
+    TrackState track;
+    RoadProjection road;
+    RiderState rider;
+    RaceState race;
+    RaceScene scene;
+    RaceStats raceStats;
+    Upgrades upgrades;
+    CareerRecord career;
+    CareerProgress progress;
+    VolumeLevels volumes;
+    BetState bet;
+    std::string currentScreen;  // "mainMenu", "chooseTrack", "instructions", "credits" or "play"
+
+    // Timers of the race, made once with the game and never remade.
+    platform::Timer& raceClock;
+    platform::Timer& countdownTimer;
+    platform::Timer& topSpeedTimer;
+    platform::Timer& offRoadTimer;
+    platform::Timer& nitroTimer;
+    platform::Timer& crashCooldown;
+
+    // The game object's own display: every screen, panel and the race scene live in it.
+    std::shared_ptr<platform::DisplayObject> root;
+
+    // --- track loading (tracks/track_loader.cpp) -----------------------------------------------
+    // Sets theme, codes and time limit from `track.currentTrack`, zeroes the race time, then shows
+    // the first-race help or starts the change into the race.
+    void loadTrack();
+    // Only the data part: theme, codes, time limit, race time 0.
+    void loadTrackData();
+
+    // --- into the race (tracks/race_entry.cpp) ---------------------------------------------------
+    void showFirstRaceHelp();
+    void onFirstRaceHelpKey(int keyCode);
+    void closeFirstRaceHelp();
+    void goTrackSelectToRace();
+    std::shared_ptr<platform::Clip> firstRaceHelpPanel;
+
+    // --- countdown (tracks/countdown.cpp) --------------------------------------------------------
+    void onCountdownTick();
+    void removeCountdownClip(const std::shared_ptr<platform::Clip>& clip);
+    int countdownCount = 6;
+    std::shared_ptr<platform::Clip> countdownClip;
+
+    // --- race scene (tracks/race_setup.cpp) ----------------------------------------------------
+    void setupRace();
+    void teardownRace();
+
+    // --- the frame loop (race/race_frame.cpp) ---------------------------------------------------
+    void onRaceFrame();
+    void onRaceClockTick();
+    void onTopSpeedTick();
+    void onOffRoadTimer();
+    // The HUD message slot: at most one clip, shown in raceLayer at (210, 120).
+    void putHudMessage(std::shared_ptr<platform::Clip> clip);
+    void clearHudMessage();
+
+    // --- the strip walk (race/strip_walk.cpp) --------------------------------------------------
+    void walkStrips(long tile, int subStep);
+    // Strip-0 finish test: the line ends the race once the progress bar is over 100 px wide.
+    void testFinishLine(char digit4);
+
+    // --- rivals (race/rivals.cpp) and roadside (race/roadside.cpp) -------------------------------
+    // Step 14: every rival moves, is counted for the position, tested for an overtake and kept
+    // when it lies inside the draw distance.
+    void stepVehicles(long riderStrip);
+    // Places the rivals and trail clips standing on strip P + j at the walk's current strip, with
+    // the strip's curve and hill digits and the hill digit under the rider a frame ago; then the
+    // crash test of every visible rival.
+    void placeVehiclesOnStrip(int stripIndex, char curveDigit, char hillDigit, char previousHillDigit);
+    // A new trail clip of class 1..3 where the rival stands, played once up to "end".
+    void dropTrail(const RivalCarBase& rival);
+    // Race setup's rivals: nine of random classes with the track's target speeds.
+    void createRivals();
+    std::vector<long> collectedTiles;  // tiles whose pickup was collected in this race
+    // The roadside slice of a tile: a leg or checkpoint and a pickup, on the tile's first strip.
+    void buildSlice(long tile, int tileInBlock, char pickupNumber, char pickupKind, char digit4);
+
+    // --- the rider (race/rider.cpp) ------------------------------------------------------------
+    void updateRider();
+    void applyLeanPose();
+    // Strip-0 work: returns how far the bike rose this frame (bike y before - after), which the
+    // background follows.
+    double riderJumpWork(char hillDigit, char previousHillDigit);
+    void riderOffRoadWork();
+    void resetRider();
+    void startNitro();
+    void onNitroTick();
+    void endNitro();
+    void switchEngineLoop(std::string_view cue);
+    void onRaceKeyDown(int keyCode);
+    void onRaceKeyUp(int keyCode);
+
+    // --- race start and end (tracks/race_end.cpp) ------------------------------------------------
+    void startRace();
+    // Ends the three smaller race timers the way the finish and the time-out both do.
+    void stopRaceTimers();
+    // Stops the race clock and takes the race keys off the stage.
+    void endRaceInput();
+    void finishRace();
+    void timeOut();
+    void showTimeOutScreen();
+    void closeTimeOutScreen();
+    // The swap of every way back from a race: the race's screens and scene go, the menu music
+    // starts. (The selection screen comes with the menus; until then the same track loads again.)
+    void returnFromRace();
+    std::shared_ptr<platform::Clip> timeOutScreen;
+
+    // --- results (career/results.cpp) -------------------------------------------------------------
+    void checkBetAtFinish();
+    void showResults();
+    void presentResults();
+    void activateResultsScreen();
+    void leaveResults();
+    std::shared_ptr<platform::Clip> resultsScreen;
+    bool resultsActive = false;
+    long lastRaceScore = 0;
+
+    // --- shell (shell/screen_change.cpp, shell/services.cpp) -------------------------------------
+    // Closing transition, `swap` under cover, opening transition, then `arrive`.
+    void changeScreen(std::function<void()> swap, std::function<void()> arrive);
+    // Calls the advertising service; a failure is logged and the game carries on.
+    void guardedAdCall(std::string_view what, const std::function<void()>& call);
+    void openMoreGames();
+    void toggleFullScreen();
+    void leaveFullScreen();
+
+    // --- save game (career/save_game.cpp) --------------------------------------------------------
+    // Opens the store "motorCycle_userData" in `saveDir` (made when missing) and loads the career
+    // into the fields, or writes the defaults at a first start. A damaged store is kept aside
+    // and a new career starts. Never fails: without a usable store the career lives in memory.
+    void loadCareer(const std::string& saveDir);
+    // Writes every career key in table order as one transaction, written through at once. A
+    // failed write is logged and ignored; the next save writes the whole state again.
+    void saveCareer();
+    std::unique_ptr<platform::KeyValueStore> saveStore;
+
+    // --- sound (shell/sound.cpp) ----------------------------------------------------------------
+    // Plays a cue once at the effects volume.
+    void playEffect(std::string_view cue);
+    // Plays an interface cue once at the louder of the two volumes.
+    void playInterfaceCue(std::string_view cue);
+    platform::Volume effectsVolume;
+    platform::Volume musicVolume;
+    std::shared_ptr<platform::AudioChannel> engineChannel;
+    std::shared_ptr<platform::AudioChannel> musicChannel;
+    std::shared_ptr<platform::AudioChannel> effectChannel;
+
+    // --- state dump (shell/state_dump.cpp) ------------------------------------------------------
+    // The game state as one JSON object, with the field names the tools rely on.
+    std::string stateDump() const;
+    // One field of the dump as text ("" when unknown), for --until.
+    std::string stateField(const std::string& field) const;
+
+private:
+    platform::Runtime& runtime_;
+    platform::AudioDevice& audio_;
+    platform::AdService& ads_;
+    platform::ListenerId transitionPoll_ = 0;
+    platform::ListenerId helpKeyListener_ = 0;
+    platform::ListenerId timeOutKeyListener_ = 0;
+    platform::ListenerId resultsKeyListener_ = 0;
+    platform::ListenerId fullScreenListener_ = 0;
+    platform::TimerHandlerId countdownHandler_ = 0;
+    platform::ListenerId raceFrameListener_ = 0;
+    platform::ListenerId raceKeyDownListener_ = 0;
+    platform::ListenerId raceKeyUpListener_ = 0;
+    platform::TimerHandlerId raceClockHandler_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,47 @@
+// The game's calls to the outside: the advertising service and the display's full-screen state.
+
+#include <iostream>
+
+#include "shell/game.h"
+
+namespace game {
+
+void Game::guardedAdCall(std::string_view what, const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        std::cerr << "ad service: " << what << " failed: " << e.what() << "\n";
+    }
+}
+
+void Game::openMoreGames() {
+    guardedAdCall("more games", [this] { ads_.moreGames(); });
+}
+
+void Game::toggleFullScreen() {
+    platform::Stage& stage = runtime_.stage();
+    if (stage.displayState() == platform::DisplayState::FullScreen) {
+        leaveFullScreen();
+        return;
+    }
+    stage.setFullScreenSourceRect({0, 0, platform::Stage::kWidth, platform::Stage::kHeight});
+    stage.setDisplayState(platform::DisplayState::FullScreen);
+    stage.setFocus(&stage);
+    stage.removeEventListener(fullScreenListener_);
+    fullScreenListener_ = stage.addEventListener(platform::EventType::FullScreenChange, [this](platform::Event&) {
+        if (runtime_.stage().displayState() == platform::DisplayState::Normal) leaveFullScreen();
+    });
+}
+
+void Game::leaveFullScreen() {
+    platform::Stage& stage = runtime_.stage();
+    stage.removeEventListener(fullScreenListener_);
+    fullScreenListener_ = 0;
+    stage.setDisplayState(platform::DisplayState::Normal);
+    stage.setFullScreenSourceRect({0, 0, platform::Stage::kWidth, platform::Stage::kHeight});
+    stage.setFocus(&stage);
+    // Keys held when the display changed never see their release.
+    rider.keyAccelerate = rider.keyBrake = rider.keyLeft = rider.keyRight = false;
+}
+
+}  // namespace game

@@ -1,0 +1,22 @@
+// The game's side of sound: cues by name on the engine and effect channels.
+
+#include <algorithm>
+
+#include "shell/game.h"
+
+namespace game {
+
+void Game::playEffect(std::string_view cue) {
+    effectChannel = audio_.play(cue, 0, 1, effectsVolume.level);
+}
+
+void Game::playInterfaceCue(std::string_view cue) {
+    effectChannel = audio_.play(cue, 0, 1, std::max(effectsVolume.level, musicVolume.level));
+}
+
+void Game::switchEngineLoop(std::string_view cue) {
+    if (engineChannel) engineChannel->stop();
+    engineChannel = audio_.play(cue, 0, platform::AudioDevice::kLoopForever, effectsVolume.level);
+}
+
+}  // namespace game

@@ -1,0 +1,84 @@
+// The state dump that tests and tools read: one JSON object with the game's own field names.
+
+#include <nlohmann/json.hpp>
+
+#include "shell/game.h"
+
+namespace game {
+
+namespace {
+
+nlohmann::json dumpObject(const Game& g, long frame) {
+    nlohmann::json j;
+    j["frame"] = frame;
+    j["currentScreen"] = g.currentScreen;
+    j["racePhase"] = g.race.racePhase;
+    j["currentTrack"] = g.track.currentTrack;
+    j["trackTheme"] = g.track.trackTheme;
+    j["timeLimit"] = g.track.timeLimit;
+    j["elapsedSeconds"] = g.track.elapsedSeconds;
+    j["drawDistance"] = g.race.drawDistance;
+    j["detailLevel"] = g.race.detailLevel;
+    j["racePosition"] = g.race.racePosition;
+    j["comboCount"] = g.race.comboCount;
+    j["finishTriggered"] = g.race.finishTriggered;
+    j["resetOffered"] = g.race.resetOffered;
+    j["roadX"] = g.road.roadX;
+    j["roadSlope"] = g.road.roadSlope;
+    j["curveValue"] = g.road.curveValue;
+
+    const RiderState& r = g.rider;
+    j["speed"] = r.speed;
+    j["currentTile"] = r.currentTile;
+    j["topSpeed"] = r.topSpeed;
+    j["steerValue"] = r.steerValue;
+    j["leanCounter"] = r.leanCounter;
+    j["jumpSpeed"] = r.jumpSpeed;
+    j["nitro"] = r.nitro;
+    j["nitroActive"] = r.nitroActive;
+    j["offRoad"] = r.offRoad;
+    j["engineSoundState"] = r.engineSoundState;
+
+    j["raceStats"] = {{"overtakeScore", g.raceStats.overtakeScore},
+                      {"topSpeedScore", g.raceStats.topSpeedScore},
+                      {"crashes", g.raceStats.crashes},
+                      {"penalties", g.raceStats.penalties}};
+    j["upgradeSpeed"] = g.upgrades.upgradeSpeed;
+    j["upgradeAcc"] = g.upgrades.upgradeAcc;
+    j["upgradeHandling"] = g.upgrades.upgradeHandling;
+    j["upgradeNitroPower"] = g.upgrades.upgradeNitroPower;
+    j["betRival"] = g.bet.betRival;
+    j["betAmount"] = g.bet.betAmount;
+    j["betWon"] = g.bet.betWon;
+    j["moneyTotal"] = g.progress.moneyTotal;
+    j["unlockedTracks"] = g.progress.unlockedTracks;
+    j["unlockedRivals"] = g.progress.unlockedRivals;
+    j["beatenRivals"] = g.progress.beatenRivals;
+    j["money_upSpeed"] = g.progress.money_upSpeed;
+    j["money_upNitro"] = g.progress.money_upNitro;
+    j["money_upAcc"] = g.progress.money_upAcc;
+    j["money_upHandling"] = g.progress.money_upHandling;
+    j["globalSoundLevel"] = g.volumes.globalSoundLevel;
+    j["globalMusicLevel"] = g.volumes.globalMusicLevel;
+    j["totalScore"] = g.career.totalScore;
+    j["track_userPositions"] = g.career.track_userPositions;
+    j["track_userTimes"] = g.career.track_userTimes;
+    j["track_userScores"] = g.career.track_userScores;
+    j["firstRaceHelpPending"] = g.career.firstRaceHelpPending;
+    j["countdownCount"] = g.countdownCount;
+    j["lastRaceScore"] = g.lastRaceScore;
+    return j;
+}
+
+}  // namespace
+
+std::string Game::stateDump() const { return dumpObject(*this, static_cast<long>(runtime_.clock().frames())).dump(); }
+
+std::string Game::stateField(const std::string& field) const {
+    const nlohmann::json j = dumpObject(*this, static_cast<long>(runtime_.clock().frames()));
+    const auto it = j.find(field);
+    if (it == j.end()) return "";
+    return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
+}  // namespace game

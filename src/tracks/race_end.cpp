@@ -1,0 +1,117 @@
+// The start of the race after the countdown, and its two endings: the finish line and the time
+// limit.
+
+#include <cmath>
+
+#include "shell/game.h"
+
+namespace game {
+
+void Game::startRace() {
+    race.racePhase = "race";
+    runtime_.stage().setFocus(&runtime_.stage());
+    switchEngineLoop("EngineIdleSound");
+    if (musicChannel) musicChannel->stop();
+    musicChannel = audio_.play("RaceMusic", 1, platform::AudioDevice::kLoopForever, musicVolume.level);
+    raceClock.start();
+    raceClockHandler_ = raceClock.addTickHandler([this] { onRaceClockTick(); });
+    platform::Stage& stage = runtime_.stage();
+    raceKeyDownListener_ = stage.addEventListener(platform::EventType::KeyDown, [this](platform::Event& e) { onRaceKeyDown(e.keyCode); });
+    raceKeyUpListener_ = stage.addEventListener(platform::EventType::KeyUp, [this](platform::Event& e) { onRaceKeyUp(e.keyCode); });
+}
+
+void Game::stopRaceTimers() {
+    if (topSpeedTimer.running()) {
+        topSpeedTimer.stop();
+        clearHudMessage();
+    }
+    if (offRoadTimer.running()) {
+        offRoadTimer.stop();
+        race.resetOffered = false;
+        clearHudMessage();
+    }
+    if (nitroTimer.running()) {
+        nitroTimer.stop();
+        rider.nitroActive = false;
+        rider.topSpeed = rider.baseTopSpeed;
+        clearHudMessage();
+    }
+}
+
+void Game::endRaceInput() {
+    raceClock.stop();
+    raceClock.removeTickHandler(raceClockHandler_);
+    raceClockHandler_ = 0;
+    platform::Stage& stage = runtime_.stage();
+    stage.removeEventListener(raceKeyDownListener_);
+    stage.removeEventListener(raceKeyUpListener_);
+    raceKeyDownListener_ = raceKeyUpListener_ = 0;
+}
+
+void Game::finishRace() {
+    race.racePhase = "end";
+    if (musicChannel) musicChannel->stop();
+    scene.playerBike->gotoAndStop("duz");
+    // The slower the rider, the further into the deceleration sound it starts (up to 3.6 s).
+    const double startMs = std::trunc(3600 * std::abs(rider.topSpeed / 200 - rider.speed) * 200 / rider.topSpeed);
+    if (engineChannel) engineChannel->stop();
+    engineChannel = audio_.play("EngineDecelSound", startMs, platform::AudioDevice::kLoopForever, effectsVolume.level);
+    rider.engineSoundState = "decelerate2";
+    stopRaceTimers();
+    checkBetAtFinish();
+    endRaceInput();
+}
+
+void Game::timeOut() {
+    race.racePhase = "timeOut";
+    if (musicChannel) musicChannel->stop();
+    scene.playerBike->gotoAndStop("duz");
+    switchEngineLoop("EngineDecelSound");
+    rider.engineSoundState = "decelerate2";
+    stopRaceTimers();
+    endRaceInput();
+}
+
+void Game::showTimeOutScreen() {
+    race.racePhase = "timeOut_end";
+    if (engineChannel) engineChannel->stop();
+    platform::Stage& stage = runtime_.stage();
+    stage.setFocus(&stage);
+    timeOutScreen = runtime_.clips().create("TimeOutScreen");
+    timeOutScreen->setPosition(200, 200);
+    root->addChild(timeOutScreen);
+    if (auto button = timeOutScreen->childByName("continue_btn")) {
+        button->setHandCursor(true);
+        button->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { closeTimeOutScreen(); });
+    }
+    timeOutKeyListener_ = stage.addEventListener(platform::EventType::KeyDown, [this](platform::Event& e) {
+        if (e.keyCode == 32 || e.keyCode == 13) closeTimeOutScreen();
+    });
+}
+
+void Game::closeTimeOutScreen() {
+    if (!timeOutScreen || timeOutKeyListener_ == 0) return;  // already leaving
+    if (engineChannel) engineChannel->stop();
+    runtime_.stage().removeEventListener(timeOutKeyListener_);
+    timeOutKeyListener_ = 0;
+    if (auto button = timeOutScreen->childByName("continue_btn")) button->removeAllEventListeners();
+    changeScreen([this] { returnFromRace(); }, [this] { loadTrack(); });
+}
+
+void Game::returnFromRace() {
+    if (resultsScreen) {
+        resultsScreen->removeFromParent();
+        resultsScreen.reset();
+    }
+    if (timeOutScreen) {
+        timeOutScreen->removeFromParent();
+        timeOutScreen.reset();
+    }
+    teardownRace();
+    if (musicChannel) musicChannel->stop();
+    musicChannel = audio_.play("MenuMusic", 1, platform::AudioDevice::kLoopForever, musicVolume.level);
+    currentScreen = "chooseTrack";
+    runtime_.stage().setQuality(platform::RenderQuality::High);
+}
+
+}  // namespace game

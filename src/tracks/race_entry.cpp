@@ -1,0 +1,44 @@
+// The two ways from a loaded track into its race: the first-race help panel, then the transition
+// that swaps the selection screen for the race scene.
+
+#include "shell/game.h"
+
+namespace game {
+
+void Game::showFirstRaceHelp() {
+    playInterfaceCue("ClickSound");
+    firstRaceHelpPanel = runtime_.clips().create("FirstRaceHelpPanel");
+    firstRaceHelpPanel->setPosition(0, 0);
+    root->addChild(firstRaceHelpPanel);
+    if (auto button = firstRaceHelpPanel->childByName("continue_btn")) {
+        button->setHandCursor(true);
+        button->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { closeFirstRaceHelp(); });
+    }
+    helpKeyListener_ = runtime_.stage().addEventListener(platform::EventType::KeyDown, [this](platform::Event& e) { onFirstRaceHelpKey(e.keyCode); });
+}
+
+void Game::onFirstRaceHelpKey(int keyCode) {
+    if (keyCode == 32 || keyCode == 13) closeFirstRaceHelp();
+}
+
+void Game::closeFirstRaceHelp() {
+    if (!firstRaceHelpPanel) return;  // a second press in the same frame
+    career.firstRaceHelpPending = false;
+    runtime_.stage().removeEventListener(helpKeyListener_);
+    helpKeyListener_ = 0;
+    firstRaceHelpPanel->removeFromParent();
+    firstRaceHelpPanel.reset();  // releases the panel and its press handler
+    goTrackSelectToRace();
+}
+
+void Game::goTrackSelectToRace() {
+    playEffect("WhooshSound");
+    changeScreen(
+        [this] {
+            runtime_.stage().setQuality(platform::RenderQuality::Low);
+            setupRace();
+        },
+        {});
+}
+
+}  // namespace game

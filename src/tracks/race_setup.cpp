@@ -1,0 +1,186 @@
+// Building a race scene from the loaded track and the upgrades, and taking it down again so that
+// the next race finds the same conditions as the first.
+
+#include <cmath>
+#include <memory>
+
+#include "race/road_pieces.h"
+#include "shell/game.h"
+#include "tracks/theme_scenery.h"
+
+namespace game {
+
+namespace {
+
+using platform::DisplayObject;
+
+// Top speed (km/h) for speed upgrade levels 1-4. Level 1 is 130 so that every purchase makes the
+// bike faster.
+double baseTopSpeedFor(int level) { return 120 + 10 * std::clamp(level, 1, 4); }
+double nitroMaxSpeedFor(int level) { return 170 + 10 * std::clamp(level, 1, 4); }
+double handlingFor(int level) { return 0.1 + 0.2 * std::clamp(level, 1, 4); }
+
+std::shared_ptr<DisplayObject> container(double x, double y) {
+    auto layer = std::make_shared<DisplayObject>();
+    layer->setPosition(x, y);
+    return layer;
+}
+
+}  // namespace
+
+void Game::setupRace() {
+    const platform::ClipLibrary& clips = runtime_.clips();
+    // On a phone the race keys come from the on-screen keyboard.
+    guardedAdCall("show keyboard", [this] { ads_.showKeyboard(); });
+
+    // Speeds and handling from the upgrades.
+    rider.baseTopSpeed = baseTopSpeedFor(upgrades.upgradeSpeed);
+    rider.nitroMaxSpeed = nitroMaxSpeedFor(upgrades.upgradeNitroPower);
+    rider.handling = handlingFor(upgrades.upgradeHandling);
+    rider.upgradeAcc = upgrades.upgradeAcc;
+    rider.nitro = 0;
+    rider.topSpeed = rider.baseTopSpeed;
+
+    if (musicChannel) musicChannel->stop();
+    switchEngineLoop("EngineStartSound");
+
+    runtime_.stage().setFocus(&runtime_.stage());
+    currentScreen = "play";
+    scene.playerBike->gotoAndStop("duz");
+
+    raceStats = RaceStats{};
+    race.comboCount = 0;
+    race.racePosition = kRivalCount + 1;
+    race.resetOffered = false;
+
+    // The scene tree.
+    const ThemeScenery& scenery = sceneryFor(track.trackTheme);
+    scene.bg = clips.create(std::string(scenery.backgroundClass));
+    scene.bg2 = clips.create(std::string(scenery.backgroundClass));
+    scene.raceRoot = container(0, 0);
+    scene.raceRoot->setName("raceRoot");
+    scene.worldLayer = container(320, 480);
+    scene.backgroundLayer = container(-320, -480);
+    scene.stripLayer = container(-320, -480);
+    scene.bikeLayer = container(0, 0);
+    scene.raceLayer = clips.create("RaceHud");
+    scene.groundFill = std::make_shared<platform::Shape>();
+    scene.fullScreenButton = clips.create("FullScreenButton");
+    scene.playerTrail1 = clips.create("PlayerTrail1");
+    scene.playerTrail2 = clips.create("PlayerTrail2");
+
+    scene.backgroundLayer->addChild(scene.groundFill);
+    scene.backgroundLayer->addChild(scene.bg);
+    root->addChild(scene.raceRoot);
+    scene.raceRoot->addChild(scene.worldLayer);
+    scene.worldLayer->addChild(scene.backgroundLayer);
+    scene.worldLayer->addChild(scene.stripLayer);
+    scene.raceRoot->addChild(scene.bikeLayer);
+    scene.bikeLayer->addChild(scene.playerTrail1);
+    scene.bikeLayer->addChild(scene.playerTrail2);
+    scene.bikeLayer->addChild(scene.playerBike);
+    scene.playerBike->setPosition(kBikeX, kBikeGroundY);
+    scene.playerTrail1->setPosition(kBikeX, 465);
+    scene.playerTrail2->setPosition(kBikeX, 485);
+    scene.raceRoot->addChild(scene.raceLayer);
+    scene.raceRoot->addChild(scene.fullScreenButton);
+    scene.fullScreenButton->setPosition(10, 600);
+    scene.stripLayer->setChildrenTakeInput(false);
+    scene.stripLayer->setTakesInput(false);
+
+    scene.groundFill->clear();
+    scene.groundFill->fillRect({-500, -500, 1640, 1480}, scenery.base);
+    scene.groundFill->fillRect({-500, 420, 1640, 560}, scenery.ground);
+
+    // The pieces of the road picture, resolved once from the theme.
+    const ThemeRoadPieces& pieces = roadPiecesFor(track.trackTheme);
+    scene.road1 = ClipPool(clips, std::string(pieces.road1));
+    scene.road2 = ClipPool(clips, std::string(pieces.road2));
+    scene.bridgeEmpty = ClipPool(clips, std::string(pieces.stripForEmpty));
+    scene.bridgeLine = ClipPool(clips, std::string(pieces.stripForLine));
+    scene.bridgeOther = ClipPool(clips, std::string(pieces.stripForOther));
+
+    scene.challengerMarker = ClipPool(clips, "ChallengerMarker");
+    createRivals();
+    // With a bet on, one of the rivals 4 to 8 carries the challenger's marker: k rounds a
+    // random 0..4 half up, so 0 and 4 come half as often as 1, 2 and 3.
+    if (!bet.betRival.empty()) {
+        const int k = static_cast<int>(std::floor(runtime_.random().next() * 4 + 0.5));
+        scene.challenger = scene.vehicles[static_cast<std::size_t>(kRivalCount - k - 1)];
+        scene.challenger->isChallenger = true;
+    }
+
+    race.finishTriggered = false;
+    race.racePhase = "start";
+    countdownCount = 6;
+    countdownTimer.reset();
+    countdownTimer.start();
+    countdownHandler_ = countdownTimer.addTickHandler([this] { onCountdownTick(); });
+
+    platform::Stage& stage = runtime_.stage();
+    raceFrameListener_ = stage.addEventListener(platform::EventType::EnterFrame, [this](platform::Event&) { onRaceFrame(); });
+    if (auto more = scene.raceLayer->childByName("moreGames_btn")) {
+        more->setHandCursor(true);
+        more->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { openMoreGames(); });
+    }
+    scene.fullScreenButton->setHandCursor(true);
+    scene.fullScreenButton->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { toggleFullScreen(); });
+}
+
+void Game::teardownRace() {
+    if (engineChannel) engineChannel->stop();
+    if (musicChannel) musicChannel->stop();
+    raceClock.stop();
+
+    platform::Stage& stage = runtime_.stage();
+    stage.removeEventListener(raceFrameListener_);
+    stage.removeEventListener(raceKeyDownListener_);
+    stage.removeEventListener(raceKeyUpListener_);
+    raceClock.removeTickHandler(raceClockHandler_);
+    raceFrameListener_ = raceKeyDownListener_ = raceKeyUpListener_ = 0;
+    raceClockHandler_ = 0;
+
+    if (scene.raceLayer)
+        if (auto more = scene.raceLayer->childByName("moreGames_btn")) more->removeAllEventListeners();
+    if (scene.fullScreenButton) scene.fullScreenButton->removeAllEventListeners();
+    if (scene.stripLayer) scene.stripLayer->removeAllChildren();
+    scene.roadPieces.clear();
+    scene.roadsidePieces.clear();
+    scene.challengerMarkers.clear();
+    scene.stripPieces.clear();
+    scene.oneShotClips.clear();
+    collectedTiles.clear();
+    clearHudMessage();
+    scene.hudMessage.reset();
+    raceStats = RaceStats{};
+
+    // Take the tree apart; only the bike is kept.
+    if (scene.bikeLayer) scene.bikeLayer->removeAllChildren();
+    if (scene.raceRoot) scene.raceRoot->removeFromParent();
+    auto bike = std::move(scene.playerBike);
+    scene = RaceScene{};
+    scene.playerBike = std::move(bike);
+    scene.playerBike->setPosition(kBikeX, kBikeGroundY);
+
+    // The rider and the road back at their starting values.
+    bet.betWon = false;
+    rider.engineSoundState = "stable_0";
+    rider.offRoad = false;
+    rider.currentTile = 0;
+    rider.previousTile = 0;
+    rider.speed = 0;
+    rider.driftValue = 0;
+    rider.steerValue = 0;
+    rider.leanCounter = 0;
+    road.roadX = 320;
+    road.roadSlope = 0;
+    road.curveValue = 0;
+    rider.keyLeft = rider.keyRight = rider.keyAccelerate = rider.keyBrake = rider.keyNitro = false;
+    rider.nitroActive = false;
+    rider.nitro = 0;
+    rider.topSpeed = rider.baseTopSpeed;
+    rider.jumpSpeed = kOnGround;
+    rider.jumpHeight = 0;
+}
+
+}  // namespace game

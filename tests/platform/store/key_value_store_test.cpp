@@ -1,0 +1,409 @@
+// The SQLite key-value store: typed round trips, what reads give for missing and mistyped keys,
+// damaged files set aside, failed write-throughs retried, and a process killed while saving.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/store/key_value_store.h"
+
+namespace fs = std::filesystem;
+using platform::KeyValueStore;
+
+namespace {
+
+constexpr const char* kName = "motorCycle_userData";
+
+// A fresh directory of its own for one test, removed afterwards.
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "motorcycle-store-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    std::unique_ptr<KeyValueStore> open() {
+        std::string error;
+        auto store = KeyValueStore::open(dir_, kName, error);
+        EXPECT_NE(store, nullptr) << error;
+        return store;
+    }
+    fs::path file() const { return dir_ / (std::string(kName) + ".sqlite"); }
+    // Files in the directory whose names start with the damaged-store prefix.
+    std::vector<fs::path> asideFiles() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with(std::string(kName) + ".sqlite.damaged-") && !name.ends_with("-journal"))
+                found.push_back(entry.path());
+        }
+        return found;
+    }
+
+    fs::path dir_;
+};
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Runs SQL on the file directly, as another program (or an older layout) would have left it.
+void rawSql(const fs::path& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << sql;
+}
+
+// --- values -----------------------------------------------------------------------------------
+
+TEST_F(StoreTest, StoreValuesRoundTripEveryTypeExactly) {
+    const std::vector<double> numbers = {99, 91919191, 0.7 + 0.1 + 0.1, -2.5, 1e-300, 0.1 + 0.2, 9007199254740992.0};
+    const std::vector<bool> flags = {false, true, true, false, false, false, false, false,
+                                     false, false, true, false, true, false, false};
+    {
+        auto store = open();
+        store->writeNumber("money", 1234);
+        store->writeNumber("level", 0.123456789012345678);
+        store->writeBoolean("on", true);
+        store->writeBoolean("off", false);
+        store->writeNumbers("times", numbers);
+        store->writeNumbers("none", std::vector<double>{});
+        store->writeBooleans("flags", flags);
+        store->writeBooleans("noFlags", {});
+        // Reads see writes before the write-through.
+        EXPECT_EQ(store->readNumber("money"), 1234);
+        ASSERT_TRUE(store->writeThrough());
+    }
+    auto store = open();
+    EXPECT_EQ(store->readNumber("money"), 1234);
+    EXPECT_EQ(store->readNumber("level"), 0.123456789012345678);
+    EXPECT_EQ(store->readBoolean("on"), true);
+    EXPECT_EQ(store->readBoolean("off"), false);
+    EXPECT_EQ(store->readNumbers("times"), numbers);
+    EXPECT_EQ(store->readNumbers("none"), std::vector<double>{});
+    EXPECT_EQ(store->readBooleans("flags"), flags);
+    EXPECT_EQ(store->readBooleans("noFlags"), std::vector<bool>{});
+    EXPECT_EQ(store->keys(), (std::vector<std::string>{"flags", "level", "money", "noFlags", "none", "off", "on", "times"}));
+}
+
+TEST_F(StoreTest, StoreValuesMissingOrOtherTypeReadAsNothing) {
+    auto store = open();
+    store->writeNumber("n", 1);
+    store->writeBoolean("b", true);
+    store->writeNumbers("ns", std::vector<double>{1});
+    store->writeBooleans("bs", {true});
+    ASSERT_TRUE(store->writeThrough());
+    store = open();
+
+    struct Case {
+        const char* key;
+        bool number, boolean, numbers, booleans;
+    };
+    for (const Case& c : {Case{"n", true, false, false, false}, Case{"b", false, true, false, false},
+                          Case{"ns", false, false, true, false}, Case{"bs", false, false, false, true},
+                          Case{"missing", false, false, false, false}}) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store->has(c.key), std::string(c.key) != "missing");
+        EXPECT_EQ(store->readNumber(c.key).has_value(), c.number);
+        EXPECT_EQ(store->readBoolean(c.key).has_value(), c.boolean);
+        EXPECT_EQ(store->readNumbers(c.key).has_value(), c.numbers);
+        EXPECT_EQ(store->readBooleans(c.key).has_value(), c.booleans);
+    }
+}
+
+TEST_F(StoreTest, StoreValuesRewriteChangesTypeAndRemoveDeletes) {
+    {
+        auto store = open();
+        store->writeNumber("k", 5);
+        store->writeNumber("gone", 1);
+        ASSERT_TRUE(store->writeThrough());
+        store->writeBoolean("k", true);
+        store->remove("gone");
+        EXPECT_FALSE(store->has("gone"));
+        ASSERT_TRUE(store->writeThrough());
+    }
+    auto store = open();
+    EXPECT_EQ(store->readBoolean("k"), true);
+    EXPECT_FALSE(store->readNumber("k"));
+    EXPECT_FALSE(store->has("gone"));
+}
+
+TEST_F(StoreTest, StoreValuesKeysAreDataNotSql) {
+    const std::string hostile = "x'); DROP TABLE store; --";
+    {
+        auto store = open();
+        store->writeNumber(hostile, 7);
+        store->writeNumber("plain", 8);
+        ASSERT_TRUE(store->writeThrough());
+    }
+    auto store = open();
+    EXPECT_EQ(store->readNumber(hostile), 7);
+    EXPECT_EQ(store->readNumber("plain"), 8);
+    EXPECT_TRUE(asideFiles().empty());
+}
+
+TEST_F(StoreTest, StoreValuesNonFiniteNumbersAreRefused) {
+    auto store = open();
+    store->writeNumber("n", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store->writeNumber("n", std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_FALSE(store->writeNumbers("ns", std::vector<double>{1, std::numeric_limits<double>::infinity()}));
+    EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(store->readNumber("n"), 1);
+    EXPECT_FALSE(store->has("ns"));
+    EXPECT_TRUE(store->writeThrough());
+}
+
+// A row another program wrote with an unknown type or a malformed value is present but unreadable.
+TEST_F(StoreTest, StoreValuesMalformedRowsArePresentButReadAsNothing) {
+    open()->writeThrough();
+    rawSql(file(), "INSERT INTO store VALUES('odd', 'colour', 'red'), ('badNumbers', 'numbers', '1,x,3'),"
+                   "('badFlags', 'booleans', '01a'), ('textNumber', 'number', 'seven'), ('good', 'number', 3)");
+    auto store = open();
+    EXPECT_TRUE(store->has("odd"));
+    EXPECT_FALSE(store->readNumbers("badNumbers"));
+    EXPECT_FALSE(store->readBooleans("badFlags"));
+    EXPECT_FALSE(store->readNumber("textNumber"));
+    EXPECT_EQ(store->readNumber("good"), 3);
+    EXPECT_TRUE(asideFiles().empty());
+}
+
+// --- what another process sees ------------------------------------------------------------------
+
+TEST_F(StoreTest, StoreWriteThroughWritesAreInvisibleUntilCommitted) {
+    auto writer = open();
+    writer->writeNumber("a", 1);
+    EXPECT_FALSE(open()->has("a"));
+    ASSERT_TRUE(writer->writeThrough());
+    EXPECT_EQ(open()->readNumber("a"), 1);
+    // Writes that never reach a write-through are lost with the store.
+    writer->writeNumber("a", 2);
+    writer.reset();
+    EXPECT_EQ(open()->readNumber("a"), 1);
+}
+
+TEST_F(StoreTest, StoreWriteThroughFailureKeepsStoreUsableAndRetriesEverything) {
+    auto store = open();
+    store->writeNumber("a", 1);
+    ASSERT_TRUE(store->writeThrough());
+
+    // Fault: the rollback journal cannot be created (works even for a privileged user).
+    const fs::path journal = file().string() + "-journal";
+    fs::create_directory(journal);
+    store->writeNumber("a", 2);
+    store->writeBoolean("b", true);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store->writeThrough());
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("save store: "), std::string::npos);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_EQ(store->readNumber("a"), 2);  // the fields in memory stay
+
+    fs::remove(journal);
+    {
+        auto other = open();  // the file still holds the old state, whole
+        EXPECT_EQ(other->readNumber("a"), 1);
+        EXPECT_FALSE(other->has("b"));
+    }
+    store->writeNumber("c", 3);
+    ASSERT_TRUE(store->writeThrough());
+    auto after = open();
+    EXPECT_EQ(after->readNumber("a"), 2);
+    EXPECT_EQ(after->readBoolean("b"), true);
+    EXPECT_EQ(after->readNumber("c"), 3);
+}
+
+// --- opening --------------------------------------------------------------------------------------
+
+TEST_F(StoreTest, StoreOpenMakesAMissingDirectory) {
+    std::string error;
+    auto store = KeyValueStore::open(dir_ / "a" / "b", kName, error);
+    ASSERT_NE(store, nullptr) << error;
+    EXPECT_EQ(store->path(), dir_ / "a" / "b" / "motorCycle_userData.sqlite");
+    store->writeNumber("x", 1);
+    EXPECT_TRUE(store->writeThrough());
+}
+
+TEST_F(StoreTest, StoreOpenInAnImpossibleDirectoryGivesNothingAndAReason) {
+    writeBytes(dir_ / "plainFile", "not a directory");
+    for (const fs::path& where : {dir_ / "plainFile", dir_ / "plainFile" / "below", fs::path()}) {
+        SCOPED_TRACE(where.string());
+        std::string error;
+        EXPECT_EQ(KeyValueStore::open(where, kName, error), nullptr);
+        EXPECT_NE(error, "");
+    }
+}
+
+// Builds a valid store big enough to span several pages, then scribbles over its middle.
+std::string corruptedStoreBytes(const fs::path& path) {
+    {
+        std::string error;
+        auto store = KeyValueStore::open(path.parent_path(), path.stem().string(), error);
+        for (int i = 0; i < 400; ++i) store->writeNumbers("key" + std::to_string(i), std::vector<double>(15, i));
+        store->writeThrough();
+    }
+    std::string bytes = readBytes(path);
+    for (std::size_t i = 4096; i < bytes.size() && i < 4096 * 3; ++i) bytes[i] = static_cast<char>(i * 7);
+    return bytes;
+}
+
+TEST_F(StoreTest, StoreDamageIsSetAsideAndANewStoreStarts) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"garbage bytes", [](const fs::path& p) { writeBytes(p, std::string(3000, '\x5a') + "not sqlite"); }},
+        {"a header and nothing behind it", [](const fs::path& p) { writeBytes(p, std::string("SQLite format 3\0", 16) + std::string(200, '\xff')); }},
+        {"scribbled pages", [](const fs::path& p) { writeBytes(p, corruptedStoreBytes(p)); }},
+        {"another program's database", [](const fs::path& p) { rawSql(p, "CREATE TABLE scores(name, points)"); }},
+        {"another table layout", [](const fs::path& p) { rawSql(p, "CREATE TABLE store(key INTEGER PRIMARY KEY, v)"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        c.damage(file());
+        const std::string damagedBytes = readBytes(file());
+
+        testing::internal::CaptureStderr();
+        auto store = open();
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(store->keys().empty());
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        EXPECT_NE(log.find("damaged"), std::string::npos) << log;
+
+        const auto aside = asideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(std::regex_match(aside[0].filename().string(),
+                                     std::regex(R"(motorCycle_userData\.sqlite\.damaged-\d{8}-\d{6}(-\d+)?)")))
+            << aside[0];
+        EXPECT_EQ(readBytes(aside[0]), damagedBytes);
+        EXPECT_NE(log.find(aside[0].filename().string()), std::string::npos) << log;
+
+        store->writeNumber("fresh", 1);
+        ASSERT_TRUE(store->writeThrough());
+        store.reset();
+        EXPECT_EQ(open()->readNumber("fresh"), 1);
+    }
+}
+
+TEST_F(StoreTest, StoreDamageTwiceInOneSecondKeepsBothFiles) {
+    for (const char* bytes : {"first garbage", "second garbage"}) {
+        writeBytes(file(), std::string(bytes) + std::string(600, '#'));
+        testing::internal::CaptureStderr();
+        open();
+        testing::internal::GetCapturedStderr();
+    }
+    std::vector<std::string> kept;
+    for (const auto& p : asideFiles()) kept.push_back(readBytes(p).substr(0, 6));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"first ", "second"}));
+}
+
+// --- a process killed while it saves ----------------------------------------------------------------
+
+constexpr int kCrashKeys = 1500;
+
+std::string crashKey(int i) { return "entry" + std::to_string(i); }
+
+// The child: saves ever newer complete states (every key carries the version) and reports each
+// committed version on `report`, until it is killed.
+[[noreturn]] void saveForever(const fs::path& dir, int report) {
+    std::string error;
+    auto store = KeyValueStore::open(dir, kName, error);
+    if (!store) _exit(3);
+    for (auto version = static_cast<std::int32_t>(store->readNumber("version").value_or(0)) + 1;; ++version) {
+        for (int i = 0; i < kCrashKeys; ++i) {
+            store->writeNumbers(crashKey(i), std::vector<double>(15, version));
+            store->writeBooleans(crashKey(i) + "flags", std::vector<bool>(15, version % 2 == 1));
+        }
+        store->writeNumber("version", version);
+        if (!store->writeThrough()) _exit(4);
+        if (::write(report, &version, sizeof version) != sizeof version) _exit(5);
+    }
+}
+
+TEST_F(StoreTest, StoreCrashKillDuringSaveLeavesOldOrNewStateWhole) {
+    std::mt19937 random(20240601);
+    std::int32_t known = 0;  // the version the store held before this run
+    int runsThatMovedOn = 0;
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeEnds[0]);
+            saveForever(dir_, pipeEnds[1]);
+        }
+        ::close(pipeEnds[1]);
+        // Half the runs wait for a first commit so the kill lands inside the save loop; the others
+        // may also strike while the child opens the store.
+        std::int32_t committed = known;
+        if (run % 2 == 0) {
+            ASSERT_EQ(::read(pipeEnds[0], &committed, sizeof committed), static_cast<ssize_t>(sizeof committed));
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with " << WEXITSTATUS(status);
+        for (std::int32_t v; ::read(pipeEnds[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v);) committed = v;
+        ::close(pipeEnds[0]);
+
+        testing::internal::CaptureStderr();
+        auto store = open();
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(log, "");
+        ASSERT_TRUE(asideFiles().empty());
+        const auto version = static_cast<std::int32_t>(store->readNumber("version").value_or(0));
+        // A reported commit survives; the one after it may or may not have completed.
+        ASSERT_TRUE(version == committed || version == committed + 1) << version << " after " << committed;
+        if (version > 0) {
+            const std::vector<double> numbers(15, version);
+            const std::vector<bool> flags(15, version % 2 == 1);
+            for (int i = 0; i < kCrashKeys; ++i) {
+                ASSERT_EQ(store->readNumbers(crashKey(i)), numbers) << crashKey(i);
+                ASSERT_EQ(store->readBooleans(crashKey(i) + "flags"), flags) << crashKey(i);
+            }
+        }
+        runsThatMovedOn += version > known ? 1 : 0;
+        known = version;
+    }
+    EXPECT_GE(runsThatMovedOn, 10);  // every waiting run committed at least once
+}
+
+}  // namespace

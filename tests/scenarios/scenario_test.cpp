@@ -1,0 +1,101 @@
+// End-to-end runs of the real program, headless, checked through --dump-state and screenshots.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "scenarios/run_binary.h"
+
+using test::freshDir;
+using test::runGame;
+
+namespace {
+
+nlohmann::json lastJson(const std::string& out) {
+    const auto start = out.rfind("\n{");
+    return nlohmann::json::parse(start == std::string::npos ? out : out.substr(start + 1));
+}
+
+}  // namespace
+
+TEST(CommandLineRun, BadOptionsExitTwoWithOneLine) {
+    for (const char* args : {"--bogus", "--frames x", "--race 16", "--race 11 --bet single"}) {
+        const auto run = runGame(std::string(args) + " --headless 2>/dev/null");
+        EXPECT_EQ(run.exitCode, 2) << args;
+    }
+    const auto help = runGame("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--screenshot-at"), std::string::npos);
+}
+
+TEST(CommandLineRun, PrintTrackGivesThemeLimitAndCodes) {
+    const auto run = runGame("--print-track 1");
+    ASSERT_EQ(run.exitCode, 0);
+    const auto j = nlohmann::json::parse(run.out);
+    EXPECT_EQ(j["trackTheme"], "desert1");
+    EXPECT_EQ(j["timeLimit"], 320);
+    ASSERT_EQ(j["trackCodes"].size(), 243u);
+    EXPECT_EQ(j["trackCodes"][0], 5500);
+    EXPECT_EQ(j["trackCodes"][1], 55009);
+}
+
+TEST(CommandLineRun, HeadlessScreenshotIsAStagePicture) {
+    const auto dir = freshDir("shot");
+    const auto shot = (dir / "a.png").string();
+    const auto run = runGame("--headless --frames 30 --save-dir '" + dir.string() + "' --screenshot '" + shot + "' 2>/dev/null");
+    ASSERT_EQ(run.exitCode, 0);
+    SDL_Surface* image = IMG_Load(shot.c_str());
+    ASSERT_NE(image, nullptr) << IMG_GetError();
+    EXPECT_EQ(image->w, 640);
+    EXPECT_EQ(image->h, 480);
+    // Not a blank picture: many distinct colours.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0);
+    std::set<std::uint32_t> colours;
+    const auto* px = static_cast<const std::uint32_t*>(rgba->pixels);
+    for (int i = 0; i < 640 * 480; i += 97) colours.insert(px[i]);
+    EXPECT_GT(colours.size(), 50u);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(image);
+}
+
+TEST(CommandLineRun, FirstRaceHelpPanelTakesSpaceThenTheRaceCountsDown) {
+    const auto dir = freshDir("help");
+    const auto script = dir / "help.txt";
+    std::ofstream(script) << "# the help panel shows first; space closes it\n40 key 32\n";
+    const auto before = runGame("--headless --frames 30 --dump-state --save-dir '" + dir.string() + "' 2>/dev/null");
+    ASSERT_EQ(before.exitCode, 0);
+    EXPECT_EQ(lastJson(before.out)["racePhase"], "");
+    const auto after = runGame("--headless --frames 400 --dump-state --script '" + script.string() + "' --save-dir '" +
+                               dir.string() + "' 2>/dev/null");
+    ASSERT_EQ(after.exitCode, 0);
+    const auto state = lastJson(after.out);
+    EXPECT_EQ(state["racePhase"], "race");
+    EXPECT_EQ(state["currentScreen"], "play");
+}
+
+class EveryTrack : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryTrack, AutopilotFinishesInsideTheTimeLimitAndTheMoneyIsKept) {
+    const int slot = GetParam();
+    const auto dir = freshDir("track" + std::to_string(slot));
+    const std::string common = "--headless --race " + std::to_string(slot) + " --autopilot --seed 5 --until racePhase=results --dump-state --save-dir '" +
+                               dir.string() + "' 2>/dev/null";
+    const auto first = runGame(common);
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    const auto a = lastJson(first.out);
+    EXPECT_EQ(a["racePhase"], "results");
+    EXPECT_LT(a["elapsedSeconds"].get<double>(), a["timeLimit"].get<double>());
+    const int earned = a["moneyTotal"].get<int>();
+    EXPECT_GE(earned, 200);
+
+    const auto second = runGame("--headless --race " + std::to_string(slot) + " --frames 1 --dump-state --save-dir '" + dir.string() + "' 2>/dev/null");
+    ASSERT_EQ(second.exitCode, 0);
+    EXPECT_EQ(lastJson(second.out)["moneyTotal"].get<int>(), earned);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, EveryTrack, ::testing::Range(1, 16));

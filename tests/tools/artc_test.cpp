@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/assets/clip_library.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The art compiler sits at the top of the build folder, beside the compiled fixture art.
+fs::path artcBinary() {
+#ifdef ARTC_BINARY
+    return ARTC_BINARY;
+#else
+    return fs::path(FIXTURE_ART_DIR).parent_path() / "artc";
+#endif
+}
+
+std::string svg(const std::string& body) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">\n" + body +
+           "\n</svg>\n";
+}
+
+using Files = std::vector<std::pair<std::string, std::string>>;  // (file name, contents)
+
+// Runs artc on SVG files written into a fresh folder.
+class ArtCompiler : public ::testing::Test {
+protected:
+    struct Result {
+        int exitCode = -1;
+        std::string errors;  // what it printed on stderr
+    };
+
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("artc_test_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "src");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    Result compile(const Files& files) {
+        std::string command = artcBinary().string() + " --jobs 2 --out " + out().string();
+        for (const auto& [name, text] : files) {
+            std::ofstream(dir_ / "src" / name, std::ios::trunc) << text;
+            command += " " + (dir_ / "src" / name).string();
+        }
+        command += " >/dev/null 2>" + (dir_ / "stderr.txt").string();
+        Result result;
+        const int status = std::system(command.c_str());
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(dir_ / "stderr.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        result.errors = text.str();
+        return result;
+    }
+
+    nlohmann::json manifest() const { return nlohmann::json::parse(std::ifstream(out() / "manifest.json")); }
+
+    fs::path out() const { return dir_ / "out"; }
+
+    fs::path dir_;
+};
+
+TEST_F(ArtCompiler, RejectsFaultyArtNamingFileAndElement) {
+    const struct {
+        const char* what;
+        Files files;
+        std::vector<std::string> mentions;
+    } cases[] = {
+        {"malformed XML",
+         {{"bad.svg", svg("<g id=\"A\"><rect width=\"1\" height=\"1\"></g>")}},
+         {"bad.svg:", "malformed XML"}},
+        {"duplicate class in two files",
+         {{"one.svg", svg("<g id=\"Dup\"/>")}, {"two.svg", svg("<defs><g id=\"Dup\"/></defs>")}},
+         {"two.svg:", "<g id=\"Dup\">", "duplicate class name 'Dup'", "one.svg:"}},
+        {"unknown class",
+         {{"a.svg", svg("<g id=\"A\"><use data-name=\"x_mc\" href=\"#Nope\"/></g>")}},
+         {"a.svg:2", "<use data-name=\"x_mc\" href=\"#Nope\">", "unknown class 'Nope'"}},
+        {"unknown class inside static art",
+         {{"a.svg", svg("<g id=\"A\"><g><rect width=\"4\" height=\"4\"/><use xlink:href=\"#Nope\"/></g></g>")}},
+         {"a.svg:", "unknown class 'Nope'"}},
+        {"frame defined twice",
+         {{"a.svg", svg("<g id=\"A\"><g data-frame=\"2\"/><g data-frame=\"2\"/></g>")}},
+         {"frame 2 is defined twice"}},
+        {"frame that is no number",
+         {{"a.svg", svg("<g id=\"A\"><g data-frame=\"two\"/></g>")}},
+         {"<g data-frame=\"two\">", "whole number"}},
+        {"frame group below a plain group",
+         {{"a.svg", svg("<g id=\"A\"><g><g data-frame=\"1\"/></g></g>")}},
+         {"direct child"}},
+        {"data-frames below the last keyframe",
+         {{"a.svg", svg("<g id=\"A\" data-frames=\"3\"><g data-frame=\"5\"/></g>")}},
+         {"below keyframe 5"}},
+        {"label used twice",
+         {{"a.svg",
+           svg("<g id=\"A\"><g data-frame=\"1\" data-label=\"go\"/><g data-frame=\"3\" data-label=\"go\"/></g>")}},
+         {"label 'go' is already on frame 1"}},
+        {"class containing itself",
+         {{"a.svg",
+           svg("<g id=\"A\"><use href=\"#B\"/></g><g id=\"B\"><g data-frame=\"1\"><use href=\"#A\"/></g></g>")}},
+         {"contains itself", "A -> B -> A"}},
+        {"bad transform",
+         {{"a.svg",
+           svg("<g id=\"A\"><use data-name=\"m_mc\" href=\"#B\" transform=\"rotate(1, 2)\"/></g><g id=\"B\"/>")}},
+         {"<use data-name=\"m_mc\" href=\"#B\">", "rotate"}},
+        {"class named like a gradient",
+         {{"a.svg", svg("<defs><linearGradient id=\"Same\"/></defs>")}, {"b.svg", svg("<g id=\"Same\"/>")}},
+         {"b.svg:", "Same"}},
+        {"external image",
+         {{"a.svg", svg("<g id=\"A\"><image href=\"pic.png\" width=\"4\" height=\"4\"/></g>")}},
+         {"<image href=\"pic.png\">", "external images"}},
+        {"text field colour it cannot read",
+         {{"a.svg", svg("<g id=\"A\"><text data-name=\"t_txt\" fill=\"#12\">0</text></g>")}},
+         {"<text data-name=\"t_txt\">", "colour"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result r = compile(c.files);
+        EXPECT_EQ(r.exitCode, 1);
+        for (const std::string& m : c.mentions) EXPECT_NE(r.errors.find(m), std::string::npos) << r.errors;
+        fs::remove_all(dir_ / "src");
+        fs::create_directories(dir_ / "src");
+    }
+}
+
+TEST_F(ArtCompiler, ResolvesGradientsAcrossFilesAndSymbolClasses) {
+    const Result r = compile({
+        {"shared.svg", svg("<defs><linearGradient id=\"t_blue\"><stop offset=\"0\" stop-color=\"#0000ff\"/>"
+                           "</linearGradient></defs>")},
+        {"use.svg",
+         svg("<symbol id=\"Panel\"><rect x=\"2\" y=\"4\" width=\"20\" height=\"10\" fill=\"url(#t_blue)\"/></symbol>"
+             "<g id=\"Screen\"><use data-name=\"panel_mc\" href=\"#Panel\" x=\"100\"/></g>")},
+    });
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(r.errors.find("artc:"), std::string::npos) << r.errors;  // no warnings
+
+    std::string error;
+    const auto library = platform::ClipLibrary::load(out().string(), error);
+    ASSERT_TRUE(library) << error;
+    const auto screen = library->create("Screen");
+    const auto panel = screen->childByName("panel_mc");
+    ASSERT_TRUE(panel);
+    const platform::Rect b = panel->bounds(screen.get());
+    EXPECT_NEAR(b.x, 101.5, 1e-9);  // 100 + 2, less half a unit of padding
+    EXPECT_NEAR(b.y, 3.5, 1e-9);
+    EXPECT_NEAR(b.width, 21, 1e-9);
+    EXPECT_NEAR(b.height, 11, 1e-9);
+}
+
+TEST_F(ArtCompiler, SharesIdenticalPixelsAndDropsRunsThatDrawNothing) {
+    const std::string square = "<rect width=\"10\" height=\"10\" fill=\"#ff0000\"/>";
+    const Result r =
+        compile({{"a.svg", svg("<g id=\"One\">" + square + "</g><g id=\"Two\">" + square +
+                               "</g><g id=\"Empty\"><rect width=\"5\" height=\"5\" opacity=\"0\"/></g>")}});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const nlohmann::json m = manifest();
+    ASSERT_EQ(m["images"].size(), 2u);
+    EXPECT_EQ(m["images"][0]["x"], m["images"][1]["x"]);
+    EXPECT_EQ(m["images"][0]["y"], m["images"][1]["y"]);
+    EXPECT_EQ(m["classes"][2]["name"], "Empty");
+    EXPECT_TRUE(m["classes"][2]["layer"].empty());
+}
+
+TEST_F(ArtCompiler, BigImagesGetTheirOwnPagesAndHugeOnesAreScaledToFit) {
+    const Result r =
+        compile({{"a.svg", svg("<g id=\"Big\"><rect width=\"1500\" height=\"20\" fill=\"#00ff00\"/></g>"
+                               "<g id=\"Huge\"><rect width=\"3000\" height=\"20\" fill=\"#0000ff\"/></g>"
+                               "<g id=\"Small\"><rect width=\"20\" height=\"20\" fill=\"#ff0000\"/></g>")}});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_NE(r.errors.find("Huge"), std::string::npos) << "expected a warning about the scaled-down run";
+    const nlohmann::json m = manifest();
+    ASSERT_EQ(m["pages"].size(), 3u);
+    for (const auto& page : m["pages"]) {
+        EXPECT_LE(page["width"].get<int>(), 4096);
+        EXPECT_LE(page["height"].get<int>(), 4096);
+    }
+    // Big: 3002 px at 2x on a page of its own; Huge: fewer pixels per unit, same place in its class.
+    const auto& big = m["images"][0];
+    EXPECT_EQ(big["w"], 3002);
+    const auto& huge = m["images"][1];
+    EXPECT_LE(huge["w"].get<int>(), 4094);
+    EXPECT_NEAR(huge["rect"][0].get<double>(), 0, 1.0);
+    EXPECT_NEAR(huge["rect"][2].get<double>(), 3000, 2.0);
+}
+
+TEST_F(ArtCompiler, DataScaleSetsTheDetailOfAClassAndCssApplies) {
+    const Result r = compile(
+        {{"a.svg",
+          svg("<style>.box { fill: #ff0000 }</style>"
+              "<g id=\"Coarse\" data-scale=\"1\"><rect class=\"box\" x=\"3\" width=\"20\" height=\"10\"/></g>")}});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const nlohmann::json m = manifest();
+    ASSERT_EQ(m["images"].size(), 1u);  // the CSS fill drew the rect
+    const auto& image = m["images"][0];
+    EXPECT_EQ(image["w"], 22);  // one pixel per unit, one pixel of padding each side
+    EXPECT_EQ(image["h"], 12);
+    EXPECT_EQ(image["rect"], nlohmann::json::array({2.0, -1.0, 22.0, 12.0}));
+}
+
+TEST_F(ArtCompiler, BadCommandLineIsExitCodeTwo) {
+    const int status = std::system((artcBinary().string() + " --frobnicate >/dev/null 2>&1").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+}  // namespace

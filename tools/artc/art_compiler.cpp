@@ -1,0 +1,154 @@
+#include "art_compiler.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+
+#include "art_error.h"
+#include "atlas_packer.h"
+#include "class_builder.h"
+#include "manifest_writer.h"
+#include "rasterizer.h"
+#include "svg_library.h"
+
+namespace artc {
+
+namespace {
+
+struct RunJob {
+    const ClassTree* owner;
+    StaticRun* run;
+};
+
+std::vector<RunJob> collectRuns(std::vector<ClassTree>& classes) {
+    std::vector<RunJob> jobs;
+    const auto add = [&](const ClassTree& owner, std::vector<ClassNode>& nodes) {
+        for (ClassNode& node : nodes)
+            if (auto* run = std::get_if<StaticRun>(&node)) jobs.push_back({&owner, run});
+    };
+    for (ClassTree& tree : classes) {
+        add(tree, tree.layer);
+        for (Keyframe& k : tree.keyframes) add(tree, k.nodes);
+    }
+    return jobs;
+}
+
+// Rasterizes every run on `threads` threads; results come back in job order, so the output does
+// not depend on the thread count. The first failing job (in job order) is rethrown.
+std::vector<std::optional<RasterImage>> rasterizeAll(const Rasterizer& rasterizer, const std::vector<RunJob>& jobs,
+                                                     unsigned threads) {
+    std::vector<std::optional<RasterImage>> results(jobs.size());
+    std::vector<std::exception_ptr> errors(jobs.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++) {
+            try {
+                results[i] = rasterizer.rasterize(*jobs[i].owner, *jobs[i].run);
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
+    work();
+    for (std::thread& w : workers) w.join();
+    for (const std::exception_ptr& e : errors)
+        if (e) std::rethrow_exception(e);
+    return results;
+}
+
+std::uint64_t pixelHash(const RasterImage& image) {
+    std::uint64_t h = 1469598103934665603ull;
+    const auto mix = [&](std::uint64_t v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
+    mix(static_cast<std::uint64_t>(image.width));
+    mix(static_cast<std::uint64_t>(image.height));
+    for (std::uint32_t p : image.pixels) mix(p);
+    return h;
+}
+
+bool samePixels(const RasterImage& a, const RasterImage& b) {
+    return a.width == b.width && a.height == b.height &&
+           std::memcmp(a.pixels.data(), b.pixels.data(), a.pixels.size() * sizeof(std::uint32_t)) == 0;
+}
+
+// Old pages beyond the new count would only confuse whoever looks at the folder.
+void removeStalePages(const std::string& outDir, std::size_t pageCount) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(outDir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with("page") || !name.ends_with(".png")) continue;
+        const std::string number = name.substr(4, name.size() - 8);
+        if (number.empty() || !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        if (std::stoul(number) >= pageCount) std::filesystem::remove(entry.path(), ec);
+    }
+}
+
+}  // namespace
+
+CompileSummary compileArt(const CompileOptions& options) {
+    const auto started = std::chrono::steady_clock::now();
+
+    SvgLibrary library;
+    for (const std::string& file : options.files) library.addFile(file);
+
+    const ClassBuilder builder(library);
+    std::vector<ClassTree> classes;
+    classes.reserve(library.classes().size());
+    for (const ClassSource& source : library.classes()) classes.push_back(builder.build(source));
+    checkForCycles(classes);
+
+    const Rasterizer rasterizer(library, options.scale);
+    const std::vector<RunJob> jobs = collectRuns(classes);
+    const unsigned threads = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::optional<RasterImage>> rasters = rasterizeAll(rasterizer, jobs, threads);
+
+    // Images that look the same share their pixels on the atlas.
+    std::vector<const RasterImage*> slots;
+    std::vector<ManifestImage> images;
+    std::unordered_multimap<std::uint64_t, std::size_t> slotByHash;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        if (!rasters[i]) continue;
+        const RasterImage& raster = *rasters[i];
+        const std::uint64_t hash = pixelHash(raster);
+        std::optional<std::size_t> slot;
+        const auto [begin, end] = slotByHash.equal_range(hash);
+        for (auto it = begin; it != end && !slot; ++it)
+            if (samePixels(*slots[it->second], raster)) slot = it->second;
+        if (!slot) {
+            slot = slots.size();
+            slots.push_back(&raster);
+            slotByHash.emplace(hash, *slot);
+        }
+        jobs[i].run->imageId = static_cast<int>(images.size());
+        images.push_back({*slot, raster.width, raster.height, raster.local});
+    }
+
+    const AtlasLayout layout = packAtlas(slots);
+    std::error_code ec;
+    std::filesystem::create_directories(options.outDir, ec);
+    if (ec) throw ArtError("cannot create " + options.outDir + ": " + ec.message());
+    writeAtlasPages(layout, slots, options.outDir);
+    removeStalePages(options.outDir, layout.pages.size());
+    writeManifest(options.outDir, options.scale, classes, images, layout);
+
+    CompileSummary summary;
+    summary.classes = classes.size();
+    summary.images = images.size();
+    summary.atlasImages = slots.size();
+    summary.pages = layout.pages.size();
+    summary.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return summary;
+}
+
+}  // namespace artc
