@@ -155,10 +155,11 @@ TEST_F(ArtCompiler, ResolvesGradientsAcrossFilesAndSymbolClasses) {
     const auto panel = screen->childByName("panel_mc");
     ASSERT_TRUE(panel);
     const platform::Rect b = panel->bounds(screen.get());
-    EXPECT_NEAR(b.x, 101.5, 1e-9);  // 100 + 2, less half a unit of padding
-    EXPECT_NEAR(b.y, 3.5, 1e-9);
-    EXPECT_NEAR(b.width, 21, 1e-9);
-    EXPECT_NEAR(b.height, 11, 1e-9);
+    // Exactly the drawn rect: 100 + 2, 4, 20 x 10 (the image's transparent padding is not counted).
+    EXPECT_NEAR(b.x, 102, 1e-9);
+    EXPECT_NEAR(b.y, 4, 1e-9);
+    EXPECT_NEAR(b.width, 20, 1e-9);
+    EXPECT_NEAR(b.height, 10, 1e-9);
 }
 
 TEST_F(ArtCompiler, SharesIdenticalPixelsAndDropsRunsThatDrawNothing) {

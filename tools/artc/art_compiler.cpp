@@ -131,7 +131,7 @@ CompileSummary compileArt(const CompileOptions& options) {
             slotByHash.emplace(hash, *slot);
         }
         jobs[i].run->imageId = static_cast<int>(images.size());
-        images.push_back({*slot, raster.width, raster.height, raster.local});
+        images.push_back({*slot, raster.width, raster.height, raster.local, raster.ink});
     }
 
     const AtlasLayout layout = packAtlas(slots);

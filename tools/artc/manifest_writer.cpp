@@ -76,7 +76,7 @@ std::vector<Box> classBounds(const std::vector<ClassTree>& classes, const std::v
         const auto add = [&](const std::vector<ClassNode>& nodes) {
             for (const ClassNode& node : nodes) {
                 if (const auto* run = std::get_if<StaticRun>(&node)) {
-                    if (run->imageId >= 0) box = box.united(images[static_cast<std::size_t>(run->imageId)].local);
+                    if (run->imageId >= 0) box = box.united(images[static_cast<std::size_t>(run->imageId)].ink);
                 } else if (const auto* inst = std::get_if<InstanceNode>(&node)) {
                     box = box.united(of(inst->classIndex).mapped(inst->transform));
                 }
@@ -108,7 +108,8 @@ void writeManifest(const std::string& outDir, double scale, const std::vector<Cl
                              {"y", at.y},
                              {"w", image.width},
                              {"h", image.height},
-                             {"rect", boxJson(image.local)}});
+                             {"rect", boxJson(image.local)},
+                             {"ink", boxJson(image.ink)}});
     }
 
     const std::vector<Box> bounds = classBounds(classes, images);

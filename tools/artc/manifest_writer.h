@@ -14,6 +14,7 @@ struct ManifestImage {
     std::size_t slot = 0;       // index into the packed images
     int width = 0, height = 0;  // pixels
     Box local;
+    Box ink;  // the drawn pixels without padding: what bounds and hit tests use
 };
 
 // Writes <outDir>/manifest.json: the atlas pages, the images and every class with its timeline

@@ -296,6 +296,8 @@ RasterImage Rasterizer::trimmed(const std::uint32_t* data, int stride, const Pix
     // Pixel (px, py) of the canvas covers class units [(originX + px) / scale, ...).
     image.local = {(canvas.originX + box.left - 1) / scale, (canvas.originY + box.top - 1) / scale, image.width / scale,
                    image.height / scale};
+    image.ink = {(canvas.originX + box.left) / scale, (canvas.originY + box.top) / scale, inkWidth / scale,
+                 (box.bottom - box.top + 1) / scale};
     return image;
 }
 

@@ -19,7 +19,8 @@ struct RasterImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;  // row-major, width * height
-    Box local;                          // where the image goes, in class units
+    Box local;                          // where the image goes, in class units (padding included)
+    Box ink;                            // what it draws: the local box without the 1 px padding
 };
 
 // Renders static runs with librsvg + cairo. Safe to use from several threads at once.

@@ -186,6 +186,8 @@ private:
             out.source = {static_cast<double>(x), static_cast<double>(y), static_cast<double>(w),
                           static_cast<double>(h)};
             out.local = rect(field(image, "rect", where), where + ".rect");
+            const json* ink = optionalField(image, "ink");
+            out.ink = ink ? rect(*ink, where + ".ink") : out.local;
             out_.atlas.images.push_back(out);
         }
     }

@@ -19,6 +19,7 @@ struct Atlas {
         int page = 0;  // index into pages
         Rect source;   // on the page, pixels
         Rect local;    // destination in its clip's coordinates, stage units at scale 1
+        Rect ink{};    // what it draws inside `local`, padding left out; empty: all of `local`
     };
 
     double scale = 2;  // page pixels per stage unit for art drawn at full detail

@@ -65,7 +65,7 @@ DisplayObject::Ptr ClipLibrary::buildChild(const ArtManifest::Child& child) cons
     switch (child.kind) {
         case ArtManifest::Child::Kind::Image: {
             const Atlas::Image& image = manifest_.atlas.images[static_cast<std::size_t>(child.ref)];
-            return std::make_shared<ArtImage>(child.ref, image.local);
+            return std::make_shared<ArtImage>(child.ref, image.local, image.ink);
         }
         case ArtManifest::Child::Kind::Instance: object = build(child.ref); break;
         case ArtManifest::Child::Kind::Text: {

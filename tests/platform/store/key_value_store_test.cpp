@@ -17,7 +17,6 @@
 #include <iterator>
 #include <limits>
 #include <random>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,6 +67,20 @@ protected:
 std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// "motorCycle_userData.sqlite.damaged-YYYYMMDD-HHMMSS", with "-N" when that name was taken.
+bool isTimestampedAsideName(const std::string& name) {
+    const std::string prefix = std::string(kName) + ".sqlite.damaged-";
+    if (!name.starts_with(prefix)) return false;
+    const std::string stamp = name.substr(prefix.size());
+    const auto digits = [&](std::size_t from, std::size_t count) {
+        return stamp.size() >= from + count &&
+               std::all_of(stamp.begin() + static_cast<std::ptrdiff_t>(from),
+                           stamp.begin() + static_cast<std::ptrdiff_t>(from + count), ::isdigit);
+    };
+    if (!digits(0, 8) || stamp.size() < 15 || stamp[8] != '-' || !digits(9, 6)) return false;
+    return stamp.size() == 15 || (stamp[15] == '-' && digits(16, stamp.size() - 16) && stamp.size() > 16);
 }
 
 void writeBytes(const fs::path& path, const std::string& bytes) {
@@ -305,9 +318,7 @@ TEST_F(StoreTest, StoreDamageIsSetAsideAndANewStoreStarts) {
 
         const auto aside = asideFiles();
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_TRUE(std::regex_match(aside[0].filename().string(),
-                                     std::regex(R"(motorCycle_userData\.sqlite\.damaged-\d{8}-\d{6}(-\d+)?)")))
-            << aside[0];
+        EXPECT_TRUE(isTimestampedAsideName(aside[0].filename().string())) << aside[0];
         EXPECT_EQ(readBytes(aside[0]), damagedBytes);
         EXPECT_NE(log.find(aside[0].filename().string()), std::string::npos) << log;
 
