@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/assets/clip_library.h"
 #include "platform/media/audio.h"
@@ -68,6 +69,13 @@ BENCHMARK(BM_RaceFrameRoad)->Arg(1)->Arg(11)->Unit(benchmark::kMicrosecond);
 void BM_RaceFrameWithRivals(benchmark::State& state) {
     RaceBench b(11);
     auto& g = b.game;
+    // A straight road, so that no bend slows the rivals down and they stay in view.
+    static const std::vector<int> straight = [] {
+        std::vector<int> codes(8000, 5500);  // longer than the benchmark rides
+        codes[1] = 55009;
+        return codes;
+    }();
+    g.track.trackCodes = straight;
     for (auto& rival : g.scene.vehicles) {
         rival->aimedSpeed = rival->aimedSpeed_original = 5;
         rival->speed = 5;

@@ -112,14 +112,13 @@ void Game::placeVehiclesOnStrip(int stripIndex, char curveDigit, char hillDigit,
         order.push_back(trail->clip);
     }
 
-    // Crashes: a rival close ahead whose drawn bounds touch the bike's.
+    // Crashes: a rival close ahead whose drawn bounds touch the bike's. The cheap tests first.
     if (race.racePhase != "race" || crashCooldown.running()) return;
-    const platform::Affine stripToStage = scene.stripLayer->concatenatedTransform();
-    const platform::Rect bike = scene.playerBike->bounds(nullptr);
     for (const auto& rival : scene.visibleVehicles) {
         const long vn = static_cast<long>(std::floor(rival->currentTile));
         if (vn < riderStrip || vn >= riderStrip + 10 || std::abs(rival->clip->x() - 320) >= 70) continue;
-        if (!rival->clip->boundsUnder(stripToStage).intersects(bike)) continue;
+        const platform::Affine stripToStage = scene.stripLayer->concatenatedTransform();
+        if (!rival->clip->boundsUnder(stripToStage).intersects(scene.playerBike->bounds(nullptr))) continue;
         rider.speed *= 0.7;
         rival->speed += rider.speed * 4;
         race.comboCount = 0;

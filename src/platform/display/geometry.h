@@ -40,6 +40,7 @@ struct Affine {
     // The transform of an object at (x, y), scaled by (sx, sy) and then rotated clockwise by
     // `degrees` (y points down, so clockwise on screen).
     static Affine fromParts(double x, double y, double sx, double sy, double degrees) {
+        if (degrees == 0) return {sx, 0, 0, sy, x, y};  // most objects: no trigonometry
         const double r = degrees * M_PI / 180.0;
         const double cs = std::cos(r), sn = std::sin(r);
         return {cs * sx, sn * sx, -sn * sy, cs * sy, x, y};
