@@ -76,9 +76,11 @@ void BM_RaceFrameWithRivals(benchmark::State& state) {
         return codes;
     }();
     g.track.trackCodes = straight;
+    // The rider coasts one step (0.0025) before it advances: the rivals keep exactly that pace.
+    const double pace = (0.7 - 0.0025) / 1.4 * 10;
     for (auto& rival : g.scene.vehicles) {
-        rival->aimedSpeed = rival->aimedSpeed_original = 5;
-        rival->speed = 5;
+        rival->aimedSpeed = rival->aimedSpeed_original = pace;
+        rival->speed = pace;
     }
     g.rider.topSpeed = 200;
     g.rider.speed = 0.7;  // 5 strips per frame, the rivals' pace
@@ -88,7 +90,17 @@ void BM_RaceFrameWithRivals(benchmark::State& state) {
     }
     const std::size_t before = bench::allocationCount();
     std::size_t visible = 0;
+    long frame = 0;
     for (auto _ : state) {
+        if (++frame % 500 == 0) {
+            // Bring the pack back around the rider now and then, outside the timing, so that
+            // rounding in the positions never lets it ride out of view.
+            state.PauseTiming();
+            const double riderStrip = g.rider.currentTile * 10;
+            for (std::size_t i = 0; i < g.scene.vehicles.size(); ++i)
+                g.scene.vehicles[i]->currentTile = riderStrip + 20 + 10.0 * static_cast<double>(i);
+            state.ResumeTiming();
+        }
         g.rider.speed = 0.7;
         g.rider.keyAccelerate = false;
         b.runtime.step();
