@@ -19,6 +19,7 @@ void showNumber(platform::Clip& countdown, const char* text) {
 }  // namespace
 
 void Game::onCountdownTick() {
+    if (!scene.built()) return;
     --countdownCount;
     switch (countdownCount) {
         case 4: {

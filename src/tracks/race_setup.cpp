@@ -131,6 +131,12 @@ void Game::teardownRace() {
     if (engineChannel) engineChannel->stop();
     if (musicChannel) musicChannel->stop();
     raceClock.stop();
+    // The countdown has always ended before a race can be left through the game's own screens;
+    // stopping it here as well keeps a teardown at any other moment from ticking into no scene.
+    countdownTimer.stop();
+    countdownTimer.removeTickHandler(countdownHandler_);
+    countdownHandler_ = 0;
+    countdownClip.reset();
 
     platform::Stage& stage = runtime_.stage();
     stage.removeEventListener(raceFrameListener_);

@@ -76,3 +76,14 @@ TEST(Roadside, PickupIsCollectedOnceHiddenAfterAndNeverOverfills) {
     for (const auto& p : f.audio.played()) sounds += p.cue == "PickupSound";
     EXPECT_EQ(sounds, 2);
 }
+
+TEST(Roadside, CheckpointsStandOnEvenTilesOfTheFinishBlockAndDesert3KeepsItsLeg) {
+    RaceFixture f(3);  // "desert3": finish line at code 240, tiles 1200 to 1204
+    f.g().rider.currentTile = 1196;
+    f.step();
+    // Slices of tiles 1201 to 1205 follow strips of the line: checkpoints on 1202 and 1204; tile
+    // 1205 (u 5) keeps the leg of the "other" row.
+    EXPECT_EQ(f.piecesOf("Checkpoint1_left").size(), 2u);
+    EXPECT_EQ(game::legPieceFor("desert3", '9', 5), "Desert3_bridgeLEG2");
+    EXPECT_FALSE(f.piecesOf("Desert3_bridgeLEG2").empty());
+}

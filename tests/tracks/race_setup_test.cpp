@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "platform/display/draw_list.h"
+#include "support/race_fixture.h"
+
+using test::RaceFixture;
+
+namespace {
+
+// What a player would notice of a fresh race scene: the rider, the road, the keys, the rivals'
+// places and the scene tree's shape.
+auto snapshot(const game::Game& g) {
+    std::vector<std::tuple<std::string, double, double>> rivals;
+    for (const auto& r : g.scene.vehicles) rivals.emplace_back(r->clip->className(), r->currentTile, r->aimedSpeed);
+    const auto& r = g.rider;
+    return std::make_tuple(r.currentTile, r.speed, r.steerValue, r.driftValue, r.leanCounter, r.nitro, r.nitroActive,
+                           r.keyLeft || r.keyRight || r.keyAccelerate || r.keyBrake || r.keyNitro, r.jumpSpeed,
+                           r.topSpeed, r.engineSoundState, g.road.roadX, g.road.roadSlope, g.road.curveValue,
+                           g.race.racePhase, g.race.racePosition, g.race.comboCount, g.countdownCount,
+                           g.scene.raceRoot->numChildren(), g.scene.bikeLayer->numChildren(), rivals,
+                           g.scene.challenger != nullptr, g.collectedTiles.size());
+}
+
+}  // namespace
+
+TEST(RaceSetup, BuildsTheSceneTreeInItsOrderAndPlaces) {
+    RaceFixture f(10);
+    const auto& s = f.g().scene;
+    ASSERT_EQ(s.raceRoot->parent(), f.g().root.get());
+    ASSERT_GE(s.raceRoot->numChildren(), 4u);
+    EXPECT_EQ(s.raceRoot->childAt(0), s.worldLayer);
+    EXPECT_EQ(s.raceRoot->childAt(1), s.bikeLayer);
+    EXPECT_EQ(s.raceRoot->childAt(2), s.raceLayer);
+    EXPECT_EQ(s.raceRoot->childAt(3), s.fullScreenButton);
+    EXPECT_DOUBLE_EQ(s.worldLayer->x(), 320);
+    EXPECT_DOUBLE_EQ(s.worldLayer->y(), 480);
+    EXPECT_EQ(s.worldLayer->childAt(0), s.backgroundLayer);
+    EXPECT_EQ(s.worldLayer->childAt(1), s.stripLayer);
+    EXPECT_DOUBLE_EQ(s.stripLayer->x(), -320);
+    EXPECT_DOUBLE_EQ(s.backgroundLayer->y(), -480);
+    EXPECT_EQ(s.backgroundLayer->childAt(0), s.groundFill);
+    EXPECT_EQ(s.backgroundLayer->childAt(1), s.bg);
+    EXPECT_EQ(s.bg->className(), "City1_bg");
+    EXPECT_DOUBLE_EQ(s.playerBike->x(), 320);
+    EXPECT_DOUBLE_EQ(s.playerBike->y(), 435);
+    EXPECT_DOUBLE_EQ(s.playerTrail2->y(), 485);
+    EXPECT_DOUBLE_EQ(s.fullScreenButton->y(), 600);
+    EXPECT_EQ(s.vehicles.size(), 9u);
+    EXPECT_EQ(f.g().currentScreen, "play");
+    EXPECT_EQ(f.ads.calls.front(), "showKeyboard");
+}
+
+TEST(RaceSetup, GroundFillUsesTheThemeColours) {
+    RaceFixture f(1);
+    // Base rectangle at (-500, -500) in the base colour, the lower one from y 420 in the ground colour.
+    EXPECT_TRUE(f.g().scene.groundFill->hitTestPoint(0, 0));
+    platform::DrawListBuilder builder;
+    platform::DrawList list;
+    builder.build(*f.g().scene.groundFill, list);
+    ASSERT_EQ(list.items.size(), 2u);
+    EXPECT_EQ(list.items[0].fill, (platform::Rgb{111, 91, 234}));
+    EXPECT_EQ(list.items[1].fill, (platform::Rgb{205, 105, 89}));
+    EXPECT_DOUBLE_EQ(list.items[1].rect.y, 420);
+    EXPECT_DOUBLE_EQ(list.items[1].rect.width, 1640);
+}
+
+TEST(RaceSetup, TeardownLeavesTheSameConditionsForTheNextRace) {
+    RaceFixture f(11);
+    f.step();
+    const auto first = snapshot(f.g());
+
+    // Race hard: keys held, nitro burning, off the line, some pickups, then tear down.
+    f.start();
+    auto& g = f.g();
+    g.rider.nitro = 4;
+    f.stage().keyDown(38);
+    f.stage().keyDown(37);
+    f.stage().keyDown(32);
+    f.step(120);
+    ASSERT_GT(g.rider.currentTile, 5);
+    g.teardownRace();
+    EXPECT_FALSE(g.scene.built());
+    EXPECT_EQ(g.scene.playerBike->parent(), nullptr);  // kept for the next race
+    EXPECT_EQ(g.root->numChildren(), 0u);
+
+    f.runtime.random().reseed(7);
+    RaceFixture fresh(11);  // the same seed: the same rival classes
+    fresh.step();
+    g.countdownTimer.stop();
+    f.runtime.random().reseed(7);
+    g.setupRace();
+    f.step();
+    const auto second = snapshot(g);
+    EXPECT_EQ(std::get<0>(first), std::get<0>(second));
+    EXPECT_EQ(snapshot(fresh.g()), second);
+}
+
+TEST(RaceSetup, HudButtonsOpenMoreGamesAndToggleFullScreen) {
+    RaceFixture f(11);
+    f.step();
+    f.ads.calls.clear();
+    const auto more = f.g().scene.raceLayer->childByName("moreGames_btn");
+    ASSERT_TRUE(more);
+    const platform::Rect r = more->bounds(nullptr);
+    f.stage().pointerDown({r.x + r.width / 2, r.y + r.height / 2});
+    EXPECT_EQ(f.ads.calls, (std::vector<std::string>{"moreGames"}));
+    EXPECT_TRUE(f.stage().handCursorShown());
+
+    const platform::Rect b = f.g().scene.fullScreenButton->bounds(nullptr);
+    ASSERT_LT(b.bottom(), 480) << "the button's art must show on the stage";
+    f.stage().pointerDown({b.x + b.width / 2, b.y + b.height / 2});
+    EXPECT_EQ(f.stage().requestedDisplayState(), platform::DisplayState::FullScreen);
+    f.stage().displayStateChanged(platform::DisplayState::FullScreen);
+    f.g().rider.keyAccelerate = true;
+    f.stage().displayStateChanged(platform::DisplayState::Normal);  // e.g. escape pressed by the system
+    EXPECT_FALSE(f.g().rider.keyAccelerate);
+    EXPECT_EQ(f.stage().requestedDisplayState(), platform::DisplayState::Normal);
+}
+
+TEST(RaceEntry, HelpPanelFirstThenTheTransitionIntoTheRace) {
+    const int keys[] = {32, 13, 0};  // space, enter, or a press on continue_btn
+    for (int key : keys) {
+        RaceFixture f(11);
+        auto& g = f.g();
+        g.teardownRace();
+        g.career.firstRaceHelpPending = true;
+        g.loadTrack();
+        ASSERT_TRUE(g.firstRaceHelpPanel);
+        f.stage().keyDown(65);  // other keys do nothing
+        EXPECT_TRUE(g.firstRaceHelpPanel);
+        if (key) {
+            f.stage().keyDown(key);
+        } else {
+            const auto button = g.firstRaceHelpPanel->childByName("continue_btn");
+            const platform::Rect b = button->bounds(nullptr);
+            f.stage().pointerDown({b.x + b.width / 2, b.y + b.height / 2});
+        }
+        EXPECT_FALSE(g.firstRaceHelpPanel);
+        EXPECT_FALSE(g.career.firstRaceHelpPending);
+        EXPECT_FALSE(g.scene.built());  // the scene comes at the swap of the transition
+        f.step(40);
+        EXPECT_TRUE(g.scene.built());
+        EXPECT_EQ(g.race.racePhase, "start");
+        EXPECT_EQ(f.stage().quality(), platform::RenderQuality::Low);
+
+        // The next race goes straight into the transition.
+        g.teardownRace();
+        g.loadTrack();
+        EXPECT_FALSE(g.firstRaceHelpPanel);
+        f.step(40);
+        EXPECT_TRUE(g.scene.built());
+    }
+}
+
+TEST(RaceExit, TimeOutScreenAndResultsLeadThroughTheTransitionIntoAFreshRace) {
+    // Time-out screen: space leaves it.
+    {
+        RaceFixture f(11);
+        auto& g = f.g();
+        f.start();
+        g.track.elapsedSeconds = 319;
+        f.step(30);  // standing still, the rider is at rest the moment time runs out
+        ASSERT_EQ(g.race.racePhase, "timeOut_end");
+        ASSERT_TRUE(g.timeOutScreen);
+        f.stage().keyDown(13);
+        f.stage().keyDown(32);  // a second press while leaving does nothing
+        f.step(14);             // the closing transition covers the stage
+        EXPECT_FALSE(g.timeOutScreen);
+        f.step(60);
+        EXPECT_TRUE(g.scene.built());
+        EXPECT_EQ(g.race.racePhase, "start");
+        EXPECT_EQ(g.track.elapsedSeconds, 0);
+        EXPECT_EQ(g.rider.currentTile, 0);
+    }
+    // Results: continue once the screen is active.
+    {
+        RaceFixture f(11);
+        auto& g = f.g();
+        f.start();
+        g.rider.speed = 0.005;
+        g.finishRace();
+        f.step(2);
+        ASSERT_TRUE(g.resultsScreen);
+        f.step(145);
+        ASSERT_TRUE(g.resultsActive);
+        const int money = g.progress.moneyTotal;
+        f.stage().keyDown(32);
+        EXPECT_FALSE(g.resultsActive);
+        f.step(80);
+        EXPECT_FALSE(g.resultsScreen);
+        EXPECT_TRUE(g.scene.built());
+        EXPECT_EQ(g.race.racePhase, "start");
+        EXPECT_EQ(g.progress.moneyTotal, money);
+    }
+}
