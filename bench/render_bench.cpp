@@ -122,10 +122,14 @@ struct Scene {
         std::string error;
         target = OffscreenTarget::create(PageArt::fromAtlas(atlas), error);
         if (!target) std::fprintf(stderr, "render bench: %s\n", error.c_str());
-        // The page is in textures now; its file is not needed any more.
+    }
+    // Pages load when first drawn, so the page file stays until the scene goes.
+    ~Scene() {
         std::error_code ignored;
         std::filesystem::remove_all(std::filesystem::path(atlas.pages.front().path).parent_path(), ignored);
     }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
 };
 
 void BM_SoftwareRender250Sprites(benchmark::State& state) {
