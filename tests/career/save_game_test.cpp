@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/recording_ad_service.h"
+#include "support/recording_ad_service.h"
 #include "platform/store/key_value_store.h"
 #include "shell/game.h"
 #include "support/race_fixture.h"
@@ -27,7 +27,7 @@ namespace {
 struct Program {
     platform::Runtime runtime{platform::Clock::Mode::Virtual, test::gameArt(), 7};
     platform::SilentAudio audio;
-    platform::RecordingAdService ads;
+    test::RecordingAdService ads;
     game::Game game{runtime, audio, ads};
 };
 

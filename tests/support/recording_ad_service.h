@@ -8,7 +8,10 @@
 
 namespace test {
 
-// Records the operations called, in order, and fails the ones it is told to fail.
+// A stand-in service for tests: records every operation called, in order, by its name
+// ("attachToStage", "initialise", "setBannerPosition CT", "exit", "showHalfPageAd", "moreGames",
+// "showKeyboard", "hideKeyboard"), and throws AdServiceError from the operations named in
+// `failing` (by the operation name alone, without arguments) after recording them.
 class RecordingAdService : public platform::AdService {
 public:
     std::vector<std::string> calls;
@@ -16,7 +19,7 @@ public:
 
     void attachToStage(platform::Stage&) override { call("attachToStage"); }
     void initialise() override { call("initialise"); }
-    void setBannerPosition(const std::string& position) override { call("setBannerPosition " + position); }
+    void setBannerPosition(const std::string& position) override { call("setBannerPosition", " " + position); }
     void exit() override { call("exit"); }
     void showHalfPageAd() override { call("showHalfPageAd"); }
     void moreGames() override { call("moreGames"); }
@@ -24,10 +27,10 @@ public:
     void hideKeyboard() override { call("hideKeyboard"); }
 
 private:
-    void call(const std::string& name) {
-        calls.push_back(name);
-        if (std::find(failing.begin(), failing.end(), name) != failing.end())
-            throw platform::AdServiceError(name + ": no service");
+    void call(const std::string& operation, const std::string& arguments = "") {
+        calls.push_back(operation + arguments);
+        if (std::find(failing.begin(), failing.end(), operation) != failing.end())
+            throw platform::AdServiceError(operation + ": no service");
     }
 };
 

@@ -9,7 +9,7 @@
 
 #include "platform/display/stage.h"
 #include "platform/services/local_ad_service.h"
-#include "platform/services/recording_ad_service.h"
+#include "support/recording_ad_service.h"
 #include "platform/services/web_page.h"
 
 namespace {
@@ -58,7 +58,7 @@ TEST(AdServiceRecording, RecordsEveryCallAndFailsOnlyTheNamedOnes) {
     platform::Stage stage;
     for (const Call& failing : everyOperation()) {
         SCOPED_TRACE(failing.failName);
-        platform::RecordingAdService ads;
+        test::RecordingAdService ads;
         ads.failing = {failing.failName};
         std::vector<std::string> expected;
         for (const Call& call : everyOperation()) {
