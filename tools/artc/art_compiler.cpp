@@ -94,6 +94,35 @@ void removeStalePages(const std::string& outDir, std::size_t pageCount) {
     }
 }
 
+// Packs the images of each art file onto pages of their own. A file holds one theme or one
+// screen's art, so the game, which loads a page when it first draws from it, loads only the pages
+// of what it shows.
+AtlasLayout packByFile(const std::vector<const RasterImage*>& slots, const std::vector<const SvgFile*>& slotFile) {
+    AtlasLayout layout;
+    layout.placements.resize(slots.size());
+    std::vector<const SvgFile*> files;
+    for (const SvgFile* file : slotFile)
+        if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+    for (const SvgFile* file : files) {
+        std::vector<const RasterImage*> group;
+        std::vector<std::size_t> members;
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            if (slotFile[i] == file) {
+                group.push_back(slots[i]);
+                members.push_back(i);
+            }
+        const AtlasLayout part = packAtlas(group);
+        const int firstPage = static_cast<int>(layout.pages.size());
+        layout.pages.insert(layout.pages.end(), part.pages.begin(), part.pages.end());
+        for (std::size_t k = 0; k < members.size(); ++k) {
+            PagePlacement placement = part.placements[k];
+            placement.page += firstPage;
+            layout.placements[members[k]] = placement;
+        }
+    }
+    return layout;
+}
+
 }  // namespace
 
 CompileSummary compileArt(const CompileOptions& options) {
@@ -115,6 +144,7 @@ CompileSummary compileArt(const CompileOptions& options) {
 
     // Images that look the same share their pixels on the atlas.
     std::vector<const RasterImage*> slots;
+    std::vector<const SvgFile*> slotFile;  // the file whose class first drew each slot
     std::vector<ManifestImage> images;
     std::unordered_multimap<std::uint64_t, std::size_t> slotByHash;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
@@ -128,13 +158,14 @@ CompileSummary compileArt(const CompileOptions& options) {
         if (!slot) {
             slot = slots.size();
             slots.push_back(&raster);
+            slotFile.push_back(jobs[i].owner->file);
             slotByHash.emplace(hash, *slot);
         }
         jobs[i].run->imageId = static_cast<int>(images.size());
         images.push_back({*slot, raster.width, raster.height, raster.local, raster.ink});
     }
 
-    const AtlasLayout layout = packAtlas(slots);
+    const AtlasLayout layout = packByFile(slots, slotFile);
     std::error_code ec;
     std::filesystem::create_directories(options.outDir, ec);
     if (ec) throw ArtError("cannot create " + options.outDir + ": " + ec.message());
