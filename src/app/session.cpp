@@ -94,7 +94,14 @@ void Session::frame() {
     while (nextScripted_ < script_.events.size() && script_.events[nextScripted_].frame <= number)
         deliver(script_.events[nextScripted_++].event);
     if (autopilot_) autopilot_->drive(runtime_->stage());
-    runtime_->step();
+    try {
+        runtime_->step();
+    } catch (const std::exception& e) {
+        // A fault in one frame's handlers (art missing a class, say) is reported, and the game
+        // goes on with the next frame rather than closing on the player.
+        std::cerr << "motorcycle: frame " << number << ": " << e.what() << "\n";
+        exitCode_ = 1;
+    }
 
     for (const auto& [at, path] : options_.screenshotsAt)
         if (at == number) screenshot(path);

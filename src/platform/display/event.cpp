@@ -41,15 +41,22 @@ bool ListenerList::has(EventType type) const {
 
 void ListenerList::dispatch(Event& event) {
     if (entries_.empty()) return;
-    ++dispatchDepth_;
+    // Ends the dispatch also when a listener throws, so removals made meanwhile still happen.
+    struct Depth {
+        ListenerList& list;
+        explicit Depth(ListenerList& l) : list(l) { ++list.dispatchDepth_; }
+        ~Depth() {
+            if (--list.dispatchDepth_ == 0 && list.needsCompaction_) list.compact();
+        }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+    } depth(*this);
     // Listeners added by a listener land after `last` and wait for the next dispatch.
     const auto last = std::prev(entries_.end());
     for (auto it = entries_.begin();; ++it) {
         if (!it->removed && it->type == event.type) it->fn(event);
         if (it == last) break;
     }
-    --dispatchDepth_;
-    if (dispatchDepth_ == 0 && needsCompaction_) compact();
 }
 
 void ListenerList::compact() {

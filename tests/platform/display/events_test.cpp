@@ -161,3 +161,18 @@ TEST(StageEvents, AddedToStageReachesTheWholeSubtree) {
     EXPECT_TRUE(child->onStage());
     EXPECT_EQ(added, 1);
 }
+
+TEST(Listeners, AThrowingListenerLeavesTheListUsable) {
+    auto stage = std::make_shared<Stage>();
+    int calls = 0;
+    ListenerId thrower = 0;
+    thrower = stage->addEventListener(EventType::KeyDown, [&](Event&) {
+        stage->removeEventListener(thrower);  // removed during the dispatch that then fails
+        throw std::runtime_error("fault in a handler");
+    });
+    stage->addEventListener(EventType::KeyDown, [&](Event&) { ++calls; });
+    EXPECT_THROW(stage->keyDown(32), std::runtime_error);
+    stage->keyDown(32);  // the thrower is gone; the other listener runs
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(stage->removeEventListener(thrower));
+}
