@@ -36,7 +36,17 @@ void Game::onRaceKeyDown(int keyCode) {
         case 68: case 39: rider.keyRight = true; break;
         case 87: case 38: rider.keyAccelerate = true; break;
         case 83: case 40: rider.keyBrake = true; break;
-        case 32: case 88: case 78: rider.keyNitro = true; break;
+        case 32: case 88: case 78:
+            if (pausePanel) resumeRace();
+            else rider.keyNitro = true;
+            break;
+        case 80: case 27:
+            if (pausePanel) resumeRace();
+            else pauseRace();
+            break;
+        case 69:
+            if (pausePanel) exitRace();
+            break;
         default: break;
     }
 }

@@ -121,6 +121,9 @@ public:
     void switchEngineLoop(std::string_view cue);
     void onRaceKeyDown(int keyCode);
     void onRaceKeyUp(int keyCode);
+    // Puts the race key handlers on the stage / takes them off (harmless when already so).
+    void addRaceKeys();
+    void removeRaceKeys();
 
     // --- race start and end (tracks/race_end.cpp) ------------------------------------------------
     void startRace();
@@ -146,6 +149,25 @@ public:
     std::shared_ptr<platform::Clip> resultsScreen;
     bool resultsActive = false;
     long lastRaceScore = 0;
+
+    // --- pause (shell/pause_panel.cpp) ----------------------------------------------------------
+    void pauseRace();
+    void resumeRace();
+    void exitRace();
+    void closePausePanel();
+    void onOptionPress(std::string_view buttonName);
+    void showOptions();
+    // The volume sliders: a press starts a drag (race keys off until the release anywhere), a
+    // move over the slider sets its level.
+    void onSliderPress(bool music);
+    void onSliderDrag(bool music, platform::Point stagePoint);
+    void endSliderDrag();
+    std::shared_ptr<platform::Clip> pausePanel;  // none: not paused
+    bool topSpeedTimerWasRunning = false;
+    bool offRoadTimerWasRunning = false;
+    bool nitroTimerWasRunning = false;
+    int qualityOption = 1;   // 1 "off", 2 "on"
+    int weatherLevel = 4;    // 1..4, the amount of rain on "city1"
 
     // --- shell (shell/screen_change.cpp, shell/services.cpp) -------------------------------------
     // Closing transition, `swap` under cover, opening transition, then `arrive`.
@@ -193,6 +215,14 @@ private:
     platform::ListenerId resultsKeyListener_ = 0;
     platform::ListenerId fullScreenListener_ = 0;
     platform::TimerHandlerId countdownHandler_ = 0;
+    struct SliderDrag {
+        bool active = false;
+        bool music = false;
+        std::weak_ptr<platform::DisplayObject> slider;
+        platform::ListenerId release = 0;
+        platform::ListenerId move = 0;
+    };
+    SliderDrag sliderDrag_;
     platform::ListenerId raceFrameListener_ = 0;
     platform::ListenerId raceKeyDownListener_ = 0;
     platform::ListenerId raceKeyUpListener_ = 0;

@@ -15,9 +15,21 @@ void Game::startRace() {
     musicChannel = audio_.play("RaceMusic", 1, platform::AudioDevice::kLoopForever, musicVolume.level);
     raceClock.start();
     raceClockHandler_ = raceClock.addTickHandler([this] { onRaceClockTick(); });
+    addRaceKeys();
+}
+
+void Game::addRaceKeys() {
+    if (raceKeyDownListener_) return;
     platform::Stage& stage = runtime_.stage();
     raceKeyDownListener_ = stage.addEventListener(platform::EventType::KeyDown, [this](platform::Event& e) { onRaceKeyDown(e.keyCode); });
     raceKeyUpListener_ = stage.addEventListener(platform::EventType::KeyUp, [this](platform::Event& e) { onRaceKeyUp(e.keyCode); });
+}
+
+void Game::removeRaceKeys() {
+    platform::Stage& stage = runtime_.stage();
+    stage.removeEventListener(raceKeyDownListener_);
+    stage.removeEventListener(raceKeyUpListener_);
+    raceKeyDownListener_ = raceKeyUpListener_ = 0;
 }
 
 void Game::stopRaceTimers() {
@@ -42,10 +54,7 @@ void Game::endRaceInput() {
     raceClock.stop();
     raceClock.removeTickHandler(raceClockHandler_);
     raceClockHandler_ = 0;
-    platform::Stage& stage = runtime_.stage();
-    stage.removeEventListener(raceKeyDownListener_);
-    stage.removeEventListener(raceKeyUpListener_);
-    raceKeyDownListener_ = raceKeyUpListener_ = 0;
+    removeRaceKeys();
 }
 
 void Game::finishRace() {

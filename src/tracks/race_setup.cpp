@@ -128,6 +128,7 @@ void Game::setupRace() {
 }
 
 void Game::teardownRace() {
+    closePausePanel();
     if (engineChannel) engineChannel->stop();
     if (musicChannel) musicChannel->stop();
     raceClock.stop();
@@ -140,10 +141,9 @@ void Game::teardownRace() {
 
     platform::Stage& stage = runtime_.stage();
     stage.removeEventListener(raceFrameListener_);
-    stage.removeEventListener(raceKeyDownListener_);
-    stage.removeEventListener(raceKeyUpListener_);
+    removeRaceKeys();
     raceClock.removeTickHandler(raceClockHandler_);
-    raceFrameListener_ = raceKeyDownListener_ = raceKeyUpListener_ = 0;
+    raceFrameListener_ = 0;
     raceClockHandler_ = 0;
 
     if (scene.raceLayer)

@@ -1,0 +1,213 @@
+#include "platform/media/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <vector>
+
+#include "platform/media/pcm_chunks.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kMixerChannels = 16;  // effects that may sound at once
+constexpr int kBufferFrames = 1024;  // ~23 ms of latency
+// A stopped effect fades out over this long instead of being cut mid-wave, which would click.
+constexpr int kStopFadeMs = 12;
+
+int mixerVolume(double level) { return static_cast<int>(std::lround(std::clamp(level, 0.0, 1.0) * MIX_MAX_VOLUME)); }
+
+// What the device and its channels share: which channel object owns each mixer channel and the
+// music stream right now, and the levels. A channel that outlives the device finds it closed and
+// does nothing.
+struct MixerState {
+    bool open = true;
+    double master = 1;
+    std::vector<std::uint64_t> channelOwner = std::vector<std::uint64_t>(kMixerChannels, 0);
+    std::uint64_t musicOwner = 0;
+    double musicLevel = 1;
+    std::uint64_t nextSerial = 1;
+
+    void applyMusicVolume() const { Mix_VolumeMusic(mixerVolume(musicLevel * master)); }
+};
+
+// A sound on one mixer channel. When the sound ends the mixer may hand that channel to another
+// sound: the owner serial tells this object that it no longer holds it.
+class EffectChannel final : public AudioChannel {
+public:
+    EffectChannel(std::shared_ptr<MixerState> state, int index, std::uint64_t serial)
+        : state_(std::move(state)), index_(index), serial_(serial) {}
+
+    void stop() override {
+        if (!holds()) return;
+        state_->channelOwner[static_cast<std::size_t>(index_)] = 0;
+        Mix_FadeOutChannel(index_, kStopFadeMs);
+    }
+    void setVolume(double level) override {
+        if (holds()) Mix_Volume(index_, mixerVolume(level));
+    }
+    bool playing() const override { return holds() && Mix_Playing(index_) != 0; }
+
+private:
+    bool holds() const { return state_->open && state_->channelOwner[static_cast<std::size_t>(index_)] == serial_; }
+    std::shared_ptr<MixerState> state_;
+    int index_;
+    std::uint64_t serial_;
+};
+
+// The music stream, seen as a channel: it holds the stream until another music starts.
+class MusicChannel final : public AudioChannel {
+public:
+    MusicChannel(std::shared_ptr<MixerState> state, std::uint64_t serial) : state_(std::move(state)), serial_(serial) {}
+
+    void stop() override {
+        if (!holds()) return;
+        state_->musicOwner = 0;
+        Mix_HaltMusic();
+    }
+    void setVolume(double level) override {
+        if (!holds()) return;
+        state_->musicLevel = level;
+        state_->applyMusicVolume();
+    }
+    bool playing() const override { return holds() && Mix_PlayingMusic() != 0; }
+
+private:
+    bool holds() const { return state_->open && state_->musicOwner == serial_; }
+    std::shared_ptr<MixerState> state_;
+    std::uint64_t serial_;
+};
+
+class SdlAudio final : public AudioDevice {
+public:
+    ~SdlAudio() override;
+    bool open(SoundSet sounds, std::string& error);
+
+    std::shared_ptr<AudioChannel> play(std::string_view cue, double startMs, int loops, double level) override;
+    void setMasterVolume(double level) override;
+
+private:
+    std::shared_ptr<AudioChannel> playEffect(PcmChunks& sound, double startMs, int loops, double level);
+    std::shared_ptr<AudioChannel> playMusic(Mix_Music* music, double startMs, int loops, double level);
+    void loadMusic(const std::string& cue, const std::string& path);
+
+    struct FreeMusic {
+        void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
+    };
+
+    bool audioStarted_ = false;
+    bool mixerOpen_ = false;
+    std::shared_ptr<MixerState> state_ = std::make_shared<MixerState>();
+    std::map<std::string, std::unique_ptr<PcmChunks>, std::less<>> effects_;
+    std::map<std::string, std::unique_ptr<Mix_Music, FreeMusic>, std::less<>> music_;
+};
+
+bool SdlAudio::open(SoundSet sounds, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = std::string("cannot start SDL audio: ") + SDL_GetError();
+        return false;
+    }
+    audioStarted_ = true;
+    // Exactly the format the effects are made in: SDL converts for the hardware if it must.
+    if (Mix_OpenAudioDevice(PcmChunks::kSampleRate, AUDIO_S16SYS, PcmChunks::kChannels, kBufferFrames, nullptr, 0) != 0) {
+        error = std::string("cannot open an audio device: ") + Mix_GetError();
+        return false;
+    }
+    mixerOpen_ = true;
+    Mix_AllocateChannels(kMixerChannels);
+
+    for (auto& [cue, pcm] : sounds.effects) effects_.emplace(cue, std::make_unique<PcmChunks>(pcm));
+    if (!sounds.musicFiles.empty()) {
+        Mix_Init(MIX_INIT_MID);
+        if (!std::getenv("SDL_SOUNDFONTS")) Mix_SetSoundFonts(kDefaultSoundFont);
+        for (const auto& [cue, path] : sounds.musicFiles) loadMusic(cue, path);
+    }
+    return true;
+}
+
+void SdlAudio::loadMusic(const std::string& cue, const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        std::cerr << "sound: music " << cue << ": no file " << path << "; it stays silent\n";
+        return;
+    }
+    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    if (!music) {
+        std::cerr << "sound: music " << cue << ": cannot load " << path << " (" << Mix_GetError() << "); it stays silent\n";
+        return;
+    }
+    music_.emplace(cue, music);
+}
+
+SdlAudio::~SdlAudio() {
+    state_->open = false;
+    if (mixerOpen_) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
+    music_.clear();
+    effects_.clear();
+    if (mixerOpen_) {
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+    if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::shared_ptr<AudioChannel> SdlAudio::play(std::string_view cue, double startMs, int loops, double level) {
+    if (const auto effect = effects_.find(cue); effect != effects_.end())
+        return playEffect(*effect->second, startMs, loops, level);
+    if (const auto music = music_.find(cue); music != music_.end()) return playMusic(music->second.get(), startMs, loops, level);
+    return nullptr;
+}
+
+std::shared_ptr<AudioChannel> SdlAudio::playEffect(PcmChunks& sound, double startMs, int loops, double level) {
+    Mix_Chunk* chunk = sound.from(startMs);
+    if (!chunk) return nullptr;
+    // Take a free channel and set its level first, so the sound never starts at another's level.
+    const int index = Mix_GroupAvailable(-1);
+    if (index < 0 || index >= kMixerChannels) return nullptr;
+    Mix_Volume(index, mixerVolume(level));
+    const int repeats = loops == kLoopForever ? -1 : std::max(loops, 1) - 1;
+    if (Mix_PlayChannel(index, chunk, repeats) < 0) return nullptr;
+    const std::uint64_t serial = state_->nextSerial++;
+    state_->channelOwner[static_cast<std::size_t>(index)] = serial;
+    return std::make_shared<EffectChannel>(state_, index, serial);
+}
+
+std::shared_ptr<AudioChannel> SdlAudio::playMusic(Mix_Music* music, double startMs, int loops, double level) {
+    state_->musicLevel = level;
+    state_->applyMusicVolume();
+    if (Mix_PlayMusic(music, loops == kLoopForever ? -1 : std::max(loops, 1)) != 0) {
+        std::cerr << "sound: cannot play music: " << Mix_GetError() << "\n";
+        return nullptr;
+    }
+    // Where the format can seek; MIDI through the soundfont starts from its beginning.
+    if (startMs > 0) Mix_SetMusicPosition(startMs / 1000);
+    const std::uint64_t serial = state_->nextSerial++;
+    state_->musicOwner = serial;
+    return std::make_shared<MusicChannel>(state_, serial);
+}
+
+void SdlAudio::setMasterVolume(double level) {
+    state_->master = std::clamp(level, 0.0, 1.0);
+    Mix_MasterVolume(mixerVolume(state_->master));
+    state_->applyMusicVolume();
+}
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> createSdlAudio(SoundSet sounds, std::string& error) {
+    auto device = std::make_unique<SdlAudio>();
+    if (!device->open(std::move(sounds), error)) return nullptr;
+    return device;
+}
+
+}  // namespace platform

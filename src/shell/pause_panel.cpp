@@ -1,0 +1,222 @@
+// Pausing a race: the loop, the race clock and the race's running timers stop and the engine falls
+// silent under the pause panel, whose options and volume sliders take effect at once. Resuming
+// restarts exactly what pausing stopped; exiting abandons the race.
+
+#include <array>
+
+#include "shell/game.h"
+
+namespace game {
+
+namespace {
+
+struct OptionButton {
+    const char* name;
+    int row;    // 1 quality, 2 detail, 3 weather
+    int level;  // 1..4
+};
+
+constexpr std::array<OptionButton, 10> kOptionButtons = {{
+    {"option1_low", 1, 1}, {"option1_high", 1, 2},
+    {"option2_veryLow", 2, 1}, {"option2_low", 2, 2}, {"option2_medium", 2, 3}, {"option2_high", 2, 4},
+    {"option3_none", 3, 1}, {"option3_low", 3, 2}, {"option3_medium", 3, 3}, {"option3_high", 3, 4},
+}};
+
+constexpr std::array<std::array<const char*, 4>, 3> kLevelWords = {{
+    {"off", "on", "", ""},
+    {"very low", "low", "medium", "high"},
+    {"none", "low", "medium", "high"},
+}};
+
+// Knob x in the slider's coordinates for a level 0..1.
+double knobX(double level) { return level * 40 + 13; }
+
+}  // namespace
+
+void Game::pauseRace() {
+    if (pausePanel) return;
+    platform::Stage& stage = runtime_.stage();
+    raceClock.stop();
+    raceClock.removeTickHandler(raceClockHandler_);
+    raceClockHandler_ = 0;
+    stage.removeEventListener(raceFrameListener_);
+    raceFrameListener_ = 0;
+    if (engineChannel) engineChannel->stop();
+
+    const auto hold = [](platform::Timer& timer, bool& wasRunning) {
+        wasRunning = timer.running();
+        if (wasRunning) timer.stop();
+    };
+    hold(topSpeedTimer, topSpeedTimerWasRunning);
+    hold(offRoadTimer, offRoadTimerWasRunning);
+    hold(nitroTimer, nitroTimerWasRunning);
+
+    pausePanel = runtime_.clips().create("PausePanel");
+    pausePanel->setPosition(135, 95);
+    root->addChild(pausePanel);
+    for (const OptionButton& option : kOptionButtons) {
+        auto button = pausePanel->childByName(option.name);
+        if (!button) continue;
+        button->setHandCursor(true);
+        button->addEventListener(platform::EventType::PointerDown, [this, option](platform::Event&) { onOptionPress(option.name); });
+    }
+    const struct {
+        const char* name;
+        bool music;
+    } sliders[] = {{"soundSlider_mc", false}, {"musicSlider_mc", true}};
+    for (const auto& s : sliders) {
+        auto slider = pausePanel->childByName(s.name);
+        if (!slider) continue;
+        slider->setHandCursor(true);
+        if (auto knob = slider->childByName("volumeBar"))
+            knob->setX(knobX(s.music ? volumes.globalMusicLevel : volumes.globalSoundLevel));
+        slider->addEventListener(platform::EventType::PointerDown, [this, music = s.music](platform::Event&) { onSliderPress(music); });
+    }
+    if (auto exit = pausePanel->childByName("exit_btn")) {
+        exit->setHandCursor(true);
+        exit->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { exitRace(); });
+    }
+    if (auto resume = pausePanel->childByName("resume_btn")) {
+        resume->setHandCursor(true);
+        resume->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { resumeRace(); });
+    }
+    showOptions();
+}
+
+void Game::closePausePanel() {
+    if (!pausePanel) return;
+    endSliderDrag();
+    pausePanel->removeFromParent();
+    pausePanel.reset();  // releases the panel with its fourteen handlers
+    platform::Stage& stage = runtime_.stage();
+    stage.setFocus(&stage);
+}
+
+void Game::resumeRace() {
+    if (!pausePanel) return;
+    closePausePanel();
+    if (!rider.offRoad) {
+        const std::string& state = rider.engineSoundState;
+        switchEngineLoop(state == "accelerate" ? "EngineAccelSound"
+                         : state == "stable_0" ? "EngineIdleSound"
+                                               : "EngineDecelSound");
+    }
+    // Each restarted timer begins a full new period.
+    if (topSpeedTimerWasRunning) topSpeedTimer.start();
+    if (offRoadTimerWasRunning) offRoadTimer.start();
+    if (nitroTimerWasRunning) nitroTimer.start();
+    raceClock.start();
+    raceClockHandler_ = raceClock.addTickHandler([this] { onRaceClockTick(); });
+    raceFrameListener_ = runtime_.stage().addEventListener(platform::EventType::EnterFrame, [this](platform::Event&) { onRaceFrame(); });
+}
+
+void Game::exitRace() {
+    if (!pausePanel || race.racePhase == "pauseExit") return;
+    race.racePhase = "pauseExit";
+    if (musicChannel) musicChannel->stop();
+    if (engineChannel) engineChannel->stop();
+    if (topSpeedTimerWasRunning) {
+        topSpeedTimer.stop();
+        clearHudMessage();
+    }
+    if (offRoadTimerWasRunning) {
+        offRoadTimer.stop();
+        race.resetOffered = false;
+        clearHudMessage();
+    }
+    if (nitroTimerWasRunning) {
+        nitroTimer.stop();
+        rider.nitroActive = false;
+        rider.topSpeed = rider.baseTopSpeed;
+        clearHudMessage();
+    }
+    topSpeedTimerWasRunning = offRoadTimerWasRunning = nitroTimerWasRunning = false;
+    removeRaceKeys();
+    // Leaving a paused race pays nothing, records nothing and saves nothing.
+    changeScreen(
+        [this] {
+            closePausePanel();
+            returnFromRace();
+        },
+        [this] { loadTrack(); });
+}
+
+void Game::onOptionPress(std::string_view buttonName) {
+    for (const OptionButton& option : kOptionButtons) {
+        if (buttonName != option.name) continue;
+        if (option.row == 1 && option.level == 1) {
+            qualityOption = 1;
+            runtime_.stage().setQuality(platform::RenderQuality::Low);
+        }
+        // "on" keeps the race at low quality: every change into a race sets low quality again,
+        // so the row stays "off" (the menus run at high quality).
+        if (option.row == 2) race.detailLevel = option.level;
+        if (option.row == 3) weatherLevel = option.level;  // rain reads it when it falls
+    }
+    showOptions();
+}
+
+void Game::showOptions() {
+    if (!pausePanel) return;
+    const int levels[3] = {qualityOption, race.detailLevel, weatherLevel};
+    for (int row = 1; row <= 3; ++row) {
+        const int level = levels[row - 1];
+        const std::size_t words = row == 1 ? 2 : 4;
+        if (level < 1 || static_cast<std::size_t>(level) > words) continue;  // out of range: as it was
+        for (const OptionButton& option : kOptionButtons)
+            if (option.row == row)
+                if (auto button = pausePanel->childByName(option.name)) button->setAlpha(option.level == level ? 1 : 0);
+        const std::string field = "option" + std::to_string(row) + "_txt";
+        if (auto text = pausePanel->child<platform::TextField>(field))
+            text->setText(kLevelWords[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(level - 1)]);
+    }
+}
+
+void Game::onSliderPress(bool music) {
+    if (!pausePanel) return;
+    endSliderDrag();
+    const auto slider = pausePanel->childByName(music ? "musicSlider_mc" : "soundSlider_mc");
+    if (!slider) return;
+    removeRaceKeys();  // keys neither resume nor exit during a drag
+    platform::Stage& stage = runtime_.stage();
+    sliderDrag_.active = true;
+    sliderDrag_.music = music;
+    sliderDrag_.release = stage.addEventListener(platform::EventType::PointerUp, [this](platform::Event&) {
+        endSliderDrag();
+        addRaceKeys();
+    });
+    sliderDrag_.slider = slider;
+    sliderDrag_.move = slider->addEventListener(platform::EventType::PointerMove, [this, music](platform::Event& e) {
+        onSliderDrag(music, e.stage);
+    });
+}
+
+void Game::onSliderDrag(bool music, platform::Point stagePoint) {
+    const auto slider = sliderDrag_.slider.lock();
+    if (!slider) return;
+    const double x = slider->globalToLocal(stagePoint).x;
+    const double right = music ? 50 : 70;
+    if (x < 13 || x > right) return;
+    if (auto knob = slider->childByName("volumeBar")) knob->setX(x);
+    double level = (x - 13) / 40;
+    if (music) {
+        volumes.globalMusicLevel = level;
+        musicVolume.level = level;
+        if (musicChannel) musicChannel->setVolume(level);
+    } else {
+        if (level < 0.05) level = 0;
+        if (level > 0.95) level = 1;
+        volumes.globalSoundLevel = level;
+        effectsVolume.level = level;
+        if (engineChannel) engineChannel->setVolume(level);
+    }
+}
+
+void Game::endSliderDrag() {
+    if (!sliderDrag_.active) return;
+    runtime_.stage().removeEventListener(sliderDrag_.release);
+    if (const auto slider = sliderDrag_.slider.lock()) slider->removeEventListener(sliderDrag_.move);
+    sliderDrag_ = {};
+}
+
+}  // namespace game

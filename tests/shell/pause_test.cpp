@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "support/race_fixture.h"
+
+using test::RaceFixture;
+
+namespace {
+
+std::vector<int> straightTrack() {
+    std::vector<int> codes(80, 5500);
+    codes[1] = 55009;
+    return codes;
+}
+
+struct Racing : RaceFixture {
+    Racing() : RaceFixture(11, straightTrack()) { start(); }
+    void press(std::string_view name) {
+        const auto target = g().pausePanel->findByPath(name);
+        ASSERT_TRUE(target) << name;
+        const platform::Rect b = target->bounds(nullptr);
+        stage().pointerDown({b.x + b.width / 2, b.y + b.height / 2});
+    }
+    // A stage point at x in the slider's own coordinates, on its middle line.
+    platform::Point onSlider(std::string_view slider, double x) {
+        const auto s = g().pausePanel->childByName(slider);
+        const platform::Rect local = s->bounds(s.get());
+        return s->localToGlobal({x, local.y + local.height / 2});
+    }
+    int plays(std::string_view cue) const {
+        int n = 0;
+        for (const auto& p : audio.played()) n += p.cue == cue;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST(Pause, PTwicePausesAndResumesAndEWithoutThePanelDoesNothing) {
+    Racing f;
+    auto& g = f.g();
+    f.stage().keyDown(69);
+    EXPECT_EQ(g.race.racePhase, "race");
+    f.stage().keyDown(80);
+    ASSERT_TRUE(g.pausePanel);
+    EXPECT_EQ(g.pausePanel->parent(), g.root.get());
+    EXPECT_DOUBLE_EQ(g.pausePanel->x(), 135);
+    f.stage().keyDown(80);
+    EXPECT_FALSE(g.pausePanel);
+    f.stage().keyDown(27);  // escape pauses too, and space resumes
+    ASSERT_TRUE(g.pausePanel);
+    f.stage().keyDown(32);
+    EXPECT_FALSE(g.pausePanel);
+    EXPECT_FALSE(g.rider.keyNitro);
+}
+
+TEST(Pause, FreezesTheRaceAndResumesExactlyWhereItStopped) {
+    Racing f;
+    auto& g = f.g();
+    g.rider.speed = 0.5;
+    f.step(20);  // 20 frames into the first race second
+    const double tile = g.rider.currentTile;
+    const double seconds = g.track.elapsedSeconds;
+    f.stage().keyDown(80);
+    f.step(200);
+    EXPECT_DOUBLE_EQ(g.rider.currentTile, tile);
+    EXPECT_EQ(g.track.elapsedSeconds, seconds);
+    EXPECT_FALSE(g.raceClock.running());
+    f.stage().keyDown(80);
+    // The clock counts a full second from the resume: the 20 frames before the pause are lost.
+    f.step(29);
+    EXPECT_EQ(g.track.elapsedSeconds, seconds);
+    f.step(1);
+    EXPECT_EQ(g.track.elapsedSeconds, seconds + 1);
+    EXPECT_GT(g.rider.currentTile, tile);
+}
+
+TEST(Pause, NitroBurnContinuesAfterResumeAndExitEndsIt) {
+    Racing f;
+    auto& g = f.g();
+    g.rider.nitro = 5;
+    g.rider.keyNitro = true;
+    f.step();
+    g.rider.keyNitro = false;
+    ASSERT_TRUE(g.rider.nitroActive);
+    f.step(10);  // one unit burnt
+    const int left = g.rider.nitro;
+    f.stage().keyDown(80);
+    f.step(100);
+    EXPECT_EQ(g.rider.nitro, left);
+    f.stage().keyDown(80);
+    f.step(9);
+    EXPECT_EQ(g.rider.nitro, left - 1);
+    EXPECT_TRUE(g.rider.nitroActive);
+
+    f.stage().keyDown(80);
+    f.stage().keyDown(69);  // exit
+    EXPECT_EQ(g.race.racePhase, "pauseExit");
+    EXPECT_FALSE(g.rider.nitroActive);
+    EXPECT_DOUBLE_EQ(g.rider.topSpeed, g.rider.baseTopSpeed);
+    EXPECT_FALSE(g.nitroTimer.running());
+    const int money = g.progress.moneyTotal;
+    f.step(90);  // through the transition into the race again
+    EXPECT_FALSE(g.pausePanel);
+    EXPECT_TRUE(g.scene.built());
+    EXPECT_EQ(g.race.racePhase, "start");
+    EXPECT_EQ(g.progress.moneyTotal, money);
+}
+
+TEST(Pause, EngineLoopOfTheStateResumesButNotOffTheRoad) {
+    Racing f;
+    auto& g = f.g();
+    g.rider.speed = 0.4;
+    g.rider.keyAccelerate = true;
+    f.step();
+    ASSERT_EQ(g.rider.engineSoundState, "accelerate");
+    f.stage().keyDown(80);
+    EXPECT_FALSE(g.engineChannel->playing());
+    const int before = f.plays("EngineAccelSound");
+    f.stage().keyDown(80);
+    EXPECT_EQ(f.plays("EngineAccelSound"), before + 1);
+
+    g.rider.offRoad = true;
+    f.stage().keyDown(80);
+    f.stage().keyDown(80);
+    EXPECT_EQ(f.plays("EngineAccelSound"), before + 1);  // silent until the next switch
+}
+
+TEST(Pause, OptionsShowTheirLevelAndApply) {
+    Racing f;
+    auto& g = f.g();
+    f.stage().keyDown(80);
+    const auto text = [&](const char* name) { return g.pausePanel->child<platform::TextField>(name)->text(); };
+    EXPECT_EQ(text("option1_txt"), "off");
+    EXPECT_EQ(text("option2_txt"), "high");
+    EXPECT_EQ(text("option3_txt"), "high");
+    f.press("option2_veryLow");
+    EXPECT_EQ(g.race.detailLevel, 1);
+    EXPECT_EQ(text("option2_txt"), "very low");
+    EXPECT_EQ(g.pausePanel->childByName("option2_veryLow")->alpha(), 1);
+    EXPECT_EQ(g.pausePanel->childByName("option2_high")->alpha(), 0);
+    f.press("option3_none");
+    EXPECT_EQ(g.weatherLevel, 1);
+    EXPECT_EQ(text("option3_txt"), "none");
+    f.press("option1_high");  // keeps the race at low quality
+    EXPECT_EQ(text("option1_txt"), "off");
+    f.press("resume_btn");
+    f.step();
+    EXPECT_EQ(g.race.drawDistance, 130);  // the next frame draws fewer strips
+}
+
+TEST(Pause, VolumeSlidersSetTheLevelsAndKeysWaitForTheRelease) {
+    Racing f;
+    auto& g = f.g();
+    f.stage().keyDown(80);
+    const struct {
+        const char* slider;
+        double x;
+        double level;
+    } cases[] = {{"soundSlider_mc", 52, 1}, {"soundSlider_mc", 14, 0}, {"soundSlider_mc", 33, 0.5},
+                 {"musicSlider_mc", 50, 0.925}, {"musicSlider_mc", 23, 0.25}};
+    for (const auto& c : cases) {
+        const bool music = std::string_view(c.slider) == "musicSlider_mc";
+        f.stage().pointerDown(f.onSlider(c.slider, c.x));
+        f.stage().pointerMove(f.onSlider(c.slider, c.x));
+        EXPECT_NEAR(music ? g.volumes.globalMusicLevel : g.volumes.globalSoundLevel, c.level, 1e-9) << c.slider << " " << c.x;
+        EXPECT_NEAR(music ? g.musicVolume.level : g.effectsVolume.level, c.level, 1e-9);
+        EXPECT_NEAR(g.pausePanel->findByPath(std::string(c.slider) + "/volumeBar")->x(), c.x, 1e-9);
+        f.stage().keyDown(80);  // a key during the drag neither resumes nor exits
+        EXPECT_TRUE(g.pausePanel);
+        f.stage().pointerUp(f.onSlider(c.slider, c.x));
+    }
+    f.stage().pointerDown(f.onSlider("musicSlider_mc", 40));
+    f.stage().pointerMove(f.onSlider("musicSlider_mc", 40));
+    f.stage().pointerMove(f.onSlider("musicSlider_mc", 65));  // beyond the music range: ignored
+    EXPECT_NEAR(g.volumes.globalMusicLevel, (40 - 13) / 40.0, 1e-9);
+    f.stage().pointerUp({0, 0});  // a release anywhere ends the drag
+    f.stage().keyDown(80);
+    EXPECT_FALSE(g.pausePanel);
+}
