@@ -51,6 +51,13 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
     if (options.raceSlot) {
         g.track.currentTrack = *options.raceSlot;
         g.career.firstRaceHelpPending = false;
+    } else if (!g.progress.unlockedTracks[static_cast<std::size_t>(g.track.currentTrack - 1)]) {
+        // The last chosen track is still locked (a new career's default): race the first open one.
+        for (std::size_t i = 0; i < g.progress.unlockedTracks.size(); ++i)
+            if (g.progress.unlockedTracks[i]) {
+                g.track.currentTrack = static_cast<int>(i) + 1;
+                break;
+            }
     }
     if (options.betKind) {
         const game::TrackRow& row = game::trackTable()[static_cast<std::size_t>(g.track.currentTrack - 1)];
