@@ -166,3 +166,40 @@ TEST(StripWalk, StartPhasePictureIsTheSameFromFrameToFrame) {
     for (const auto& c : f.g().scene.stripLayer->children()) later.emplace_back(c->className(), c->x(), c->y());
     EXPECT_EQ(first, later);
 }
+
+TEST(StripWalk, FarEndConvergesNearTheCentreWithTheRiderOffToOneSide) {
+    RaceFixture f(11, straightTrack(60));
+    f.g().road.roadX = 200;  // the rider rides right of the road centre
+    f.g().road.roadSlope = 0.03 * (200 - 320);
+    f.step();
+    const auto decks = f.piecesOf("City2_bridge");
+    EXPECT_DOUBLE_EQ(decks.back()->x(), 200 - 0.03 * (200 - 320) / 1.028);  // the first advance
+    EXPECT_NEAR(decks.front()->x(), 320, 10);
+}
+
+TEST(StripWalk, TheRidersOwnTileNeverShowsItsSlice) {
+    std::vector<int> codes = straightTrack(60);
+    codes[2] = 55510;  // pickups on tiles 20 to 29
+    RaceFixture f(11, codes);
+    f.g().rider.currentTile = 20;  // exactly on the first strip of tile 20
+    f.step();
+    EXPECT_EQ(f.piecesOf("Collection1_5").size(), 9u);  // tiles 21 to 29
+}
+
+TEST(RaceFrame, PositionTextKeepsItsLastRacingValueAfterTheFinish) {
+    RaceFixture f(11, straightTrack(60));
+    f.start();
+    auto& g = f.g();
+    g.race.racePosition = 4;
+    g.rider.speed = 0.3;
+    g.finishRace();
+    for (auto& rival : g.scene.vehicles) rival->currentTile = 0;  // all behind: would count as 1st
+    f.step(10);
+    EXPECT_EQ(g.race.racePhase, "end");
+    EXPECT_EQ(g.scene.raceLayer->child<platform::TextField>("position_txt")->text(), "4");
+    const double rivalAt = g.scene.vehicles[0]->currentTile;
+    f.step(30);  // coasted to a standstill: the results, rivals still riding
+    EXPECT_EQ(g.race.racePhase, "results");
+    EXPECT_GT(g.scene.vehicles[0]->currentTile, rivalAt);
+    EXPECT_EQ(g.rider.speed, 0);
+}

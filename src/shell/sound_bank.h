@@ -1,0 +1,43 @@
+#pragma once
+
+// The game's sound cues and what each is made of: the engine loops and effects are synthesized
+// from recipes at start-up, the two music pieces are MIDI files in the sound folder.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/media/sound_set.h"
+#include "platform/media/synth.h"
+
+namespace game {
+
+enum class CueKind {
+    OneShot,  // played once; starts and ends at silence
+    Loop,     // played over and over; its last sample leads into its first without a click
+    Music,    // a MIDI file, played by the device's music stream
+};
+
+struct SoundCue {
+    std::string_view name;
+    CueKind kind;
+    double seconds;                         // length of the synthesized sound; 0 for music
+    std::string_view file;                  // music: the file in the sound folder
+    platform::synth::Signal (*render)();    // one-shots and loops: the recipe
+};
+
+// Every cue the game plays.
+std::span<const SoundCue> soundCues();
+// Null for a name that is no cue.
+const SoundCue* findSoundCue(std::string_view name);
+
+// The cue as mono 16-bit PCM at 44.1 kHz; empty for music and for names that are no cue.
+std::vector<std::int16_t> renderCue(std::string_view name);
+
+// What the audio device is given: every synthesized cue rendered, every music cue as its file in
+// `soundDir`.
+platform::SoundSet buildSoundBank(const std::string& soundDir);
+
+}  // namespace game
