@@ -38,7 +38,8 @@ void Game::onRaceFrame() {
         bar->setScaleX(static_cast<double>(rider.nitro) / rider.nitroMax);
     if (auto flame = scene.playerBike->childByName("nitro")) flame->setVisible(rider.nitroActive);
 
-    // 2. Weather: rain falls on "city1" only; it is drawn by the rain layer when that exists.
+    // 2. Weather: rain falls on "city1" only.
+    if (track.trackTheme == "city1") stepRain();
 
     // 3. Lean pose.
     if (race.racePhase == "race") applyLeanPose();

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "career/career_state.h"
 #include "career/upgrades.h"
@@ -150,6 +151,16 @@ public:
     bool resultsActive = false;
     long lastRaceScore = 0;
 
+    // --- weather (tracks/weather.cpp) -------------------------------------------------------------
+    void setupRain();
+    void stepRain();
+    // Replaces the drops by the number the weather option now gives.
+    void rebuildRain();
+    void removeRain();
+    int rainDropCount = 150;
+    std::shared_ptr<platform::DisplayObject> rain;  // the rain layer of a "city1" race, else none
+    std::vector<std::shared_ptr<platform::Clip>> rainDrops;
+
     // --- pause (shell/pause_panel.cpp) ----------------------------------------------------------
     void pauseRace();
     void resumeRace();
@@ -159,6 +170,8 @@ public:
     void showOptions();
     // The volume sliders: a press starts a drag (race keys off until the release anywhere), a
     // move over the slider sets its level.
+    void makeRainDrops();
+    void removeRainDrops();
     void onSliderPress(bool music);
     void onSliderDrag(bool music, platform::Point stagePoint);
     void endSliderDrag();

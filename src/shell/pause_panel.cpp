@@ -151,7 +151,10 @@ void Game::onOptionPress(std::string_view buttonName) {
         // "on" keeps the race at low quality: every change into a race sets low quality again,
         // so the row stays "off" (the menus run at high quality).
         if (option.row == 2) race.detailLevel = option.level;
-        if (option.row == 3) weatherLevel = option.level;  // rain reads it when it falls
+        if (option.row == 3) {
+            weatherLevel = option.level;
+            rebuildRain();
+        }
     }
     showOptions();
 }

@@ -85,6 +85,7 @@ void Game::setupRace() {
     scene.raceRoot->addChild(scene.raceLayer);
     scene.raceRoot->addChild(scene.fullScreenButton);
     scene.fullScreenButton->setPosition(10, 600);
+    setupRain();
     scene.stripLayer->setChildrenTakeInput(false);
     scene.stripLayer->setTakesInput(false);
 
@@ -156,6 +157,7 @@ void Game::teardownRace() {
     scene.stripPieces.clear();
     scene.oneShotClips.clear();
     collectedTiles.clear();
+    removeRain();
     clearHudMessage();
     scene.hudMessage.reset();
     raceStats = RaceStats{};

@@ -18,7 +18,7 @@ TEST(ArtCoverage, EveryClassTheGameCreatesIsInTheArt) {
         "PlayerBike", "PlayerTrail1", "PlayerTrail2", "RaceHud", "OffRoadMessage", "FullScreenButton",
         "ChallengerMarker", "TrailEffect1", "TrailEffect2", "TrailEffect3", "Checkpoint1_left",
         "CountdownClip", "TimeOutScreen", "ResultsScreen", "FirstRaceHelpPanel", "Transition1", "Transition2",
-        "PausePanel"};
+        "PausePanel", "RainDrop"};
     for (int i = 1; i <= 9; ++i) {
         needed.insert("RivalCar" + std::to_string(i));
         needed.insert(std::string(game::pickupPieceFor(static_cast<char>('0' + i), '1')));

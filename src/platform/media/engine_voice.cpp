@@ -48,7 +48,7 @@ Track sampleCurve(const EngineDesign& design, const std::vector<RevsPoint>& curv
     for (std::size_t i = 0; i < length; ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
         const RevsPoint p = curveAt(curve, t);
-        const double wander = 1 + design.rpmWobble * std::sin(2 * kPi * wobbles * t / loopSeconds);
+        const double wander = 1 + design.rpmWobble * fastSine(wobbles * t / loopSeconds);
         track.cyclesPerSample[i] = engineCyclesPerSecond(std::max(p.rpm, 1.0) * wander) / kSampleRate;
         track.load[i] = static_cast<float>(std::clamp(p.load, 0.0, 1.0));
         track.afterfire[i] = static_cast<float>(std::clamp(p.afterfire, 0.0, 1.0));
@@ -85,7 +85,7 @@ Signal renderEngineLoop(const EngineDesign& design, const std::vector<RevsPoint>
     for (const auto& r : design.resonances) resonators.push_back(Biquad::bandpass(r.hz, r.q));
     Biquad dcBlock = Biquad::highpass(28, 0.7);
     Biquad air = Biquad::lowpass(design.lowpassHz, 0.7);
-    const double driveScale = design.drive > 0 ? 1 / std::tanh(design.drive) : 1;
+    const double driveScale = design.drive > 0 ? 1 / fastTanh(design.drive) : 1;
     const double width = std::max(design.pulseDegrees, 10.0);
     const double popWidth = std::max(width / 8, 8.0);
 
@@ -129,7 +129,7 @@ Signal renderEngineLoop(const EngineDesign& design, const std::vector<RevsPoint>
             const double weight = res.brightens ? 0.25 + 0.75 * load : 1.0;
             voice += res.gain * weight * resonators[r].process(static_cast<float>(excitation));
         }
-        if (design.drive > 0) voice = std::tanh(design.drive * voice) * driveScale;
+        if (design.drive > 0) voice = fastTanh(design.drive * voice) * driveScale;
         const float out = air.process(dcBlock.process(static_cast<float>(voice)));
         if (k >= runIn) period[k - runIn] = out;
         phase += track.cyclesPerSample[i];

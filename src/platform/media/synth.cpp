@@ -1,6 +1,7 @@
 #include "platform/media/synth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace platform::synth {
@@ -16,6 +17,34 @@ double Noise::uniform() {
     state_ ^= state_ >> 17;
     state_ ^= state_ << 5;
     return state_ / 4294967296.0;
+}
+
+namespace {
+
+constexpr int kSineTableSize = 4096;
+
+struct SineTable {
+    std::array<float, kSineTableSize + 1> values;
+    SineTable() {
+        for (int i = 0; i <= kSineTableSize; ++i) values[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(2 * kPi * i / kSineTableSize));
+    }
+};
+
+}  // namespace
+
+float fastSine(double cycles) {
+    static const SineTable table;
+    const double position = (cycles - std::floor(cycles)) * kSineTableSize;
+    const auto index = static_cast<std::size_t>(position);
+    const auto fraction = static_cast<float>(position - static_cast<double>(index));
+    return table.values[index] + (table.values[index + 1] - table.values[index]) * fraction;
+}
+
+float fastTanh(double x) {
+    if (x >= 3) return 1;
+    if (x <= -3) return -1;
+    const double x2 = x * x;
+    return static_cast<float>(x * (27 + x2) / (27 + 9 * x2));
 }
 
 double hashUnit(std::uint64_t value) {
@@ -49,7 +78,7 @@ float Oscillator::next(double hz) {
     const double dt = std::clamp(hz / kSampleRate, 0.0, 0.5);
     double value = 0;
     switch (wave_) {
-        case Wave::Sine: value = std::sin(2 * kPi * phase_); break;
+        case Wave::Sine: value = fastSine(phase_); break;
         case Wave::Triangle: value = 1 - 4 * std::abs(phase_ - 0.5); break;
         case Wave::Saw: value = 2 * phase_ - 1 - (dt > 0 ? polyBlep(phase_, dt) : 0); break;
         case Wave::Square: {
@@ -190,8 +219,8 @@ void removeDc(Signal& signal, double hz) {
 
 void saturate(Signal& signal, double drive) {
     if (drive <= 0) return;
-    const double scale = 1 / std::tanh(drive);
-    for (float& s : signal) s = static_cast<float>(std::tanh(drive * s) * scale);
+    const double scale = 1 / fastTanh(drive);
+    for (float& s : signal) s = static_cast<float>(fastTanh(drive * s) * scale);
 }
 
 std::size_t risingZeroCrossing(const Signal& signal, std::size_t from, std::size_t window) {

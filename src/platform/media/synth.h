@@ -32,6 +32,12 @@ private:
     std::uint32_t state_;
 };
 
+// sin(2π × cycles) from a table: accurate to about 1e-6, several times cheaper than std::sin.
+float fastSine(double cycles);
+// tanh(x) to within about 0.025, rising smoothly to exactly ±1 at ±3 (a Padé approximant):
+// soft saturation at audio rate.
+float fastTanh(double x);
+
 // A well-mixed hash of an integer to [0, 1): for values that must repeat exactly, such as the
 // variation of one engine cycle in a loop.
 double hashUnit(std::uint64_t value);
