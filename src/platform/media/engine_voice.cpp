@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace platform::synth {
 
 namespace {
 
 // How long the filters run before the loop proper begins: far longer than any resonance rings.
-constexpr double kRunInSeconds = 0.25;
+constexpr double kRunInSeconds = 0.12;
 // How far into the loop its start may move to find a rising zero crossing.
 constexpr double kZeroSearchSeconds = 0.05;
 
@@ -89,15 +90,25 @@ Signal renderEngineLoop(const EngineDesign& design, const std::vector<RevsPoint>
     const double width = std::max(design.pulseDegrees, 10.0);
     const double popWidth = std::max(width / 8, 8.0);
 
+    // What one firing of one cylinder brings, worked out once per firing.
+    struct Firing {
+        std::int64_t index = INT64_MIN;
+        double strength = 1;  // cycle-to-cycle spread around 1
+        double popChance = 0;  // compared with the curve's afterfire share
+    };
+    std::vector<Firing> firings(design.firingAngles.size());
+    const auto loopCycles = static_cast<std::int64_t>(track.cycles);
+
     Signal period(length);
     // The run-in plays the loop's last samples, so the filters arrive at sample 0 in the state
     // they have when the loop comes round again.
     double phase = 0;  // engine cycles
-    for (std::size_t k = 0; k < runIn + length; ++k) {
-        const std::size_t i = (k + length - runIn) % length;
+    std::size_t i = length - runIn;  // the loop's sample that sample k plays
+    for (std::size_t k = 0; k < runIn + length; ++k, i = i + 1 == length ? 0 : i + 1) {
         const double load = track.load[i];
-        const double cyclePos = phase - std::floor(phase);
-        const auto cycle = static_cast<std::int64_t>(std::floor(phase));
+        const double whole = std::floor(phase);
+        const double cyclePos = phase - whole;
+        const auto cycle = static_cast<std::int64_t>(whole);
 
         double pulses = 0;
         double pops = 0;
@@ -109,15 +120,18 @@ Signal renderEngineLoop(const EngineDesign& design, const std::vector<RevsPoint>
                 --firing;
             }
             if (since >= width) continue;
-            const auto loopCycle = static_cast<std::uint64_t>(((firing % static_cast<std::int64_t>(track.cycles)) +
-                                                               static_cast<std::int64_t>(track.cycles)) %
-                                                              static_cast<std::int64_t>(track.cycles));
-            const double spread = (hashUnit(firingKey(loopCycle, c, design.seed)) - 0.5) * 2 * design.roughness;
-            pulses += pulseShape(since / width) * (0.3 + 0.7 * load) * (1 + spread);
+            Firing& f = firings[c];
+            if (f.index != firing) {
+                // The variation repeats with the loop: it is keyed by the firing's place in it.
+                const auto inLoop = static_cast<std::uint64_t>(((firing % loopCycles) + loopCycles) % loopCycles);
+                f.index = firing;
+                f.strength = 1 + (hashUnit(firingKey(inLoop, c, design.seed)) - 0.5) * 2 * design.roughness;
+                f.popChance = hashUnit(firingKey(inLoop, c, design.seed ^ 0xA5A5A5A5ull));
+            }
+            pulses += pulseShape(since / width) * (0.3 + 0.7 * load) * f.strength;
             // An afterfire pop: a sharp crack shortly after the exhaust opens.
             const double popAt = width * 0.25;
-            if (since >= popAt && since < popAt + popWidth &&
-                hashUnit(firingKey(loopCycle, c, design.seed ^ 0xA5A5A5A5ull)) < track.afterfire[i])
+            if (since >= popAt && since < popAt + popWidth && f.popChance < track.afterfire[i])
                 pops += pulseShape((since - popAt) / popWidth) * 2.2;
         }
         const double noise = hashUnit((static_cast<std::uint64_t>(i) << 8) ^ design.seed) * 2 - 1;

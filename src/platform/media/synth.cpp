@@ -40,13 +40,6 @@ float fastSine(double cycles) {
     return table.values[index] + (table.values[index + 1] - table.values[index]) * fraction;
 }
 
-float fastTanh(double x) {
-    if (x >= 3) return 1;
-    if (x <= -3) return -1;
-    const double x2 = x * x;
-    return static_cast<float>(x * (27 + x2) / (27 + 9 * x2));
-}
-
 double hashUnit(std::uint64_t value) {
     // splitmix64's finalizer: every input bit reaches every output bit.
     value += 0x9E3779B97F4A7C15ull;
@@ -152,13 +145,6 @@ Biquad Biquad::bandpass(double hz, double q) {
     const auto [c, alpha] = rbj(hz, q);
     const double a0 = 1 + alpha;
     return Biquad(alpha / a0, 0, -alpha / a0, -2 * c / a0, (1 - alpha) / a0);
-}
-
-float Biquad::process(float in) {
-    const double y = b0_ * in + z1_;
-    z1_ = b1_ * in - a1_ * y + z2_;
-    z2_ = b2_ * in - a2_ * y;
-    return static_cast<float>(y);
 }
 
 SweepFilter::Out SweepFilter::process(float in, double cutoffHz, double q) {

@@ -36,7 +36,12 @@ private:
 float fastSine(double cycles);
 // tanh(x) to within about 0.025, rising smoothly to exactly ±1 at ±3 (a Padé approximant):
 // soft saturation at audio rate.
-float fastTanh(double x);
+inline float fastTanh(double x) {
+    if (x >= 3) return 1;
+    if (x <= -3) return -1;
+    const double x2 = x * x;
+    return static_cast<float>(x * (27 + x2) / (27 + 9 * x2));
+}
 
 // A well-mixed hash of an integer to [0, 1): for values that must repeat exactly, such as the
 // variation of one engine cycle in a loop.
@@ -103,7 +108,12 @@ public:
     static Biquad highpass(double hz, double q);
     // Band-pass with a peak gain of 1 at `hz`.
     static Biquad bandpass(double hz, double q);
-    float process(float in);
+    float process(float in) {
+        const double y = b0_ * in + z1_;
+        z1_ = b1_ * in - a1_ * y + z2_;
+        z2_ = b2_ * in - a2_ * y;
+        return static_cast<float>(y);
+    }
     void reset() { z1_ = z2_ = 0; }
 
 private:
