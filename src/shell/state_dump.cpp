@@ -67,6 +67,8 @@ nlohmann::json dumpObject(const Game& g, long frame) {
     j["firstRaceHelpPending"] = g.career.firstRaceHelpPending;
     j["countdownCount"] = g.countdownCount;
     j["lastRaceScore"] = g.lastRaceScore;
+    j["paused"] = g.pausePanel != nullptr;
+    j["weatherLevel"] = g.weatherLevel;
     return j;
 }
 

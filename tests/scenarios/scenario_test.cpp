@@ -99,3 +99,18 @@ TEST_P(EveryTrack, AutopilotFinishesInsideTheTimeLimitAndTheMoneyIsKept) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, EveryTrack, ::testing::Range(1, 16));
+
+TEST(CommandLineRun, ScriptedPauseFreezesTheRaceUntilResumed) {
+    const auto dir = freshDir("pause");
+    const std::string script = std::string(SCENARIO_DIR) + "/ride_and_pause.script";
+    const std::string common = "--headless --race 11 --seed 3 --script '" + script + "' --dump-state --save-dir '" + dir.string() + "' 2>/dev/null";
+    const auto paused = lastJson(runGame(common + " --frames 340").out);
+    EXPECT_EQ(paused["paused"], true);
+    EXPECT_EQ(paused["racePhase"], "race");
+    const auto later = lastJson(runGame(common + " --frames 355").out);
+    EXPECT_EQ(later["currentTile"], paused["currentTile"]);  // frozen while the panel is up
+    const auto resumed = lastJson(runGame(common + " --frames 420").out);
+    EXPECT_EQ(resumed["paused"], false);
+    EXPECT_GT(resumed["currentTile"].get<double>(), paused["currentTile"].get<double>());
+    EXPECT_GT(resumed["speed"].get<double>(), 0);
+}
