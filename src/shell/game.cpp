@@ -22,6 +22,9 @@ Game::Game(platform::Runtime& runtime, platform::AudioDevice& audio, platform::A
         crashCooldown.stop();
         crashCooldown.reset();
     });
+    // In the background the whole mix is silenced; loops keep running unheard.
+    runtime.stage().addEventListener(platform::EventType::Deactivate, [this](platform::Event&) { audio_.setMasterVolume(0); });
+    runtime.stage().addEventListener(platform::EventType::Activate, [this](platform::Event&) { audio_.setMasterVolume(1); });
     // The bike is made once and moved into every race scene.
     scene.playerBike = runtime.clips().create("PlayerBike");
 }
