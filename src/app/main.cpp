@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
-    auto session = app::Session::create(options, (executableDir() / "art").string(), error);
+    auto session = app::Session::create(options, (executableDir() / "art").string(), (executableDir() / "sound").string(), error);
     if (!session) {
         std::cerr << "motorcycle: " << error << "\n";
         return error.rfind("usage:", 0) == 0 ? 2 : 1;

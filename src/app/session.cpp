@@ -15,7 +15,8 @@ constexpr long kUntilFrameLimit = 30L * 60 * 20;
 
 }  // namespace
 
-std::unique_ptr<Session> Session::create(const game::CommandLine& options, const std::string& artDir, std::string& error) {
+std::unique_ptr<Session> Session::create(const game::CommandLine& options, const std::string& artDir,
+                                         const std::string& soundDir, std::string& error) {
     std::unique_ptr<Session> s(new Session(options));
     auto clips = platform::ClipLibrary::load(artDir, error);
     if (!clips) return nullptr;
@@ -37,7 +38,13 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
         s->backend_ = platform::createSdlBackend(backendOptions, s->clips_->atlas(), error);
         if (!s->backend_) return nullptr;
     }
-    s->audio_ = std::make_unique<platform::SilentAudio>();
+    // Headless runs are silent; a window run plays through the audio device when one opens.
+    if (!options.headless) {
+        std::string audioError;
+        s->audio_ = platform::createSdlAudio(game::buildSoundBank(soundDir), audioError);
+        if (!s->audio_) std::cerr << "motorcycle: no sound: " << audioError << "\n";
+    }
+    if (!s->audio_) s->audio_ = std::make_unique<platform::SilentAudio>();
     const auto clockMode = options.headless ? platform::Clock::Mode::Virtual : platform::Clock::Mode::Real;
     s->runtime_ = std::make_unique<platform::Runtime>(clockMode, s->clips_, options.seed.value_or(std::random_device{}()));
     if (options.fullScreen) s->runtime_->stage().setDisplayState(*options.fullScreen ? platform::DisplayState::FullScreen : platform::DisplayState::Normal);

@@ -8,12 +8,14 @@
 #include "platform/assets/clip_library.h"
 #include "platform/backend/backend.h"
 #include "platform/media/audio.h"
+#include "platform/media/sdl_audio.h"
 #include "platform/runtime.h"
 #include "platform/services/local_ad_service.h"
 #include "race/autopilot.h"
 #include "shell/command_line.h"
 #include "shell/game.h"
 #include "shell/input_script.h"
+#include "shell/sound_bank.h"
 
 namespace app {
 
@@ -22,7 +24,8 @@ namespace app {
 class Session {
 public:
     // Null with `error` set when the art or the device cannot be opened.
-    static std::unique_ptr<Session> create(const game::CommandLine& options, const std::string& artDir, std::string& error);
+    static std::unique_ptr<Session> create(const game::CommandLine& options, const std::string& artDir,
+                                           const std::string& soundDir, std::string& error);
     ~Session();
 
     // Runs until the window closes or the stop condition holds; returns the exit code.
