@@ -83,12 +83,11 @@ void addBeep(Signal& s, double at, double hz, double length, double gain) {
     Oscillator square(Wave::Square);
     Oscillator sine(Wave::Sine);
     Biquad soften = Biquad::lowpass(hz * 4, 0.7);
+    const auto edges = platform::synth::Envelope::adsr(0.004, 0, 1, length - 0.004, 0.004);
     const std::size_t end = std::min(s.size(), samplesFor(at + length));
     for (std::size_t i = samplesFor(at); i < end; ++i) {
-        const double t = timeOf(i) - at;
-        const double edge = std::min({1.0, t / 0.004, (length - t) / 0.004});
         const double tone = 0.45 * soften.process(square.next(hz)) + 0.55 * sine.next(hz);
-        s[i] += static_cast<float>(gain * std::max(edge, 0.0) * tone);
+        s[i] += static_cast<float>(gain * edges.at(timeOf(i) - at) * tone);
     }
 }
 
@@ -106,35 +105,39 @@ Signal finishOneShot(Signal s, float peak) {
 EngineDesign twinEngine() {
     EngineDesign d;
     d.firingAngles = {0, 270};
-    d.pulseDegrees = 230;
-    d.thump = 1.3;
+    d.pulseDegrees = 200;
+    d.thump = 0.9;
     d.thumpHz = 140;
     d.resonances = {
-        {90, 1.4, 0.8},             // frame and crankcase
+        {90, 1.4, 0.6},             // frame and crankcase
         {230, 2.6, 0.75},           // exhaust pipe
-        {540, 3.0, 0.38, true},     // its first overtone
-        {1350, 1.8, 0.22, true},    // rasp of the silencer
-        {3300, 1.2, 0.07, true},    // intake roar
+        {540, 3.0, 0.75, true},     // its first overtone
+        {1350, 2.2, 0.7, true},     // rasp of the silencer
+        {2300, 2.0, 0.35, true},
+        {3600, 1.4, 0.2, true},     // intake roar
     };
     d.combustionNoise = 0.5;
     d.roughness = 0.22;
     d.rpmWobble = 0.012;
-    d.drive = 1.6;
-    d.lowpassHz = 6500;
+    d.drive = 2.4;
+    d.lowpassHz = 8000;
     d.seed = 7;
     return d;
 }
 
 constexpr double kIdleRpm = 1150;
+// The loudest the engine gets, at full throttle. Peaks are set with the mix in mind: the engine,
+// one effect and the music together stay below full scale.
+constexpr float kEnginePeak = 0.45f;
 
 Signal engineStart() {
     // Starter motor spins the engine over its compressions, it catches with a blip, then idles.
     EngineDesign d = twinEngine();
     d.roughness = 0.3;
     Signal s = platform::synth::renderEngineLoop(d, {
-        {0.00, 160, 0.04},
-        {0.20, 320, 0.05},
-        {1.05, 340, 0.07},
+        {0.00, 160, 0.12},
+        {0.20, 320, 0.15},
+        {1.05, 340, 0.18},
         {1.12, 900, 0.7},
         {1.38, 3700, 0.9, 0.05},
         {1.75, 2300, 0.25, 0.2},
@@ -142,26 +145,29 @@ Signal engineStart() {
         {3.00, kIdleRpm, 0.35},
         {7.50, kIdleRpm, 0.35},
     });
-    platform::synth::normalize(s, 0.6f);
+    platform::synth::normalize(s, kEnginePeak * 0.85f);
 
-    // The starter: a geared whine and the hum of its motor, dragged down at each compression.
+    // The starter: the whirr of its motor and gears, labouring at each compression.
     Oscillator whine(Wave::Saw);
     Oscillator hum(Wave::Square);
-    Biquad whineBand = Biquad::bandpass(1900, 1.4);
-    Biquad humLow = Biquad::lowpass(600, 0.7);
+    Noise grit(13);
+    Biquad whineBand = Biquad::bandpass(1300, 1.0);
+    Biquad gritBand = Biquad::bandpass(2600, 1.8);
+    Biquad humLow = Biquad::lowpass(500, 0.7);
     const double end = 1.12;
     for (std::size_t i = 0; i < samplesFor(end); ++i) {
         const double t = timeOf(i);
         const double spinUp = 1 - std::exp(-t / 0.09);
-        const double drag = 1 - 0.22 * std::pow(0.5 + 0.5 * std::sin(2 * kPi * 5.6 * t), 3);
-        const double speed = spinUp * drag;
-        const double level = std::min({1.0, t / 0.02, (end - t) / 0.05}) * (0.6 + 0.4 * speed);
-        const double v = 0.55 * whineBand.process(whine.next(1650 * speed)) + 0.35 * humLow.process(hum.next(105 * speed));
-        s[i] += static_cast<float>(0.5 * level * v);
+        const double compression = std::pow(0.5 + 0.5 * std::sin(2 * kPi * 5.6 * t), 3);  // 0..1
+        const double speed = spinUp * (1 - 0.08 * compression);
+        const double level = std::min({1.0, t / 0.02, (end - t) / 0.05}) * (1 - 0.45 * compression);
+        const double v = 0.35 * whineBand.process(whine.next(1050 * speed)) +
+                         0.2 * speed * gritBand.process(grit.next()) + 0.45 * humLow.process(hum.next(95 * speed));
+        s[i] += static_cast<float>(0.55 * level * v);
     }
     // The solenoid's click as the starter engages.
     addNoiseBurst(s, 0.0, 2600, 2.0, 0.006, 0.25, 11);
-    platform::synth::normalize(s, 0.65f);
+    platform::synth::normalize(s, kEnginePeak * 0.9f);
     return s;
 }
 
@@ -170,7 +176,7 @@ Signal engineIdle() {
     d.roughness = 0.3;
     d.rpmWobble = 0.02;
     Signal s = platform::synth::renderEngineLoop(d, {{0, kIdleRpm, 0.35}, {2.4, kIdleRpm, 0.35}});
-    platform::synth::normalize(s, 0.6f);
+    platform::synth::normalize(s, kEnginePeak * 0.85f);
     return s;
 }
 
@@ -178,15 +184,15 @@ Signal engineAccel() {
     // Pulling hard through a gear, a quick shift with a crackle, and the same again: the shift is
     // where the loop comes round.
     Signal s = platform::synth::renderEngineLoop(twinEngine(), {
-        {0.00, 4300, 1.0},
-        {0.90, 6700, 1.0},
-        {2.10, 9000, 1.0},
-        {3.05, 10300, 1.0},
-        {3.10, 10400, 0.15, 0.35},
-        {3.30, 4600, 0.25, 0.2},
-        {3.40, 4300, 1.0},
+        {0.00, 7000, 1.0},
+        {0.90, 8900, 1.0},
+        {2.10, 10900, 1.0},
+        {3.05, 11800, 1.0},
+        {3.10, 11900, 0.15, 0.35},
+        {3.30, 7200, 0.25, 0.2},
+        {3.40, 7000, 1.0},
     });
-    platform::synth::normalize(s, 0.72f);
+    platform::synth::normalize(s, kEnginePeak);
     return s;
 }
 
@@ -197,7 +203,7 @@ Signal engineDecel() {
     EngineDesign d = twinEngine();
     d.roughness = 0.28;
     Signal s = platform::synth::renderEngineLoop(d, {
-        {0.00, 9600, 0.22, 0.12},
+        {0.00, 9400, 0.22, 0.12},
         {0.60, 8200, 0.14, 0.3},
         {1.80, 5600, 0.12, 0.25},
         {3.00, 2900, 0.14, 0.08},
@@ -205,9 +211,9 @@ Signal engineDecel() {
         {4.20, 1200, 0.33},
         {5.60, kIdleRpm, 0.35},
         {5.75, kIdleRpm, 0.45},
-        {6.00, 9600, 0.3, 0.05},
+        {6.00, 9400, 0.3, 0.05},
     });
-    platform::synth::normalize(s, 0.62f);
+    platform::synth::normalize(s, kEnginePeak * 0.9f);
     return s;
 }
 
@@ -242,7 +248,7 @@ Signal crash() {
     Noise scatter(31);
     for (int k = 0; k < 9; ++k)
         addNoiseBurst(s, 0.18 + scatter.uniform() * 0.75, 1800 + scatter.uniform() * 3500, 3, 0.008, 0.4, 40 + static_cast<std::uint32_t>(k));
-    return finishOneShot(std::move(s), 0.9f);
+    return finishOneShot(std::move(s), 0.6f);
 }
 
 Signal landing() {
@@ -252,7 +258,7 @@ Signal landing() {
     addNoiseBurst(s, 0.0, 320, 0.8, 0.035, 1.1, 51);       // the impact
     addNoiseBurst(s, 0.004, 1500, 1.5, 0.03, 0.18, 53);    // the tyre's squish
     addFallingSine(s, 0.02, 920, 900, 1, 0.025, 0.08);     // a clunk of metal
-    return finishOneShot(std::move(s), 0.85f);
+    return finishOneShot(std::move(s), 0.5f);
 }
 
 Signal whoosh() {
@@ -270,7 +276,7 @@ Signal whoosh() {
         const float n = noise.next();
         s[i] = static_cast<float>(env * (air.process(n, cutoff, 1.3).band + 0.5 * body.process(n)));
     }
-    return finishOneShot(std::move(s), 0.75f);
+    return finishOneShot(std::move(s), 0.45f);
 }
 
 Signal nitro() {
@@ -285,30 +291,33 @@ Signal nitro() {
     Biquad roar = Biquad::bandpass(700, 0.9);
     Oscillator whine(Wave::Sine);
     Noise crackle(79);
+    double pop = 0;
+    const double popFade = std::exp(-1 / (0.0015 * kSampleRate));
+    const platform::synth::Envelope level{{0, 0}, {0.04, 1}, {1.0, 1}, {1.25, 0.3}, {length, 0}};
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double t = timeOf(i);
-        const double env = std::min(1.0, t / 0.04) * (t < 1.0 ? 1.0 : std::exp(-(t - 1.0) / 0.2));
+        const double env = level.at(t);
         const double cutoff = 300 + 5200 * (1 - std::exp(-t / 0.08)) * (t < 0.3 ? 1.0 : std::exp(-(t - 0.3) / 1.2));
         const float n = noise.next();
         const double air = jet.process(n, cutoff, 0.9).low + 0.6 * roar.process(n);
         const double whineHz = 600 + 1700 * (1 - std::exp(-t / 0.5));
-        const double pop = crackle.uniform() < 0.0009 * env ? 2.5 : 0.0;
+        // Crackle: now and then the flame pops, a burst that dies within a few milliseconds.
+        if (crackle.uniform() < 0.0009 * env) pop = 2.5;
+        pop *= popFade;
         s[i] += static_cast<float>(env * (air * (1 + pop) + 0.1 * whine.next(whineHz) * std::min(1.0, t / 0.15)));
     }
-    return finishOneShot(std::move(s), 0.88f);
+    return finishOneShot(std::move(s), 0.5f);
 }
 
 Signal pickup() {
-    Signal s(samplesFor(0.55), 0.0f);
-    // A bright rising arpeggio E6, B6, E7 with a bell's shimmer.
-    const std::array<double, 3> notes{1318.5, 1975.5, 2637.0};
-    for (std::size_t k = 0; k < notes.size(); ++k) {
-        const double at = 0.065 * static_cast<double>(k);
-        addStrike(s, at, notes[k], std::array<Partial, 4>{{{1.0, 1.0, 0.16}, {2.0, 0.3, 0.09}, {3.0, 0.12, 0.06}, {4.17, 0.1, 0.04}}},
-                  0.5);
-    }
-    addNoiseBurst(s, 0.0, 8000, 2, 0.05, 0.12, 81);  // sparkle
-    return finishOneShot(std::move(s), 0.8f);
+    // A short, bright two-note chime, E6 then B6: pickups come in rows of ten a few frames apart,
+    // so each must be over before it can pile up on the next.
+    Signal s(samplesFor(0.25), 0.0f);
+    const std::array<Partial, 4> bell{{{1.0, 1.0, 0.07}, {2.0, 0.3, 0.05}, {3.0, 0.12, 0.035}, {4.17, 0.1, 0.025}}};
+    addStrike(s, 0.0, 1318.5, bell, 0.45);
+    addStrike(s, 0.035, 1975.5, bell, 0.5);
+    addNoiseBurst(s, 0.0, 8000, 2, 0.02, 0.12, 81);  // sparkle
+    return finishOneShot(std::move(s), 0.38f);
 }
 
 Signal countdownBeep() {
@@ -317,21 +326,21 @@ Signal countdownBeep() {
     Signal s(samplesFor(3.65), 0.0f);
     for (int k = 0; k < 3; ++k) addBeep(s, k, 660, 0.22, 0.8);
     addBeep(s, 3.0, 1320, 0.55, 0.8);
-    return finishOneShot(std::move(s), 0.7f);
+    return finishOneShot(std::move(s), 0.38f);
 }
 
 Signal click() {
     Signal s(samplesFor(0.08), 0.0f);
     addFallingSine(s, 0.0, 2300, 2200, 1, 0.012, 0.7);
     addNoiseBurst(s, 0.0, 5000, 1.2, 0.004, 0.6, 91);
-    return finishOneShot(std::move(s), 0.6f);
+    return finishOneShot(std::move(s), 0.38f);
 }
 
 Signal confirm() {
     Signal s(samplesFor(0.42), 0.0f);
     addChimeNote(s, 0.0, 1046.5, 0.1, 0.8);   // C6
     addChimeNote(s, 0.09, 1568.0, 0.13, 0.9);  // G6
-    return finishOneShot(std::move(s), 0.7f);
+    return finishOneShot(std::move(s), 0.42f);
 }
 
 Signal deny() {
@@ -343,7 +352,7 @@ Signal deny() {
     }
     Biquad soften = Biquad::lowpass(1800, 0.7);
     for (float& v : s) v = soften.process(v);
-    return finishOneShot(std::move(s), 0.65f);
+    return finishOneShot(std::move(s), 0.38f);
 }
 
 constexpr std::array kCues{
@@ -358,7 +367,7 @@ constexpr std::array kCues{
     SoundCue{"WhooshSound", CueKind::OneShot, 0.75, "", &whoosh},
     SoundCue{"LandingSound", CueKind::OneShot, 0.45, "", &landing},
     SoundCue{"CrashSound", CueKind::OneShot, 1.3, "", &crash},
-    SoundCue{"PickupSound", CueKind::OneShot, 0.55, "", &pickup},
+    SoundCue{"PickupSound", CueKind::OneShot, 0.25, "", &pickup},
     SoundCue{"ClickSound", CueKind::OneShot, 0.08, "", &click},
     SoundCue{"ConfirmSound", CueKind::OneShot, 0.42, "", &confirm},
     SoundCue{"DenySound", CueKind::OneShot, 0.38, "", &deny},

@@ -13,57 +13,44 @@ constexpr double kRunInSeconds = 0.12;
 // How far into the loop its start may move to find a rising zero crossing.
 constexpr double kZeroSearchSeconds = 0.05;
 
-// The revs curve sampled once per sample over one loop.
-struct Track {
-    std::vector<double> cyclesPerSample;  // engine cycles advanced by each sample
-    std::vector<float> load;
-    std::vector<float> afterfire;
-    std::uint64_t cycles = 1;  // whole engine cycles in one loop
-};
-
-// Linear interpolation of the curve at `t`; flat beyond its ends.
-RevsPoint curveAt(const std::vector<RevsPoint>& curve, double t) {
-    if (t <= curve.front().seconds) return curve.front();
-    for (std::size_t i = 1; i < curve.size(); ++i) {
-        const RevsPoint& a = curve[i - 1];
-        const RevsPoint& b = curve[i];
-        if (t < b.seconds) {
-            const double span = b.seconds - a.seconds;
-            const double u = span <= 0 ? 1 : (t - a.seconds) / span;
-            return {t, a.rpm + (b.rpm - a.rpm) * u, a.load + (b.load - a.load) * u,
-                    a.afterfire + (b.afterfire - a.afterfire) * u};
-        }
+// Walks the revs curve sample by sample: the revs (with the slow wander), throttle and afterfire
+// share at each sample of the loop, in order, starting over at the loop's start.
+class CurveWalk {
+public:
+    CurveWalk(const EngineDesign& design, const std::vector<RevsPoint>& curve, std::size_t length)
+        : curve_(curve), wobble_(design.rpmWobble) {
+        const double loopSeconds = static_cast<double>(length) / kSampleRate;
+        // A whole number of wobbles per loop, so the wander repeats with it.
+        wobblesPerSample_ = std::max(1.0, std::round(design.wobbleHz * loopSeconds)) / static_cast<double>(length);
     }
-    return curve.back();
-}
 
-Track sampleCurve(const EngineDesign& design, const std::vector<RevsPoint>& curve, std::size_t length) {
-    Track track;
-    track.cyclesPerSample.resize(length);
-    track.load.resize(length);
-    track.afterfire.resize(length);
-    const double loopSeconds = static_cast<double>(length) / kSampleRate;
-    // A whole number of wobbles per loop, so the wander repeats with it.
-    const double wobbles = std::max(1.0, std::round(design.wobbleHz * loopSeconds));
-    double total = 0;
-    for (std::size_t i = 0; i < length; ++i) {
+    // Moves to the loop's sample `i` (the next one, or 0 to start over).
+    void moveTo(std::size_t i) {
+        if (i == 0) segment_ = 1;
         const double t = static_cast<double>(i) / kSampleRate;
-        const RevsPoint p = curveAt(curve, t);
-        const double wander = 1 + design.rpmWobble * fastSine(wobbles * t / loopSeconds);
-        track.cyclesPerSample[i] = engineCyclesPerSecond(std::max(p.rpm, 1.0) * wander) / kSampleRate;
-        track.load[i] = static_cast<float>(std::clamp(p.load, 0.0, 1.0));
-        track.afterfire[i] = static_cast<float>(std::clamp(p.afterfire, 0.0, 1.0));
-        total += track.cyclesPerSample[i];
+        while (segment_ + 1 < curve_.size() && t >= curve_[segment_].seconds) ++segment_;
+        const RevsPoint& a = curve_[segment_ - 1];
+        const RevsPoint& b = curve_[segment_];
+        const double span = b.seconds - a.seconds;
+        const double u = span <= 0 ? 1 : std::clamp((t - a.seconds) / span, 0.0, 1.0);
+        const double wander = 1 + wobble_ * fastSine(wobblesPerSample_ * static_cast<double>(i));
+        rpm = std::max(a.rpm + (b.rpm - a.rpm) * u, 1.0) * wander;
+        load = std::clamp(a.load + (b.load - a.load) * u, 0.0, 1.0);
+        afterfire = std::clamp(a.afterfire + (b.afterfire - a.afterfire) * u, 0.0, 1.0);
     }
-    track.cycles = static_cast<std::uint64_t>(std::max(1.0, std::round(total)));
-    const double scale = static_cast<double>(track.cycles) / total;
-    for (double& c : track.cyclesPerSample) c *= scale;
-    return track;
-}
+
+    double rpm = 0, load = 0, afterfire = 0;
+
+private:
+    const std::vector<RevsPoint>& curve_;
+    double wobble_;
+    double wobblesPerSample_;
+    std::size_t segment_ = 1;  // the curve point at or after the current time
+};
 
 // One exhaust pulse over its span, x in 0..1: a fast rise, then a smooth fall to nothing.
 double pulseShape(double x) {
-    const double rise = std::min(1.0, x / 0.07);
+    const double rise = std::min(1.0, x * (1 / 0.07));
     const double fall = (1 - x) * (1 - x);
     return rise * fall;
 }
@@ -75,10 +62,21 @@ std::uint64_t firingKey(std::uint64_t cycle, std::size_t cylinder, std::uint64_t
 }  // namespace
 
 Signal renderEngineLoop(const EngineDesign& design, const std::vector<RevsPoint>& curve) {
-    if (curve.empty() || design.firingAngles.empty()) return {};
+    if (curve.size() < 2 || design.firingAngles.empty()) return {};
     const std::size_t length = samplesFor(curve.back().seconds);
     if (length == 0) return {};
-    const Track track = sampleCurve(design, curve, length);
+
+    // Engine cycles per sample are scaled so that a whole number of cycles fits the loop.
+    CurveWalk walk(design, curve, length);
+    double cycles = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        walk.moveTo(i);
+        cycles += engineCyclesPerSecond(walk.rpm);
+    }
+    cycles /= kSampleRate;
+    const auto loopCycles = static_cast<std::int64_t>(std::max(1.0, std::round(cycles)));
+    const double cyclesPerRpmSample = static_cast<double>(loopCycles) / cycles / (120.0 * kSampleRate);
+
     const std::size_t runIn = std::min(samplesFor(kRunInSeconds), length);
 
     Biquad thumpFilter = Biquad::lowpass(design.thumpHz, 0.8);
@@ -89,6 +87,7 @@ Signal renderEngineLoop(const EngineDesign& design, const std::vector<RevsPoint>
     const double driveScale = design.drive > 0 ? 1 / fastTanh(design.drive) : 1;
     const double width = std::max(design.pulseDegrees, 10.0);
     const double popWidth = std::max(width / 8, 8.0);
+    const double popAt = width * 0.25;  // a pop cracks shortly after the exhaust opens
 
     // What one firing of one cylinder brings, worked out once per firing.
     struct Firing {
@@ -97,15 +96,18 @@ Signal renderEngineLoop(const EngineDesign& design, const std::vector<RevsPoint>
         double popChance = 0;  // compared with the curve's afterfire share
     };
     std::vector<Firing> firings(design.firingAngles.size());
-    const auto loopCycles = static_cast<std::int64_t>(track.cycles);
 
-    Signal period(length);
     // The run-in plays the loop's last samples, so the filters arrive at sample 0 in the state
-    // they have when the loop comes round again.
+    // they have when the loop comes round again. Past the loop's end the render goes on into its
+    // start again, for as far as a rising zero crossing may be sought.
+    const std::size_t search = std::min(samplesFor(kZeroSearchSeconds), length);
+    Signal rendered(length + search);
     double phase = 0;  // engine cycles
     std::size_t i = length - runIn;  // the loop's sample that sample k plays
-    for (std::size_t k = 0; k < runIn + length; ++k, i = i + 1 == length ? 0 : i + 1) {
-        const double load = track.load[i];
+    walk.moveTo(0);
+    for (std::size_t k = 0; k < runIn + rendered.size(); ++k, i = i + 1 == length ? 0 : i + 1) {
+        walk.moveTo(i);
+        const double load = walk.load;
         const double whole = std::floor(phase);
         const double cyclePos = phase - whole;
         const auto cycle = static_cast<std::int64_t>(whole);
@@ -128,11 +130,9 @@ Signal renderEngineLoop(const EngineDesign& design, const std::vector<RevsPoint>
                 f.strength = 1 + (hashUnit(firingKey(inLoop, c, design.seed)) - 0.5) * 2 * design.roughness;
                 f.popChance = hashUnit(firingKey(inLoop, c, design.seed ^ 0xA5A5A5A5ull));
             }
-            pulses += pulseShape(since / width) * (0.3 + 0.7 * load) * f.strength;
-            // An afterfire pop: a sharp crack shortly after the exhaust opens.
-            const double popAt = width * 0.25;
-            if (since >= popAt && since < popAt + popWidth && f.popChance < track.afterfire[i])
-                pops += pulseShape((since - popAt) / popWidth) * 2.2;
+            pulses += pulseShape(since * (1 / width)) * (0.3 + 0.7 * load) * f.strength;
+            if (since >= popAt && since < popAt + popWidth && f.popChance < walk.afterfire)
+                pops += pulseShape((since - popAt) * (1 / popWidth)) * 2.2;
         }
         const double noise = hashUnit((static_cast<std::uint64_t>(i) << 8) ^ design.seed) * 2 - 1;
         const double excitation = pulses * (1 + design.combustionNoise * noise) + pops * (1 + noise);
@@ -145,14 +145,15 @@ Signal renderEngineLoop(const EngineDesign& design, const std::vector<RevsPoint>
         }
         if (design.drive > 0) voice = fastTanh(design.drive * voice) * driveScale;
         const float out = air.process(dcBlock.process(static_cast<float>(voice)));
-        if (k >= runIn) period[k - runIn] = out;
-        phase += track.cyclesPerSample[i];
+        if (k >= runIn) rendered[k - runIn] = out;
+        phase += walk.rpm * cyclesPerRpmSample;
     }
 
-    // Start on a rising zero crossing: rotate the period, which stays seamless.
-    const std::size_t start = risingZeroCrossing(period, 0, samplesFor(kZeroSearchSeconds));
-    std::rotate(period.begin(), period.begin() + static_cast<std::ptrdiff_t>(start), period.end());
-    return period;
+    // One whole loop from a rising zero crossing: its last sample is the one before the
+    // crossing comes round again.
+    const std::size_t start = risingZeroCrossing(rendered, 0, search);
+    const auto first = rendered.begin() + static_cast<std::ptrdiff_t>(start);
+    return Signal(first, first + static_cast<std::ptrdiff_t>(length));
 }
 
 }  // namespace platform::synth

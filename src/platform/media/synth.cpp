@@ -105,8 +105,6 @@ Envelope Envelope::adsr(double attack, double decay, double sustain, double rele
     return Envelope({{0, 0}, {attack, 1}, {decayEnd, sustain}, {releaseAt, sustain}, {releaseAt + release, 0}});
 }
 
-double decay(double seconds, double tau) { return seconds <= 0 ? 1 : std::exp(-seconds / tau); }
-
 void OnePole::setCutoff(double cutoffHz) {
     coefficient_ = 1 - std::exp(-2 * kPi * std::max(cutoffHz, 0.0) / kSampleRate);
 }
@@ -161,11 +159,6 @@ SweepFilter::Out SweepFilter::process(float in, double cutoffHz, double q) {
     return {static_cast<float>(v2), static_cast<float>(v1), static_cast<float>(in - k * v1 - v2)};
 }
 
-void mixInto(Signal& target, const Signal& source, float gain, std::size_t at) {
-    if (target.size() < at + source.size()) target.resize(at + source.size(), 0.0f);
-    for (std::size_t i = 0; i < source.size(); ++i) target[at + i] += source[i] * gain;
-}
-
 float peakOf(const Signal& signal) {
     float peak = 0;
     for (const float s : signal) peak = std::max(peak, std::abs(s));
@@ -203,12 +196,6 @@ void removeDc(Signal& signal, double hz) {
     for (float& s : signal) s = filter.highpass(s);
 }
 
-void saturate(Signal& signal, double drive) {
-    if (drive <= 0) return;
-    const double scale = 1 / fastTanh(drive);
-    for (float& s : signal) s = static_cast<float>(fastTanh(drive * s) * scale);
-}
-
 std::size_t risingZeroCrossing(const Signal& signal, std::size_t from, std::size_t window) {
     const std::size_t end = std::min(signal.size(), from + window);
     for (std::size_t i = std::max<std::size_t>(from, 1); i < end; ++i)
@@ -219,8 +206,9 @@ std::size_t risingZeroCrossing(const Signal& signal, std::size_t from, std::size
 std::vector<std::int16_t> toPcm16(const Signal& signal) {
     std::vector<std::int16_t> pcm(signal.size());
     for (std::size_t i = 0; i < signal.size(); ++i) {
-        const double v = std::clamp(static_cast<double>(signal[i]), -1.0, 1.0);
-        pcm[i] = static_cast<std::int16_t>(std::lround(v * 32767));
+        const double raw = signal[i];
+        const double v = std::isnan(raw) ? 0.0 : std::clamp(raw, -1.0, 1.0);
+        pcm[i] = static_cast<std::int16_t>(v * 32767 + (v < 0 ? -0.5 : 0.5));  // rounded half away from zero
     }
     return pcm;
 }

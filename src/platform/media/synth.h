@@ -84,9 +84,6 @@ private:
     std::vector<Point> points_;
 };
 
-// exp(-seconds / tau): an exponential decay from 1.
-double decay(double seconds, double tau);
-
 // One-pole smoothing filter: lowpass output, and highpass as the input minus it.
 class OnePole {
 public:
@@ -138,8 +135,6 @@ private:
 
 // --- buffers ---------------------------------------------------------------------------------------
 
-// Adds `source` × `gain` into `target` from sample `at`, growing `target` when it is too short.
-void mixInto(Signal& target, const Signal& source, float gain = 1, std::size_t at = 0);
 float peakOf(const Signal& signal);
 // Root mean square of samples [begin, end) (the whole signal by default).
 double rmsOf(const Signal& signal, std::size_t begin = 0, std::size_t end = SIZE_MAX);
@@ -150,13 +145,11 @@ void fadeIn(Signal& signal, double seconds);
 void fadeOut(Signal& signal, double seconds);
 // Removes a constant offset (a first-order highpass at `hz`).
 void removeDc(Signal& signal, double hz = 20);
-// Soft saturation y = tanh(drive × x) / tanh(drive): warmth and grit without hard clipping.
-void saturate(Signal& signal, double drive);
 // The index of the first rising zero crossing at or after `from` within `window` samples (the
 // sample whose value is >= 0 after a negative one); `from` when there is none.
 std::size_t risingZeroCrossing(const Signal& signal, std::size_t from, std::size_t window);
 
-// 16-bit PCM of a signal; samples beyond full scale are clamped.
+// 16-bit PCM of a signal; samples beyond full scale are clamped, NaN becomes silence.
 std::vector<std::int16_t> toPcm16(const Signal& signal);
 
 }  // namespace platform::synth

@@ -173,12 +173,6 @@ TEST(Buffers, FadesStartAndEndAtSilence) {
     EXPECT_EQ(tiny.back(), 0);
 }
 
-TEST(Buffers, MixIntoGrowsTheTarget) {
-    Signal target{1, 1};
-    synth::mixInto(target, Signal{1, 2, 3}, 0.5f, 1);
-    EXPECT_EQ(target, (Signal{1, 1.5f, 2, 1.5f}));
-}
-
 TEST(Buffers, RemoveDcTakesAwayAConstantOffset) {
     Signal s = sine(440, 1);
     for (float& v : s) v = 0.5f * v + 0.3f;

@@ -1,0 +1,210 @@
+// The SDL2_mixer device, run on SDL's dummy audio driver (no sound card needed): cues by name,
+// start offsets as sub-chunks of the one buffer, loop counts, channel and master volumes, the
+// music stream seen as a channel, and channels that outlive what they played.
+
+#include "platform/media/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <thread>
+
+#include "platform/media/pcm_chunks.h"
+
+namespace fs = std::filesystem;
+using platform::AudioDevice;
+
+namespace {
+
+const fs::path kSoundDir = fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "assets" / "sound";
+
+std::vector<std::int16_t> tone(double seconds) {
+    std::vector<std::int16_t> pcm(static_cast<std::size_t>(seconds * 44100));
+    for (std::size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<std::int16_t>(8000 * std::sin(i * 0.05));
+    return pcm;
+}
+
+// Waits up to `limit` for the channel to stop playing; true when it did.
+bool endsWithin(const platform::AudioChannel& channel, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (channel.playing()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// The volume (0..128) of the one mixer channel that is playing, -1 when not exactly one is.
+int volumeOfThePlayingChannel() {
+    int found = -1;
+    for (int i = 0; i < Mix_AllocateChannels(-1); ++i) {
+        if (!Mix_Playing(i)) continue;
+        if (found >= 0) return -1;
+        found = Mix_Volume(i, -1);
+    }
+    return found;
+}
+
+class SdlAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        platform::SoundSet sounds;
+        sounds.effects["Short"] = tone(0.03);
+        sounds.effects["Long"] = tone(2.0);
+        sounds.musicFiles["RaceMusic"] = (kSoundDir / "RaceMusic.mid").string();
+        sounds.musicFiles["MenuMusic"] = (kSoundDir / "MenuMusic.mid").string();
+        std::string error;
+        device_ = platform::createSdlAudio(std::move(sounds), error);
+        if (!device_) GTEST_SKIP() << "SDL's dummy audio driver did not open: " << error;
+    }
+
+    std::unique_ptr<AudioDevice> device_;
+};
+
+}  // namespace
+
+TEST_F(SdlAudioTest, UnknownCuesAndOffsetsPastTheEndGiveNoChannel) {
+    EXPECT_EQ(device_->play("NoSuchSound", 0, 1, 1), nullptr);
+    EXPECT_EQ(device_->play("", 0, AudioDevice::kLoopForever, 1), nullptr);
+    EXPECT_EQ(device_->play("Long", 2000, 1, 1), nullptr);
+    EXPECT_EQ(device_->play("Long", 1e12, 1, 1), nullptr);
+    EXPECT_NE(device_->play("Long", 1999, 1, 1), nullptr);
+}
+
+TEST_F(SdlAudioTest, AOneShotEndsByItselfAndALoopDoesNot) {
+    const auto once = device_->play("Short", 0, 1, 1);
+    const auto looping = device_->play("Short", 0, AudioDevice::kLoopForever, 1);
+    ASSERT_NE(once, nullptr);
+    ASSERT_NE(looping, nullptr);
+    EXPECT_TRUE(looping->playing());
+    EXPECT_TRUE(endsWithin(*once, std::chrono::milliseconds(3000)));
+    EXPECT_TRUE(looping->playing());
+    looping->stop();
+    EXPECT_FALSE(looping->playing());
+    looping->stop();  // twice is harmless
+    looping->setVolume(0.5);
+}
+
+TEST_F(SdlAudioTest, AStoppedChannelNoLongerControlsTheMixerChannelItHad) {
+    const auto first = device_->play("Long", 0, AudioDevice::kLoopForever, 1);
+    ASSERT_NE(first, nullptr);
+    first->stop();
+    // Let the stop's fade finish so the mixer may hand the channel on.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    const auto second = device_->play("Long", 0, AudioDevice::kLoopForever, 0.5);
+    ASSERT_NE(second, nullptr);
+    first->setVolume(1);
+    first->stop();
+    EXPECT_TRUE(second->playing());
+    EXPECT_EQ(volumeOfThePlayingChannel(), 64);
+}
+
+TEST_F(SdlAudioTest, EffectsStartAtTheirLevelAndFollowSetVolume) {
+    const auto channel = device_->play("Long", 0, AudioDevice::kLoopForever, 0.25);
+    ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(volumeOfThePlayingChannel(), 32);
+    channel->setVolume(1);
+    EXPECT_EQ(volumeOfThePlayingChannel(), 128);
+    channel->setVolume(7);  // out of range: full
+    EXPECT_EQ(volumeOfThePlayingChannel(), 128);
+}
+
+TEST_F(SdlAudioTest, MasterVolumeScalesEffectsAndMusicTogether) {
+    const auto music = device_->play("MenuMusic", 1, AudioDevice::kLoopForever, 0.5);
+    if (!music) GTEST_SKIP() << "MIDI music is not available here";
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+    device_->setMasterVolume(0);
+    EXPECT_EQ(Mix_MasterVolume(-1), 0);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    EXPECT_TRUE(music->playing()) << "muting must not stop the music";
+    device_->setMasterVolume(1);
+    EXPECT_EQ(Mix_MasterVolume(-1), 128);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+    music->setVolume(0.25);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+}
+
+TEST_F(SdlAudioTest, MusicIsOneStreamThatTheLatestPieceHolds) {
+    const auto menu = device_->play("MenuMusic", 1, AudioDevice::kLoopForever, 1);
+    if (!menu) GTEST_SKIP() << "MIDI music is not available here";
+    EXPECT_TRUE(menu->playing());
+    const auto race = device_->play("RaceMusic", 1, AudioDevice::kLoopForever, 1);
+    ASSERT_NE(race, nullptr);
+    EXPECT_FALSE(menu->playing());
+    menu->stop();  // the race music goes on
+    EXPECT_TRUE(race->playing());
+    race->stop();
+    EXPECT_FALSE(race->playing());
+    EXPECT_FALSE(Mix_PlayingMusic());
+}
+
+TEST_F(SdlAudioTest, ChannelsOutlivingTheDeviceDoNothing) {
+    const auto effect = device_->play("Long", 0, AudioDevice::kLoopForever, 1);
+    const auto music = device_->play("RaceMusic", 1, AudioDevice::kLoopForever, 1);
+    ASSERT_NE(effect, nullptr);
+    device_.reset();
+    EXPECT_FALSE(effect->playing());
+    effect->setVolume(0.5);
+    effect->stop();
+    if (music) {
+        EXPECT_FALSE(music->playing());
+        music->stop();
+    }
+}
+
+TEST(SdlAudioMissingMusic, AMissingMusicFileLeavesItsCueSilentNotTheDevice) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::SoundSet sounds;
+    sounds.effects["Long"] = tone(1);
+    sounds.musicFiles["RaceMusic"] = "/nonexistent/RaceMusic.mid";
+    std::string error;
+    auto device = platform::createSdlAudio(std::move(sounds), error);
+    if (!device) GTEST_SKIP() << "SDL's dummy audio driver did not open: " << error;
+    EXPECT_EQ(device->play("RaceMusic", 1, AudioDevice::kLoopForever, 1), nullptr);
+    EXPECT_NE(device->play("Long", 0, 1, 1), nullptr);
+}
+
+TEST(SdlAudioNoDevice, ADriverThatCannotOpenGivesNullAndAReason) {
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    std::string error;
+    const auto device = platform::createSdlAudio({}, error);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_EQ(device, nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(SdlAudioTest, AStartOffsetIsAChunkOfTheSameBufferFromThere) {
+    // A mixer is open (the fixture's), so chunks can be made.
+    std::vector<std::int16_t> mono(44100);
+    for (std::size_t i = 0; i < mono.size(); ++i) mono[i] = static_cast<std::int16_t>(i % 30000);
+    platform::PcmChunks chunks(mono);
+    ASSERT_EQ(chunks.frames(), 44100u);
+
+    const struct {
+        double startMs;
+        std::size_t frame;
+    } cases[] = {{0, 0}, {1, 44}, {3600.0 / 4, 39690}, {999.99, 44099}, {-5, 0},
+                 {std::numeric_limits<double>::quiet_NaN(), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.startMs);
+        EXPECT_EQ(platform::PcmChunks::startFrame(c.startMs), c.frame);
+        const Mix_Chunk* chunk = chunks.from(c.startMs);
+        ASSERT_NE(chunk, nullptr);
+        EXPECT_EQ(reinterpret_cast<const std::int16_t*>(chunk->abuf), chunks.frameData(c.frame));
+        EXPECT_EQ(chunk->alen, (44100 - c.frame) * 4);
+        // Both stereo sides carry the mono sample.
+        const auto* samples = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+        EXPECT_EQ(samples[0], mono[c.frame]);
+        EXPECT_EQ(samples[1], mono[c.frame]);
+        EXPECT_EQ(chunks.from(c.startMs), chunk) << "the same offset makes a second chunk";
+    }
+    EXPECT_EQ(chunks.from(1000), nullptr);
+    EXPECT_EQ(chunks.from(5000), nullptr);
+}
