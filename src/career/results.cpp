@@ -11,14 +11,6 @@
 
 namespace game {
 
-namespace {
-
-void setText(const platform::DisplayObject& screen, std::string_view name, std::string text) {
-    if (auto field = screen.child<platform::TextField>(name)) field->setText(std::move(text));
-}
-
-}  // namespace
-
 void Game::checkBetAtFinish() {
     if (bet.betRival.empty() || !scene.challenger) return;
     const long riderStrip = static_cast<long>(std::floor(rider.currentTile * 10));
@@ -31,7 +23,7 @@ void Game::checkBetAtFinish() {
 void Game::showResults() {
     race.racePhase = "results";
     auto& hud = *scene.raceLayer;
-    setText(hud, "speed_txt", "0");
+    platform::setChildText(hud, "speed_txt", "0");
     switchEngineLoop("EngineIdleSound");
 
     resultsScreen = runtime_.clips().create("ResultsScreen");
@@ -48,31 +40,31 @@ void Game::showResults() {
     static constexpr const char* kSuffix[] = {"st!", "nd!", "rd!"};
     const std::string_view prizes[] = {row.first, row.second, row.third};
     const std::string prizeText = place >= 1 && place <= 3 ? std::string(prizes[place - 1]) : "0";
-    setText(*resultsScreen, "position_txt", std::to_string(place));
-    setText(*resultsScreen, "positionSuffix", place >= 1 && place <= 3 ? kSuffix[place - 1] : "th!");
-    setText(*resultsScreen, "prizeMoney", prizeText);
+    platform::setChildText(*resultsScreen, "position_txt", std::to_string(place));
+    platform::setChildText(*resultsScreen, "positionSuffix", place >= 1 && place <= 3 ? kSuffix[place - 1] : "th!");
+    platform::setChildText(*resultsScreen, "prizeMoney", prizeText);
     const long seconds = static_cast<long>(track.elapsedSeconds);
-    setText(*resultsScreen, "raceTime", std::to_string(seconds) + " seconds");
+    platform::setChildText(*resultsScreen, "raceTime", std::to_string(seconds) + " seconds");
 
     // The bet is paid or taken only here.
     int betResult = 0;
     if (bet.betWon) {
-        setText(*resultsScreen, "betLine1", "you won the bet");
-        setText(*resultsScreen, "betLine2", "and won");
-        setText(*resultsScreen, "betMoney", "$ " + std::to_string(bet.betAmount));
+        platform::setChildText(*resultsScreen, "betLine1", "you won the bet");
+        platform::setChildText(*resultsScreen, "betLine2", "and won");
+        platform::setChildText(*resultsScreen, "betMoney", "$ " + std::to_string(bet.betAmount));
         betResult = bet.betAmount;
     } else if (!bet.betRival.empty()) {
-        setText(*resultsScreen, "betLine1", "you lost the bet");
-        setText(*resultsScreen, "betLine2", "and lost");
-        setText(*resultsScreen, "betMoney", "$ " + std::to_string(bet.betAmount));
+        platform::setChildText(*resultsScreen, "betLine1", "you lost the bet");
+        platform::setChildText(*resultsScreen, "betLine2", "and lost");
+        platform::setChildText(*resultsScreen, "betMoney", "$ " + std::to_string(bet.betAmount));
         betResult = -bet.betAmount;
     } else {
-        setText(*resultsScreen, "betLine1", "no bets");
-        setText(*resultsScreen, "betLine2", "for this race");
-        setText(*resultsScreen, "betMoney", "");
+        platform::setChildText(*resultsScreen, "betLine1", "no bets");
+        platform::setChildText(*resultsScreen, "betLine2", "for this race");
+        platform::setChildText(*resultsScreen, "betMoney", "");
     }
     const int earned = wholeNumber(prizeText) + betResult;
-    setText(*resultsScreen, "totalEarned", std::to_string(earned));
+    platform::setChildText(*resultsScreen, "totalEarned", std::to_string(earned));
     progress.moneyTotal += earned;
 
     // Score and per-track bests.

@@ -1,6 +1,7 @@
 // The race frame loop: one call of onRaceFrame advances the whole race by one step, then rebuilds
 // the road picture from nothing. All motion here is counted per frame.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -15,22 +16,11 @@ int drawDistanceForDetail(int detailLevel) {
     return kStrips[std::clamp(detailLevel, 1, 4) - 1];
 }
 
-namespace {
-
-void setText(const platform::DisplayObject& parent, std::string_view name, std::string text) {
-    if (auto field = parent.child<platform::TextField>(name)) field->setText(std::move(text));
-}
-
-// Decimal text of a whole number without allocation for short numbers.
-std::string wholeText(long value) { return std::to_string(value); }
-
-}  // namespace
-
 void Game::onRaceFrame() {
     auto& hud = *scene.raceLayer;
 
     // 1. HUD.
-    setText(hud, "speed_txt", wholeText(static_cast<long>(rider.speed * 200)));
+    platform::setChildText(hud, "speed_txt", std::to_string(static_cast<long>(rider.speed * 200)));
     const double codeCount = static_cast<double>(track.trackCodes.size());
     if (auto bar = hud.childByName("progressBar"))
         bar->setScaleX(std::floor(rider.currentTile / 5) / (codeCount - 6));
@@ -99,7 +89,7 @@ void Game::onRaceFrame() {
     // 13-15. The rivals move and are counted; the position text shows the place in every phase.
     const long riderStrip = static_cast<long>(std::floor(rider.currentTile * 10));
     stepVehicles(riderStrip);
-    setText(hud, "position_txt", wholeText(race.racePosition));
+    platform::setChildText(hud, "position_txt", std::to_string(race.racePosition));
 
     // 16. Steering decays; a tiny drift is no drift.
     if (rider.steerValue != 0) rider.steerValue /= 1.3;

@@ -12,7 +12,7 @@ std::shared_ptr<platform::Clip> numberOf(const platform::Clip& countdown) { retu
 void showNumber(platform::Clip& countdown, const char* text) {
     if (auto number = numberOf(countdown)) {
         number->gotoAndPlay(1);
-        if (auto field = number->child<platform::TextField>("no_txt")) field->setText(text);
+        platform::setChildText(*number, "no_txt", text);
     }
 }
 

@@ -42,4 +42,11 @@ private:
     std::string text_;
 };
 
+// Sets the text of the parent's child text field of that name; false when there is none.
+inline bool setChildText(const DisplayObject& parent, std::string_view name, std::string text) {
+    const auto field = parent.child<TextField>(name);
+    if (field) field->setText(std::move(text));
+    return field != nullptr;
+}
+
 }  // namespace platform
