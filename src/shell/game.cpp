@@ -22,6 +22,12 @@ Game::Game(platform::Runtime& runtime, platform::AudioDevice& audio, platform::A
         crashCooldown.stop();
         crashCooldown.reset();
     });
+    // The advertising service comes up with the game; on a phone it also owns the back and menu
+    // keys, whose default actions (closing the application) are cancelled.
+    ads_.attachToStage(runtime.stage());
+    ads_.initialise();
+    ads_.setBannerPosition("CT");
+    runtime.stage().addEventListener(platform::EventType::AppKey, [this](platform::Event& e) { onStageKeyDown(e); });
     // In the background the whole mix is silenced; loops keep running unheard.
     runtime.stage().addEventListener(platform::EventType::Deactivate, [this](platform::Event&) { audio_.setMasterVolume(0); });
     runtime.stage().addEventListener(platform::EventType::Activate, [this](platform::Event&) { audio_.setMasterVolume(1); });

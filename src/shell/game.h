@@ -188,6 +188,9 @@ public:
     // Calls the advertising service; a failure is logged and the game carries on.
     void guardedAdCall(std::string_view what, const std::function<void()>& call);
     void openMoreGames();
+    // The phone's back key asks the advertising service to exit; its menu key shows an advert.
+    // Both act on every screen and neither pauses a race.
+    void onStageKeyDown(platform::Event& event);
     void toggleFullScreen();
     void leaveFullScreen();
 

@@ -14,6 +14,16 @@ void Game::guardedAdCall(std::string_view what, const std::function<void()>& cal
     }
 }
 
+void Game::onStageKeyDown(platform::Event& event) {
+    if (event.appKey == platform::AppKey::Back) {
+        event.preventDefault();
+        ads_.exit();
+    } else if (event.appKey == platform::AppKey::Menu) {
+        event.preventDefault();
+        ads_.showHalfPageAd();
+    }
+}
+
 void Game::openMoreGames() {
     guardedAdCall("more games", [this] { ads_.moreGames(); });
 }

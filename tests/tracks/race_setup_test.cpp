@@ -49,7 +49,7 @@ TEST(RaceSetup, BuildsTheSceneTreeInItsOrderAndPlaces) {
     EXPECT_DOUBLE_EQ(s.fullScreenButton->y(), 600);
     EXPECT_EQ(s.vehicles.size(), 9u);
     EXPECT_EQ(f.g().currentScreen, "play");
-    EXPECT_EQ(f.ads.calls.front(), "showKeyboard");
+    EXPECT_EQ(f.ads.calls.back(), "showKeyboard");  // race setup asks for the on-screen keys
 }
 
 TEST(RaceSetup, GroundFillUsesTheThemeColours) {
@@ -194,4 +194,15 @@ TEST(RaceExit, TimeOutScreenAndResultsLeadThroughTheTransitionIntoAFreshRace) {
         EXPECT_EQ(g.race.racePhase, "start");
         EXPECT_EQ(g.progress.moneyTotal, money);
     }
+}
+
+TEST(AdService, ComesUpWithTheGameAndTakesThePhonesKeys) {
+    RaceFixture f(11);
+    EXPECT_EQ(std::vector<std::string>(f.ads.calls.begin(), f.ads.calls.begin() + 3),
+              (std::vector<std::string>{"attachToStage", "initialise", "setBannerPosition CT"}));
+    f.ads.calls.clear();
+    EXPECT_FALSE(f.stage().appKey(platform::AppKey::Back));  // the application does not close
+    EXPECT_FALSE(f.stage().appKey(platform::AppKey::Menu));
+    EXPECT_EQ(f.ads.calls, (std::vector<std::string>{"exit", "showHalfPageAd"}));
+    EXPECT_FALSE(f.g().pausePanel);
 }
