@@ -27,17 +27,27 @@ Game::Game(platform::Runtime& runtime, platform::AudioDevice& audio, platform::A
     ads_.attachToStage(runtime.stage());
     ads_.initialise();
     ads_.setBannerPosition("CT");
-    runtime.stage().addEventListener(platform::EventType::AppKey, [this](platform::Event& e) { onStageKeyDown(e); });
+    platform::Stage& stage = runtime.stage();
+    stageListeners_.push_back(stage.addEventListener(platform::EventType::AppKey, [this](platform::Event& e) { onStageKeyDown(e); }));
     // In the background the whole mix is silenced; loops keep running unheard.
-    runtime.stage().addEventListener(platform::EventType::Deactivate, [this](platform::Event&) { audio_.setMasterVolume(0); });
-    runtime.stage().addEventListener(platform::EventType::Activate, [this](platform::Event&) { audio_.setMasterVolume(1); });
+    stageListeners_.push_back(stage.addEventListener(platform::EventType::Deactivate, [this](platform::Event&) { audio_.setMasterVolume(0); }));
+    stageListeners_.push_back(stage.addEventListener(platform::EventType::Activate, [this](platform::Event&) { audio_.setMasterVolume(1); }));
     // The bike is made once and moved into every race scene.
     scene.playerBike = runtime.clips().create("PlayerBike");
 }
 
 Game::~Game() {
     if (scene.built()) teardownRace();
-    runtime_.tweener().removeAllTweens();  // completions would call back into this game
+    // The stage, the timers and the tweener outlive the game: nothing of theirs may call back in.
+    runtime_.tweener().removeAllTweens();
+    platform::Stage& stage = runtime_.stage();
+    for (platform::ListenerId id : stageListeners_) stage.removeEventListener(id);
+    for (platform::ListenerId id : {transitionPoll_, helpKeyListener_, timeOutKeyListener_, resultsKeyListener_, fullScreenListener_})
+        stage.removeEventListener(id);
+    for (platform::Timer* timer : {&raceClock, &countdownTimer, &topSpeedTimer, &offRoadTimer, &nitroTimer, &crashCooldown}) {
+        timer->stop();
+        timer->removeAllTickHandlers();
+    }
     root->removeFromParent();
 }
 

@@ -225,6 +225,7 @@ private:
     platform::Runtime& runtime_;
     platform::AudioDevice& audio_;
     platform::AdService& ads_;
+    std::vector<platform::ListenerId> stageListeners_;  // the game's own, for its whole life
     platform::ListenerId transitionPoll_ = 0;
     platform::ListenerId helpKeyListener_ = 0;
     platform::ListenerId timeOutKeyListener_ = 0;

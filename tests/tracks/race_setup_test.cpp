@@ -206,3 +206,17 @@ TEST(AdService, ComesUpWithTheGameAndTakesThePhonesKeys) {
     EXPECT_EQ(f.ads.calls, (std::vector<std::string>{"exit", "showHalfPageAd"}));
     EXPECT_FALSE(f.g().pausePanel);
 }
+
+TEST(GameLifetime, AGoneGameLeavesNothingThatCallsBackIntoIt) {
+    RaceFixture f(11);
+    f.g().teardownRace();
+    f.g().loadTrack();  // a transition is running when the game goes
+    f.game.reset();
+    // The stage, timers and tweens live on: their events must reach nothing of the old game.
+    f.stage().deactivate();
+    f.stage().appKey(platform::AppKey::Back);
+    f.stage().keyDown(32);
+    f.step(400);
+    EXPECT_EQ(f.runtime.stage().numChildren(), 0u);
+    EXPECT_EQ(f.runtime.tweener().tweenCount(), 0u);
+}
