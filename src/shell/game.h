@@ -119,7 +119,8 @@ public:
     void startNitro();
     void onNitroTick();
     void endNitro();
-    void switchEngineLoop(std::string_view cue);
+    // Stops the engine channel and loops `cue` on it, `startMs` into the sound, at the effects volume.
+    void switchEngineLoop(std::string_view cue, double startMs = 0);
     void onRaceKeyDown(int keyCode);
     void onRaceKeyUp(int keyCode);
     // Puts the race key handlers on the stage / takes them off (harmless when already so).
@@ -132,6 +133,9 @@ public:
     void stopRaceTimers();
     // Stops the race clock and takes the race keys off the stage.
     void endRaceInput();
+    // The part the finish and the time-out share: the phase, the music off, the bike upright, the
+    // deceleration loop and the smaller race timers ended.
+    void beginCoasting(std::string_view phase, double decelStartMs);
     void finishRace();
     void timeOut();
     void showTimeOutScreen();

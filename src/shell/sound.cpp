@@ -14,9 +14,9 @@ void Game::playInterfaceCue(std::string_view cue) {
     effectChannel = audio_.play(cue, 0, 1, std::max(effectsVolume.level, musicVolume.level));
 }
 
-void Game::switchEngineLoop(std::string_view cue) {
+void Game::switchEngineLoop(std::string_view cue, double startMs) {
     if (engineChannel) engineChannel->stop();
-    engineChannel = audio_.play(cue, 0, platform::AudioDevice::kLoopForever, effectsVolume.level);
+    engineChannel = audio_.play(cue, startMs, platform::AudioDevice::kLoopForever, effectsVolume.level);
 }
 
 }  // namespace game

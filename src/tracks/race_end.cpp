@@ -57,27 +57,24 @@ void Game::endRaceInput() {
     removeRaceKeys();
 }
 
-void Game::finishRace() {
-    race.racePhase = "end";
+void Game::beginCoasting(std::string_view phase, double decelStartMs) {
+    race.racePhase = std::string(phase);
     if (musicChannel) musicChannel->stop();
     scene.playerBike->gotoAndStop("duz");
-    // The slower the rider, the further into the deceleration sound it starts (up to 3.6 s).
-    const double startMs = std::trunc(3600 * std::abs(rider.topSpeed / 200 - rider.speed) * 200 / rider.topSpeed);
-    if (engineChannel) engineChannel->stop();
-    engineChannel = audio_.play("EngineDecelSound", startMs, platform::AudioDevice::kLoopForever, effectsVolume.level);
+    switchEngineLoop("EngineDecelSound", decelStartMs);
     rider.engineSoundState = "decelerate2";
     stopRaceTimers();
+}
+
+void Game::finishRace() {
+    // The slower the rider, the further into the deceleration sound it starts (up to 3.6 s).
+    beginCoasting("end", std::trunc(3600 * std::abs(rider.topSpeed / 200 - rider.speed) * 200 / rider.topSpeed));
     checkBetAtFinish();
     endRaceInput();
 }
 
 void Game::timeOut() {
-    race.racePhase = "timeOut";
-    if (musicChannel) musicChannel->stop();
-    scene.playerBike->gotoAndStop("duz");
-    switchEngineLoop("EngineDecelSound");
-    rider.engineSoundState = "decelerate2";
-    stopRaceTimers();
+    beginCoasting("timeOut", 0);
     endRaceInput();
 }
 
