@@ -2,8 +2,10 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 ASAN_BUILD := build-asan
+WEB_BUILD := build-web
+WEB_PORT ?= 8080
 
-.PHONY: deps build play test bench clean
+.PHONY: deps build play test bench clean web web-serve test-web
 
 deps:
 	scripts/install-deps
@@ -25,5 +27,23 @@ test: build
 bench: build
 	$(BUILD)/bench/motorcycle_bench
 
+# The browser build: the art compiler runs natively, the game is compiled with emscripten.
+# Debian's emscripten runs on the system's node, which finds Debian's JavaScript modules here.
+web: export NODE_PATH := /usr/share/nodejs
+web:
+	scripts/install-deps web
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) --target artc art
+	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DMOTORCYCLE_NATIVE_DIR=$(CURDIR)/$(BUILD)
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-serve: web
+	@echo "Serving the game at http://127.0.0.1:$(WEB_PORT)/"
+	cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# Playwright drives the system's Chromium (headless) against the web build.
+test-web: web
+	cd tests/web && npm ci --no-audit --no-fund && node run.mjs ../../$(WEB_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)

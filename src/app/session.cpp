@@ -5,6 +5,13 @@
 
 #include "tracks/track_table.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+#include "platform/web/web_audio.h"
+#include "platform/web/web_backend.h"
+#endif
+
 namespace app {
 
 namespace {
@@ -30,6 +37,14 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
         }
     }
 
+#if defined(__EMSCRIPTEN__)
+    // The browser has one device: the page's canvas, its input and its audio.
+    s->backend_ = platform::createWebBackend(s->clips_->atlas(), artDir, error);
+    if (!s->backend_) return nullptr;
+    std::string audioError;
+    s->audio_ = platform::createWebAudio(game::buildSoundBank(soundDir), audioError);
+    if (!s->audio_) std::cerr << "motorcycle: no sound: " << audioError << "\n";
+#else
     if (options.headless) {
         s->backend_ = platform::createHeadlessBackend(s->clips_->atlas());
     } else {
@@ -44,6 +59,7 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
         s->audio_ = platform::createSdlAudio(game::buildSoundBank(soundDir), audioError);
         if (!s->audio_) std::cerr << "motorcycle: no sound: " << audioError << "\n";
     }
+#endif
     if (!s->audio_) s->audio_ = std::make_unique<platform::SilentAudio>();
     const auto clockMode = options.headless ? platform::Clock::Mode::Virtual : platform::Clock::Mode::Real;
     s->runtime_ = std::make_unique<platform::Runtime>(clockMode, s->clips_, options.seed.value_or(std::random_device{}()));
@@ -138,38 +154,62 @@ bool Session::screenshot(const std::string& path) {
     return false;
 }
 
-int Session::run() {
+void Session::windowPass() {
     platform::Stage& stage = runtime_->stage();
+    const double frameMs = platform::Clock::kFrameMs;
+    input_.clear();
+    backend_->pollInput(input_);
+    for (const auto& e : input_) deliver(e);
+    const double now = runtime_->clock().nowMs();
+    if (lastPassMs_ < 0) lastPassMs_ = now;
+    owedMs_ += now - lastPassMs_;
+    lastPassMs_ = now;
+    int steps = 0;
+    while (owedMs_ >= frameMs && steps < kMaxFramesPerPass && !finished()) {
+        frame();
+        owedMs_ -= frameMs;
+        ++steps;
+    }
+    if (steps == kMaxFramesPerPass) owedMs_ = 0;
+    const platform::DisplayState state = backend_->applyDisplayState(stage.requestedDisplayState());
+    stage.displayStateChanged(state);
+    backend_->setHandCursor(stage.handCursorShown());
+    drawBuilder_.build(stage, drawList_);
+    backend_->present(drawList_, stage);  // waits for the display refresh (vsync)
+}
+
+int Session::run() {
     if (options_.headless) {
         // As fast as possible on the virtual clock; a run without a stop condition is one frame.
         const bool bounded = options_.frames || options_.untilField;
         do frame();
         while (bounded && !finished());
     } else {
-        const double frameMs = platform::Clock::kFrameMs;
-        double last = runtime_->clock().nowMs();
-        double owed = 0;
-        while (!finished()) {
-            input_.clear();
-            backend_->pollInput(input_);
-            for (const auto& e : input_) deliver(e);
-            const double now = runtime_->clock().nowMs();
-            owed += now - last;
-            last = now;
-            int steps = 0;
-            while (owed >= frameMs && steps < kMaxFramesPerPass && !finished()) {
-                frame();
-                owed -= frameMs;
-                ++steps;
-            }
-            if (steps == kMaxFramesPerPass) owed = 0;
-            const platform::DisplayState state = backend_->applyDisplayState(stage.requestedDisplayState());
-            stage.displayStateChanged(state);
-            backend_->setHandCursor(stage.handCursorShown());
-            drawBuilder_.build(stage, drawList_);
-            backend_->present(drawList_, stage);  // waits for the display refresh (vsync)
-        }
+#if defined(__EMSCRIPTEN__)
+        // The browser calls each pass at its display refresh; this call does not return.
+        emscripten_set_main_loop_arg(
+            [](void* session) {
+                auto& s = *static_cast<Session*>(session);
+                s.windowPass();
+                // The page may ask for the state dump (its tests do): it is handed over between passes.
+                if (EM_ASM_INT({ return Module.stateWanted ? 1 : 0; })) {
+                    const std::string dump = s.game_->stateDump();
+                    EM_ASM({ Module.stateWanted = false; Module.onState(UTF8ToString($0)); }, dump.c_str());
+                }
+                if (s.finished()) {
+                    emscripten_cancel_main_loop();
+                    const int code = s.endRun();
+                    EM_ASM({ if (Module.onRunEnded) Module.onRunEnded($0); }, code);
+                }
+            },
+            this, 0, true);
+#endif
+        while (!finished()) windowPass();
     }
+    return endRun();
+}
+
+int Session::endRun() {
     if (options_.untilField && !untilReached_) {
         std::cerr << "motorcycle: --until " << *options_.untilField << "=" << options_.untilValue << " not reached\n";
         exitCode_ = 1;

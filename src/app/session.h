@@ -36,6 +36,10 @@ private:
 
     // One game frame: this frame's input, the autopilot, the step, the frame's screenshot.
     void frame();
+    // One pass of a window run: input, the game frames that real time owes, one present.
+    void windowPass();
+    // What a run does when it ends (the --until report, the screenshot, the dump); the exit code.
+    int endRun();
     void deliver(const platform::InputEvent& event);
     bool finished() const;
     bool screenshot(const std::string& path);
@@ -53,6 +57,8 @@ private:
     platform::DrawList drawList_;
     platform::DrawListBuilder drawBuilder_;
     std::vector<platform::InputEvent> input_;
+    double lastPassMs_ = -1;  // clock time of the last window pass; -1 before the first
+    double owedMs_ = 0;       // real time not yet run as game frames
     bool quit_ = false;
     bool untilReached_ = false;
     int exitCode_ = 0;

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/assets/atlas.h"
+#include "platform/assets/glyph_atlas.h"
+#include "platform/display/draw_list.h"
+#include "platform/display/geometry.h"
+#include "platform/display/stage.h"
+
+namespace platform {
+
+// Draws DrawLists with WebGL 2 (OpenGL ES 3). Every item becomes a textured quad with its full
+// affine transform; consecutive items on the same atlas page go out in one draw call, from vertex
+// and index buffers that are reused, so a warm frame allocates nothing. Rects and text do not
+// break a batch: rects are untextured vertices, and text samples the glyph page, which stays bound
+// on a second texture unit.
+//
+// Colour is exact in the shader: an item's ColorTransform (mul * c + add, clamped) applies to the
+// texel's straight colour, its alpha multiplies the texel's alpha. Pages are premultiplied when
+// they load, so filtering never darkens edges. Text is drawn from distance fields, sharp at any
+// size, in its final colour.
+class GlRenderer {
+public:
+    // A renderer for the art pages and the glyph page (none: text is not drawn). Needs a current
+    // WebGL 2 context; null with `error` set when the shaders do not build.
+    static std::unique_ptr<GlRenderer> create(const Atlas& art, std::optional<GlyphAtlas> glyphs, std::string& error);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Draws the list into the bound framebuffer of `width` x `height` pixels; `view` maps stage
+    // units to those pixels. Neither clears nor presents.
+    void draw(const DrawList& list, const Affine& view, RenderQuality quality, int width, int height);
+
+    // Draw calls in the last frame (for diagnostics and tests).
+    int lastDrawCalls() const { return drawCalls_; }
+
+private:
+    struct Page {
+        std::string path;
+        GLuint texture = 0;
+        int width = 0, height = 0;
+        bool failed = false;
+    };
+    // Kind of a vertex, read by the fragment shader.
+    enum class Shade { Image = 0, Rect = 1, Text = 2 };
+    struct Vertex {
+        float x, y;       // target pixels
+        float u, v;       // texture coordinates, 0..1
+        float mul[4];     // rgb multiplier, alpha
+        float add[3];     // rgb offset, 0..1 units
+        float shade;      // Shade
+    };
+
+    GlRenderer() = default;
+    bool build(std::string& error);
+    Page* usePage(int index);
+    void loadGlyphPage();
+    void applyFilter(GLuint texture, bool mipmapped) const;
+
+    void drawImage(const DrawItem& item, const Affine& toTarget);
+    void drawRect(const DrawItem& item, const Affine& toTarget);
+    void drawText(const DrawItem& item, const Affine& toTarget);
+    // Appends a quad: corners p0 (top left), p1 (top right), p2 (bottom left) and the texture
+    // rectangle they show. Flushes first when the quad needs another page.
+    void addQuad(int page, Point p0, Point p1, Point p2, const Rect& uv, const float mul[4], const float add[3], Shade shade);
+    void flush();
+
+    std::vector<Atlas::Image> images_;
+    std::vector<Page> pages_;
+    std::optional<GlyphAtlas> glyphs_;
+    GLuint glyphTexture_ = 0;
+    bool glyphFailed_ = false;
+    std::vector<PlacedGlyph> placed_;  // reused by drawText
+
+    GLuint program_ = 0;
+    GLuint vertexArray_ = 0;
+    GLuint vertexBuffer_ = 0;
+    GLuint indexBuffer_ = 0;
+    GLint viewSizeUniform_ = -1;
+    GLuint whiteTexture_ = 0;  // bound while a batch has no page
+    std::size_t indexCapacity_ = 0;  // quads the index buffer covers
+
+    RenderQuality quality_ = RenderQuality::High;
+    bool qualityApplied_ = false;
+    bool reportedBadImage_ = false;
+    int drawCalls_ = 0;
+    int batchPage_ = -1;  // page of the batch being collected; -1: none yet
+    std::vector<Vertex> vertices_;
+};
+
+}  // namespace platform
