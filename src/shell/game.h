@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "career/career_state.h"
@@ -306,6 +307,7 @@ private:
         platform::ListenerId move = 0;
     };
     SliderDrag sliderDrag_;
+    std::pair<double, double> levelsAtPress_{};  // sound and music levels when a volume drag began
     platform::ListenerId raceFrameListener_ = 0;
     platform::ListenerId raceKeyDownListener_ = 0;
     platform::ListenerId raceKeyUpListener_ = 0;

@@ -105,6 +105,7 @@ void Game::onVolumePress() {
     // The menu's press handler goes before this press bubbles up to it: no click, nothing opens.
     mainMenu.menuPress.clear();
     mainMenu.volumeDrag.clear();
+    levelsAtPress_ = {volumes.globalSoundLevel, volumes.globalMusicLevel};
     mainMenu.volumeDrag.add(runtime_.stagePtr(), platform::EventType::PointerUp, [this](platform::Event&) { onVolumeRelease(); });
     mainMenu.volumeDrag.add(mainMenu.clip->childByName("volume_mc"), platform::EventType::PointerMove,
                             [this](platform::Event& e) { onVolumeDrag(e.stage); });
@@ -126,6 +127,8 @@ void Game::onVolumeDrag(platform::Point stagePoint) {
 
 void Game::onVolumeRelease() {
     mainMenu.volumeDrag.clear();
+    // The levels are kept at once: a player who sets the volume and quits finds it so next time.
+    if (volumes.globalSoundLevel != levelsAtPress_.first || volumes.globalMusicLevel != levelsAtPress_.second) saveCareer();
     if (mainMenu.clip)
         mainMenu.menuPress.add(mainMenu.clip, platform::EventType::PointerDown, [this](platform::Event& e) { onMainMenuPress(e.stage); });
 }

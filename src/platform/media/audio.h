@@ -61,6 +61,8 @@ public:
     double masterVolume() const { return masterVolume_; }
     // Channels still playing (not stopped; looping ones never end on their own here).
     int playingChannels() const;
+    // The level a channel of this device plays at now (after setVolume); -1 for another device's.
+    static double levelOf(const AudioChannel& channel);
 
 private:
     class Channel;
