@@ -50,18 +50,17 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
         if (!s->backend_) return nullptr;
     }
     // Headless runs are silent; a window run plays through the audio device when one opens. The
-    // device starts with the music files; the effects are made while the preloader shows.
-    const platform::SoundSet sounds = game::buildSoundBank(soundDir, game::SoundParts::MusicOnly);
+    // device starts empty: its cues are made and loaded while the preloader shows.
     if (!options.headless) {
         std::string audioError;
-        s->audio_ = platform::createSdlAudio(sounds, audioError);
+        s->audio_ = platform::createSdlAudio(game::buildSoundBank(soundDir, game::SoundParts::None), audioError);
         if (!s->audio_) std::cerr << "motorcycle: no sound: " << audioError << "\n";
     }
-    const bool synthesizeEffects = s->audio_ != nullptr;
+    const bool deviceOpen = s->audio_ != nullptr;
     if (!s->audio_) s->audio_ = std::make_unique<platform::SilentAudio>();
     const auto clockMode = options.headless ? platform::Clock::Mode::Virtual : platform::Clock::Mode::Real;
     s->runtime_ = std::make_unique<platform::Runtime>(clockMode, s->clips_, options.seed.value_or(std::random_device{}()));
-    s->queuePackage(synthesizeEffects);
+    s->queuePackage(deviceOpen ? soundDir : std::optional<std::string>{});
     if (options.fullScreen) s->runtime_->stage().setDisplayState(*options.fullScreen ? platform::DisplayState::FullScreen : platform::DisplayState::Normal);
     s->game_ = std::make_unique<game::Game>(*s->runtime_, *s->audio_, s->ads_);
     game::Game& g = *s->game_;
@@ -102,7 +101,7 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
     return s;
 }
 
-void Session::queuePackage(bool synthesizeEffects) {
+void Session::queuePackage(const std::optional<std::string>& soundDir) {
     platform::PackageLoader& loader = runtime_->loader();
     // First the art of the screens that follow the preloader, so the intro and the menus never
     // wait for a page; then the sounds.
@@ -115,11 +114,22 @@ void Session::queuePackage(bool synthesizeEffects) {
         const auto bytes = std::filesystem::file_size(path, ec);
         loader.add("art page " + path, ec ? 0 : bytes, [this, page] { backend_->preparePage(page); });
     }
-    if (!synthesizeEffects) return;
-    for (const game::SoundCue& cue : game::soundCues()) {
-        if (cue.kind == game::CueKind::Music) continue;
-        const auto bytes = static_cast<std::uint64_t>(cue.seconds * 44100 * 2);
-        loader.add("sound " + std::string(cue.name), bytes, [this, name = cue.name] { audio_->addEffect(name, game::renderCue(name)); });
+    if (!soundDir) return;
+    // The menu's music first: the main menu starts it.
+    std::vector<const game::SoundCue*> cues;
+    for (const game::SoundCue& cue : game::soundCues()) cues.push_back(&cue);
+    std::stable_partition(cues.begin(), cues.end(), [](const game::SoundCue* c) { return c->name == "MenuMusic"; });
+    for (const game::SoundCue* cue : cues) {
+        const std::string what = "sound " + std::string(cue->name);
+        if (cue->kind == game::CueKind::Music) {
+            const std::string path = (std::filesystem::path(*soundDir) / cue->file).string();
+            std::error_code ec;
+            const auto bytes = std::filesystem::file_size(path, ec);
+            loader.add(what, ec ? 0 : bytes, [this, name = cue->name, path] { audio_->addMusic(name, path); });
+        } else {
+            const auto bytes = static_cast<std::uint64_t>(cue->seconds * 44100 * 2);
+            loader.add(what, bytes, [this, name = cue->name] { audio_->addEffect(name, game::renderCue(name)); });
+        }
     }
 }
 
@@ -195,7 +205,7 @@ int Session::run() {
     } else {
         const double frameMs = platform::Clock::kFrameMs;
         double last = runtime_->clock().nowMs();
-        double owed = 0;
+        double owed = frameMs;  // the first frame runs at once: the first picture is the game's
         while (!finished()) {
             input_.clear();
             backend_->pollInput(input_);

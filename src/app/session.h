@@ -49,8 +49,9 @@ private:
     std::unique_ptr<platform::Runtime> runtime_;
     std::unique_ptr<game::Game> game_;
     std::optional<game::Autopilot> autopilot_;
-    // Queues the loading of the package: the front door's art pages, then the effects.
-    void queuePackage(bool synthesizeEffects);
+    // Queues the loading of the package: the front door's art pages, then the sounds from
+    // `soundDir` when there is a device to play them.
+    void queuePackage(const std::optional<std::string>& soundDir);
 
     game::InputScript scriptInput_;
     game::ScriptRunner script_;

@@ -391,10 +391,11 @@ std::vector<std::int16_t> renderCue(std::string_view name) {
 
 platform::SoundSet buildSoundBank(const std::string& soundDir, SoundParts parts) {
     platform::SoundSet set;
+    if (parts == SoundParts::None) return set;
     for (const SoundCue& cue : kCues) {
         if (cue.kind == CueKind::Music)
             set.musicFiles.emplace(cue.name, (std::filesystem::path(soundDir) / cue.file).string());
-        else if (parts == SoundParts::All)
+        else
             set.effects.emplace(cue.name, renderCue(cue.name));
     }
     return set;

@@ -37,8 +37,8 @@ const SoundCue* findSoundCue(std::string_view name);
 std::vector<std::int16_t> renderCue(std::string_view name);
 
 enum class SoundParts {
-    All,        // every synthesized cue rendered, and the music
-    MusicOnly,  // the music alone: the effects are rendered later, one by one (renderCue)
+    All,   // every synthesized cue rendered, and the music
+    None,  // nothing yet: the cues are given to the device one by one while the game starts
 };
 
 // What the audio device is given: the synthesized cues rendered and every music cue as its file

@@ -93,6 +93,7 @@ public:
     std::shared_ptr<AudioChannel> play(std::string_view cue, double startMs, int loops, double level) override;
     void setMasterVolume(double level) override;
     void addEffect(std::string_view cue, std::vector<std::int16_t> pcm) override;
+    void addMusic(std::string_view cue, const std::string& path) override { loadMusic(std::string(cue), path); }
 
 private:
     std::shared_ptr<AudioChannel> playEffect(PcmChunks& sound, double startMs, int loops, double level);
@@ -125,11 +126,9 @@ bool SdlAudio::open(SoundSet sounds, std::string& error) {
     Mix_AllocateChannels(kMixerChannels);
 
     for (auto& [cue, pcm] : sounds.effects) effects_.emplace(cue, std::make_unique<PcmChunks>(pcm));
-    if (!sounds.musicFiles.empty()) {
-        Mix_Init(MIX_INIT_MID);
-        if (!std::getenv("SDL_SOUNDFONTS")) Mix_SetSoundFonts(kDefaultSoundFont);
-        for (const auto& [cue, path] : sounds.musicFiles) loadMusic(cue, path);
-    }
+    Mix_Init(MIX_INIT_MID);
+    if (!std::getenv("SDL_SOUNDFONTS")) Mix_SetSoundFonts(kDefaultSoundFont);
+    for (const auto& [cue, path] : sounds.musicFiles) loadMusic(cue, path);
     return true;
 }
 
