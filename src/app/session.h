@@ -15,6 +15,7 @@
 #include "shell/command_line.h"
 #include "shell/game.h"
 #include "shell/input_script.h"
+#include "shell/script_runner.h"
 #include "shell/sound_bank.h"
 
 namespace app {
@@ -52,13 +53,19 @@ private:
     std::unique_ptr<platform::Runtime> runtime_;
     std::unique_ptr<game::Game> game_;
     std::optional<game::Autopilot> autopilot_;
-    game::InputScript script_;
-    std::size_t nextScripted_ = 0;
+    // Queues the loading of the package: the front door's art pages, then the sounds from
+    // `soundDir` when there is a device to play them.
+    void queuePackage(const std::optional<std::string>& soundDir);
+
+    game::InputScript scriptInput_;
+    game::ScriptRunner script_;
     platform::DrawList drawList_;
     platform::DrawListBuilder drawBuilder_;
     std::vector<platform::InputEvent> input_;
     double lastPassMs_ = -1;  // clock time of the last window pass; -1 before the first
-    double owedMs_ = 0;       // real time not yet run as game frames
+    // Real time not yet run as game frames; the first frame runs at once, so the first picture is
+    // the game's.
+    double owedMs_ = platform::Clock::kFrameMs;
     bool quit_ = false;
     bool untilReached_ = false;
     int exitCode_ = 0;

@@ -38,6 +38,12 @@ public:
     // units to those pixels. Neither clears nor presents.
     void draw(const DrawList& list, const Affine& view, RenderQuality quality, int width, int height);
 
+    // Decodes and uploads an art page now, so its first draw does not stall a frame. Pages that
+    // are loaded, failed, or out of range are left alone.
+    void preparePage(int page) {
+        if (page >= 0 && static_cast<std::size_t>(page) < pages_.size()) usePage(page);
+    }
+
     // Draw calls in the last frame (for diagnostics and tests).
     int lastDrawCalls() const { return drawCalls_; }
 

@@ -170,6 +170,14 @@ EM_JS(void, webAudioClose, (), {
     Module.startAudio = null;
 });
 
+// The compressed rendering the build puts beside a music file: the same name ending in .ogg.
+std::string compressedMusic(const std::string& path) {
+    const std::size_t dot = path.find_last_of('.');
+    const std::size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ".ogg";
+    return path.substr(0, dot) + ".ogg";
+}
+
 // What the device and its channels share: a channel that outlives the device does nothing.
 struct WebAudioState {
     bool open = true;
@@ -207,18 +215,16 @@ public:
         return std::make_shared<WebChannel>(state_, id);
     }
     void setMasterVolume(double level) override { webAudioSetMaster(std::clamp(level, 0.0, 1.0)); }
+    void addEffect(std::string_view cue, std::vector<std::int16_t> pcm) override {
+        webAudioAddEffect(std::string(cue).c_str(), pcm.data(), static_cast<int>(pcm.size()), kSampleRate);
+    }
+    void addMusic(std::string_view cue, const std::string& path) override {
+        webAudioAddMusic(std::string(cue).c_str(), compressedMusic(path).c_str());
+    }
 
 private:
     std::shared_ptr<WebAudioState> state_ = std::make_shared<WebAudioState>();
 };
-
-// The compressed rendering the build puts beside a music file: the same name ending in .ogg.
-std::string compressedMusic(const std::string& path) {
-    const std::size_t dot = path.find_last_of('.');
-    const std::size_t slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ".ogg";
-    return path.substr(0, dot) + ".ogg";
-}
 
 }  // namespace
 
@@ -228,9 +234,8 @@ std::unique_ptr<AudioDevice> createWebAudio(SoundSet sounds, std::string& error)
         return nullptr;
     }
     auto device = std::make_unique<WebAudio>();
-    for (const auto& [cue, pcm] : sounds.effects)
-        webAudioAddEffect(cue.c_str(), pcm.data(), static_cast<int>(pcm.size()), kSampleRate);
-    for (const auto& [cue, path] : sounds.musicFiles) webAudioAddMusic(cue.c_str(), compressedMusic(path).c_str());
+    for (auto& [cue, pcm] : sounds.effects) device->addEffect(cue, std::move(pcm));
+    for (const auto& [cue, path] : sounds.musicFiles) device->addMusic(cue, path);
     return device;
 }
 

@@ -34,6 +34,7 @@ public:
     DisplayState applyDisplayState(DisplayState wanted) override;
     bool writeScreenshot(const DrawList& list, const Stage& stage, const std::string& path,
                          std::string& error) override;
+    void preparePage(int page) override { renderer_->preparePage(page); }
     void setHandCursor(bool hand) override;
     bool headless() const override { return false; }
 

@@ -15,8 +15,8 @@ std::string defaultSaveDir() { return "/saves"; }
 
 bool openUrl(const std::string& url) {
     // Only web addresses: a page may not open other schemes (javascript:, file:) on the player.
-    if (!(url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0)) {
-        std::cerr << "web page: \"" << url << "\" is not an address that can be opened\n";
+    if (!isWebAddress(url)) {
+        std::cerr << "web page: an address that is not a web address (http or https) is not opened\n";
         return false;
     }
     // With noopener the browser tells nothing back, not even whether a pop-up blocker stopped it.
