@@ -6,6 +6,7 @@ set(MOTORCYCLE_NATIVE_DIR "${CMAKE_SOURCE_DIR}/build" CACHE PATH "native build t
 set(SOUND_FONT "/usr/share/sounds/sf2/TimGM6mb.sf2" CACHE FILEPATH "General MIDI soundfont the music is rendered with")
 find_program(FLUIDSYNTH fluidsynth REQUIRED)
 find_program(OGGENC oggenc REQUIRED)
+find_program(PNGQUANT pngquant REQUIRED)
 
 # EM_ASM blocks name their arguments $0, $1, ...
 add_compile_options(-Wall -Wextra -Wpedantic -Werror -Wno-dollar-in-identifier-extension -fexceptions)
@@ -58,6 +59,9 @@ endforeach()
 add_custom_command(OUTPUT ${WEB_DATA_STAMP}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${WEB_DATA}/art
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${NATIVE_ART} ${WEB_DATA}/art
+  # The pages go over the network: 8-bit palettes with dithering make them a third of the size.
+  # pngquant leaves a page as it is when it cannot keep the quality (exit 98) or would grow it (99).
+  COMMAND sh -c "cd ${WEB_DATA}/art && ls page*.png | xargs -P 4 -n 4 ${PNGQUANT} --force --skip-if-larger --quality=70-95 --speed 3 --ext .png || true"
   COMMAND ${MOTORCYCLE_NATIVE_DIR}/artc --glyphs --out ${WEB_DATA}/art
   COMMAND ${CMAKE_COMMAND} -E touch ${WEB_DATA_STAMP}
   DEPENDS ${NATIVE_ART}/manifest.json ${MOTORCYCLE_NATIVE_DIR}/artc

@@ -108,6 +108,15 @@
       });
     },
     savesPending: function () { return saving || saveAgain; },
+    // After every pass of the main loop: its time in ms (the last 600 are kept, for measuring),
+    // and whether the state dump is wanted.
+    passTimes: [],
+    afterPass: function (ms) {
+      const times = Module.passTimes;
+      if (times.length >= 600) times.splice(0, times.length - 599);
+      times.push(ms);
+      return Module.stateWanted ? 1 : 0;
+    },
     // The state dump, for the page's tests: Module.requestState().then(json => ...).
     requestState: function () {
       return new Promise(function (resolve) {
