@@ -43,7 +43,7 @@ web-serve: web
 
 # Playwright drives the system's Chromium (headless) against the web build.
 test-web: web
-	cd tests/web && npm ci --no-audit --no-fund && node run.mjs ../../$(WEB_BUILD)
+	cd tests/browser && npm ci --no-audit --no-fund && WEB_BUILD=$(CURDIR)/$(WEB_BUILD) npm test
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)

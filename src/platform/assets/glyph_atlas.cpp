@@ -110,9 +110,10 @@ void layoutText(const GlyphAtlas& atlas, const GlyphAtlas::Face& face, std::stri
             const auto it = f->glyphs.find(c);
             if (it != f->glyphs.end()) return &it->second;
         }
-        if (c != U'?') {
-            const auto it = face.glyphs.find(U'?');
-            if (it != face.glyphs.end()) return &it->second;
+        if (c == U'?') return nullptr;
+        for (const GlyphAtlas::Face* f : {&face, &fallback}) {
+            const auto it = f->glyphs.find(U'?');
+            if (it != f->glyphs.end()) return &it->second;
         }
         return nullptr;
     };
@@ -128,7 +129,7 @@ void layoutText(const GlyphAtlas& atlas, const GlyphAtlas::Face& face, std::stri
             const GlyphAtlas::Glyph* g = find(nextCharacter(line, i));
             if (!g) continue;
             if (!g->source.empty())
-                out.push_back({{(pen + g->left) * k, baseline - g->top * k, g->source.width * k, g->source.height * k},
+                out.push_back({{pen + g->left * k, baseline - g->top * k, g->source.width * k, g->source.height * k},
                                g->source});
             pen += g->advance * k;
         }

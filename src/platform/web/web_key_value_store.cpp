@@ -77,9 +77,14 @@ std::optional<std::string> unescapeKey(std::string_view text) {
     return out;
 }
 
-// Shortest decimal text that reads back as exactly `value` (finite).
+// Shortest decimal text that reads back as exactly `value` (finite); whole numbers without an
+// exponent, as the desktop store writes them.
 std::string shortestDecimal(double value) {
     char text[40];
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        std::snprintf(text, sizeof text, "%.0f", value);
+        return text;
+    }
     for (int precision = 1; precision <= 17; ++precision) {
         std::snprintf(text, sizeof text, "%.*g", precision, value);
         if (std::strtod(text, nullptr) == value) break;

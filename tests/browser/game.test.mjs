@@ -1,0 +1,149 @@
+// The web build in Chromium: it loads cleanly and fast, shows the main menu, races to the finish,
+// takes touch, and keeps the career across reloads. Screenshots and frame times go to
+// $WEB_ARTIFACTS (default: <build>/test-artifacts) for people to look at.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdir, readFile, writeFile } from 'node:fs/promises';
+import { gzipSync } from 'node:zlib';
+import path from 'node:path';
+import * as h from './harness.mjs';
+
+const build = path.resolve(process.env.WEB_BUILD || '../../build-web');
+const artifacts = path.resolve(process.env.WEB_ARTIFACTS || path.join(build, 'test-artifacts'));
+const kRaceTimeoutMs = 6 * 60 * 1000;  // a whole race runs in real time
+
+let server;
+let browser;
+
+before(async () => {
+  await mkdir(artifacts, { recursive: true });
+  server = await h.serve(build);
+  browser = await h.launch();
+  // The browser's own start-up (its first page costs a second here) is no part of the game's.
+  const warm = await browser.newPage();
+  await warm.goto(server.url + 'page.css');
+  await warm.close();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const atMenu = (s) => s.currentScreen === 'mainMenu' && !s.transitioning && !s.introPlaying &&
+  s.pressables.some((p) => p.name === 'play_btn');
+
+function summary(times) {
+  const sorted = [...times].sort((a, b) => a - b);
+  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+  const mean = sorted.reduce((a, b) => a + b, 0) / Math.max(1, sorted.length);
+  return { passes: sorted.length, meanMs: +mean.toFixed(2), medianMs: at(0.5), p95Ms: at(0.95), maxMs: sorted.at(-1) };
+}
+
+test('the whole download is at most 15 MB compressed', async () => {
+  let total = 0;
+  const sizes = {};
+  for (const file of ['index.html', 'page.css', 'page.js', 'motorcycle.js', 'motorcycle.wasm', 'motorcycle.data']) {
+    const bytes = gzipSync(await readFile(path.join(build, file)), { level: 6 }).length;
+    sizes[file] = bytes;
+    total += bytes;
+  }
+  await writeFile(path.join(artifacts, 'download-sizes.json'), JSON.stringify({ gzipBytes: sizes, total }, null, 2));
+  assert.ok(total <= 15 * 1024 * 1024, `the page downloads ${(total / 1048576).toFixed(1)} MB compressed`);
+});
+
+// When the page's first frame (the preloader) is painted, in ms after the navigation began.
+async function firstPaint(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const seen = () => performance.getEntriesByName('first-contentful-paint')[0];
+    if (seen()) return resolve(seen().startTime);
+    new PerformanceObserver(() => seen() && resolve(seen().startTime)).observe({ type: 'paint', buffered: true });
+  }));
+}
+
+test('the preloader is on screen within a second', async () => {
+  // The best of three fresh loads: a busy machine delays a load now and then.
+  const paints = [];
+  for (let i = 0; i < 3; ++i) {
+    const context = await browser.newContext({ viewport: { width: 640, height: 480 } });
+    const page = await context.newPage();
+    await page.goto(server.url, { waitUntil: 'commit' });
+    paints.push(await firstPaint(page));
+    await context.close();
+  }
+  const best = Math.min(...paints);
+  assert.ok(best < 1000, `the preloader was first painted after ${paints.map((p) => p.toFixed(0)).join(', ')} ms`);
+});
+
+test('the page loads without console errors and shows the main menu', async () => {
+  const context = await browser.newContext({ viewport: { width: 640, height: 480 } });
+  try {
+    const page = await h.openGame(context, server.url);
+    const s = await h.waitForState(page, atMenu, 'the main menu');
+    await page.waitForTimeout(500);
+    await page.screenshot({ path: path.join(artifacts, 'menu.png') });
+    assert.equal(await page.locator('#preloader').isVisible(), false, 'the page preloader is gone');
+    assert.ok(s.moneyTotal >= 0);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the menu answers the mouse: PLAY leads to the track selection', async () => {
+  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+  try {
+    const page = await h.openGame(context, server.url);
+    await h.waitForState(page, atMenu, 'the main menu');
+    await h.click(page, 'play_btn');
+    await h.waitForState(page, (s) => s.currentScreen === 'chooseTrack', 'the track selection');
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a touch on PLAY leads to the track selection', async () => {
+  const context = await browser.newContext({ viewport: { width: 800, height: 480 }, hasTouch: true, isMobile: true });
+  try {
+    const page = await h.openGame(context, server.url);
+    await h.waitForState(page, atMenu, 'the main menu');
+    const { x, y } = await h.pressablePoint(page, 'play_btn');
+    await page.touchscreen.tap(x, y);
+    await h.waitForState(page, (s) => s.currentScreen === 'chooseTrack', 'the track selection after a tap');
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a race from the address reaches the finish with the autopilot, and its winnings survive a reload', { timeout: kRaceTimeoutMs + 120000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 640, height: 480 } });
+  try {
+    const page = await h.openGame(context, server.url + '?race=11&autopilot=1&seed=5');
+    const start = await h.waitForState(page, (s) => s.currentScreen === 'play', 'the race');
+    await page.keyboard.press('Space');  // a gesture: the audio starts
+    await h.waitForState(page, (s) => s.racePhase === 'race' && s.elapsedSeconds >= 2, 'the race under way');
+    await page.waitForTimeout(3000);
+    await page.screenshot({ path: path.join(artifacts, 'race.png') });
+    await page.waitForTimeout(8000);  // the page keeps the last 600 passes: these are all racing
+    const times = summary(await h.passTimes(page));
+    const end = await h.waitForState(page, (s) => s.racePhase === 'results', 'the results', kRaceTimeoutMs);
+    await writeFile(path.join(artifacts, 'frame-times.json'), JSON.stringify({ viewport: '640x480', race: times }, null, 2));
+    console.log(`race passes at 640x480: ${JSON.stringify(times)}`);
+    await page.screenshot({ path: path.join(artifacts, 'results.png') });
+    assert.ok(end.racePosition >= 1 && end.racePosition <= 3, `the autopilot finished ${end.racePosition}`);
+    assert.ok(end.moneyTotal > start.moneyTotal, `money ${start.moneyTotal} -> ${end.moneyTotal}`);
+    assert.deepEqual(page.errors, []);
+
+    // The save reaches IndexedDB; the page opened again (without the race in its address)
+    // starts from it.
+    await page.waitForFunction(() => !window.Module.savesPending(), null, { timeout: 10000 });
+    await page.goto(server.url);
+    const again = await h.waitForState(page, atMenu, 'the main menu after the reload');
+    assert.equal(again.moneyTotal, end.moneyTotal);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await context.close();
+  }
+});
