@@ -29,6 +29,9 @@ public:
     virtual void showHalfPageAd() = 0;
     // Opens the service's page of more games.
     virtual void moreGames() = 0;
+    // Whether the service has a page of more games at all; the game hides its more-games
+    // buttons when it has none. Asking never fails.
+    virtual bool hasMoreGames() const = 0;
     // Shows and hides the on-screen keyboard that delivers the race keys on a phone.
     virtual void showKeyboard() = 0;
     virtual void hideKeyboard() = 0;
