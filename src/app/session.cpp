@@ -3,6 +3,7 @@
 #include <iostream>
 #include <random>
 
+#include "career/money.h"
 #include "tracks/track_table.h"
 
 namespace app {
@@ -72,8 +73,17 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
             error = "usage: --bet: track " + std::to_string(g.track.currentTrack) + " has no rival to bet against";
             return nullptr;
         }
+        // The stake is checked against the money as the bet panel checks it: money never goes
+        // below zero, so a stake the money does not cover is refused.
+        const int stake = game::wholeNumber(row.bet) * (*options.betKind == "double" ? 2 : 1);
+        if (!game::canAfford(g.progress.moneyTotal, stake)) {
+            error = "usage: --bet " + *options.betKind + ": the stake " + std::to_string(stake) +
+                    " is above the money " + std::to_string(g.progress.moneyTotal);
+            return nullptr;
+        }
+        // The bet holds for this first race only; teardown clears it.
         g.bet.betRival = std::string(row.rival);
-        g.bet.betAmount = game::wholeNumber(row.bet) * (*options.betKind == "double" ? 2 : 1);
+        g.bet.betAmount = stake;
     }
     g.loadTrack();
     if (options.autopilot) s->autopilot_.emplace(*s->game_);
@@ -88,9 +98,9 @@ void Session::deliver(const platform::InputEvent& e) {
     platform::Stage& stage = runtime_->stage();
     using Kind = platform::InputEvent::Kind;
     switch (e.kind) {
-        case Kind::PointerDown: stage.pointerDown(e.stage); break;
-        case Kind::PointerUp: stage.pointerUp(e.stage); break;
-        case Kind::PointerMove: stage.pointerMove(e.stage); break;
+        case Kind::PointerDown: stage.pointerDown(e.stage, e.touch); break;
+        case Kind::PointerUp: stage.pointerUp(e.stage, e.touch); break;
+        case Kind::PointerMove: stage.pointerMove(e.stage, e.touch); break;
         case Kind::KeyDown: stage.keyDown(e.keyCode); break;
         case Kind::KeyUp: stage.keyUp(e.keyCode); break;
         case Kind::AppKey:

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "career/money.h"
 #include "career/rival_roster.h"
 #include "shell/game.h"
 #include "tracks/track_table.h"
@@ -65,7 +66,7 @@ void Game::showResults() {
     }
     const int earned = wholeNumber(prizeText) + betResult;
     platform::setChildText(*resultsScreen, "totalEarned", std::to_string(earned));
-    progress.moneyTotal += earned;
+    progress.moneyTotal = addMoney(progress.moneyTotal, earned);
 
     // Score and per-track bests.
     const long score = raceStats.overtakeScore + raceStats.topSpeedScore +
@@ -149,7 +150,7 @@ void Game::leaveResults() {
     resultsKeyListener_ = 0;
     for (const char* name : {"promo_btn", "moreGames2_btn", "continue_btn"})
         if (auto button = resultsScreen->childByName(name)) button->removeAllEventListeners();
-    changeScreen([this] { returnFromRace(); }, [this] { loadTrack(); });
+    changeScreen([this] { swapRaceForTrackSelect(); }, [this] { enterTrackSelectQuick(); });
 }
 
 }  // namespace game

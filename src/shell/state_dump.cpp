@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/display/text_field.h"
 #include "shell/game.h"
 
 namespace game {
@@ -69,6 +70,18 @@ nlohmann::json dumpObject(const Game& g, long frame) {
     j["lastRaceScore"] = g.lastRaceScore;
     j["paused"] = g.pausePanel != nullptr;
     j["weatherLevel"] = g.weatherLevel;
+    // The selection screen: whether it takes input, the panel over it, what its boxes show.
+    j["trackSelectWired"] = g.trackSelect && g.trackSelect->wired;
+    j["openPanel"] = g.trackSelect ? panelName(g.trackSelect->panel) : "";
+    if (g.trackSelect) {
+        const auto text = [&](std::string_view parent, std::string_view name) {
+            const auto p = g.trackSelect->child(parent);
+            const auto field = p ? p->child<platform::TextField>(name) : nullptr;
+            return field ? field->text() : std::string();
+        };
+        j["trackInfo"] = {{"trackNo", text("trackInfo", "trackNo")}, {"best", text("trackInfo", "best")}};
+        j["moneyBox"] = text("moneyBox", "txt");
+    }
     return j;
 }
 

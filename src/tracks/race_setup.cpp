@@ -170,8 +170,9 @@ void Game::teardownRace() {
     scene.playerBike = std::move(bike);
     scene.playerBike->setPosition(kBikeX, kBikeGroundY);
 
+    // A bet belongs to the race it was placed for: whichever way the race ended, none is left.
+    bet = BetState{};
     // The rider and the road back at their starting values.
-    bet.betWon = false;
     rider.engineSoundState = "stable_0";
     rider.offRoad = false;
     rider.currentTile = 0;
