@@ -114,3 +114,36 @@ TEST(CommandLineRun, ScriptedPauseFreezesTheRaceUntilResumed) {
     EXPECT_GT(resumed["currentTile"].get<double>(), paused["currentTile"].get<double>());
     EXPECT_GT(resumed["speed"].get<double>(), 0);
 }
+
+TEST(CommandLineRun, BetIsCheckedAgainstTheMoneyAndHoldsForTheFirstRaceOnly) {
+    const auto dir = freshDir("bet");
+    const std::string save = " --save-dir '" + dir.string() + "' 2>/dev/null";
+    // A new career has 200: the double stake of slot 1 (400) is refused, the single one taken.
+    EXPECT_EQ(runGame("--headless --race 1 --bet double --frames 1" + save).exitCode, 2);
+    const auto single = runGame("--headless --race 1 --bet single --frames 1 --dump-state" + save);
+    ASSERT_EQ(single.exitCode, 0);
+    EXPECT_EQ(lastJson(single.out)["betAmount"], 200);
+
+    // The race to its results, then space once the results take keys: back on the selection
+    // screen the bet is settled and gone.
+    const std::string race = "--headless --race 1 --bet single --autopilot --seed 5 --dump-state";
+    const auto finished = runGame(race + " --until racePhase=results" + save);
+    ASSERT_EQ(finished.exitCode, 0);
+    const auto atResults = lastJson(finished.out);
+    const long resultsFrame = atResults["frame"].get<long>();
+    const int settled = atResults["moneyTotal"].get<int>();
+    EXPECT_EQ(settled, 200 + (atResults["racePosition"] == 1 ? 800 : 0) + (atResults["betWon"] == true ? 200 : -200))
+        << atResults.dump();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto script = dir / "continue.txt";
+    std::ofstream(script) << resultsFrame + 160 << " key 32\n";
+    const auto back = runGame(race + " --script '" + script.string() + "' --until trackSelectWired=true" + save);
+    ASSERT_EQ(back.exitCode, 0);
+    const auto state = lastJson(back.out);
+    EXPECT_EQ(state["currentScreen"], "chooseTrack");
+    EXPECT_EQ(state["betAmount"], 0);
+    EXPECT_EQ(state["betRival"], "");
+    EXPECT_EQ(state["moneyTotal"], settled);
+    EXPECT_EQ(state["moneyBox"], std::to_string(settled));
+}
