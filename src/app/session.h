@@ -15,6 +15,7 @@
 #include "shell/command_line.h"
 #include "shell/game.h"
 #include "shell/input_script.h"
+#include "shell/script_runner.h"
 #include "shell/sound_bank.h"
 
 namespace app {
@@ -48,8 +49,11 @@ private:
     std::unique_ptr<platform::Runtime> runtime_;
     std::unique_ptr<game::Game> game_;
     std::optional<game::Autopilot> autopilot_;
-    game::InputScript script_;
-    std::size_t nextScripted_ = 0;
+    // Queues the loading of the package: the front door's art pages, then the effects.
+    void queuePackage(bool synthesizeEffects);
+
+    game::InputScript scriptInput_;
+    game::ScriptRunner script_;
     platform::DrawList drawList_;
     platform::DrawListBuilder drawBuilder_;
     std::vector<platform::InputEvent> input_;

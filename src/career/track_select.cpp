@@ -83,7 +83,7 @@ void Game::buildTrackSelect() {
     // Two authored pieces that this screen never shows.
     hideWithoutInput(s.child("hidden1"));
     hideWithoutInput(s.child("hidden2"));
-    if (auto more = s.child("moreGames_btn")) more->setVisible(ads_.hasMoreGames());
+    offerButton(s.child("moreGames_btn"), hasMoreGames());
 
     showMoneyBox();
     clearTrackInfo();

@@ -95,9 +95,8 @@ void Game::openUpgradePanel() {
     s.upgradeHandlers.add(button("back_btn"), EventType::PointerDown, [this](platform::Event&) { closeUpgradePanel(); });
     // The promo button is there only where a promotional page is configured.
     auto promo = button("cheat_btn");
-    if (promo) promo->setVisible(!promoPageAddress.empty());
-    if (!promoPageAddress.empty())
-        s.upgradeHandlers.add(promo, EventType::PointerDown, [this](platform::Event&) { openPromoPage(); });
+    offerButton(promo, hasPromoPage());
+    if (hasPromoPage()) s.upgradeHandlers.add(promo, EventType::PointerDown, [this](platform::Event&) { openPromoPage(); });
     // Purchases act on release, and only for a release that ends a press on the same button.
     for (const Improvement& imp : kImprovements) {
         auto b = button(imp.button);
@@ -160,8 +159,7 @@ void Game::closeUpgradePanel() {
 }
 
 void Game::openPromoPage() {
-    if (promoPageAddress.empty()) return;
-    platform::openUrl(promoPageAddress);
+    if (hasPromoPage()) platform::openUrl(config.promoPageUrl);
 }
 
 }  // namespace game

@@ -389,12 +389,12 @@ std::vector<std::int16_t> renderCue(std::string_view name) {
     return platform::synth::toPcm16(cue->render());
 }
 
-platform::SoundSet buildSoundBank(const std::string& soundDir) {
+platform::SoundSet buildSoundBank(const std::string& soundDir, SoundParts parts) {
     platform::SoundSet set;
     for (const SoundCue& cue : kCues) {
         if (cue.kind == CueKind::Music)
             set.musicFiles.emplace(cue.name, (std::filesystem::path(soundDir) / cue.file).string());
-        else
+        else if (parts == SoundParts::All)
             set.effects.emplace(cue.name, renderCue(cue.name));
     }
     return set;

@@ -236,7 +236,7 @@ TEST(TrackSelect, SideButtons) {
 
 TEST(TrackSelect, MoreGamesButtonOnlyWhereTheServiceHasThem) {
     SelectFixture f;
-    f.ads.offersMoreGames = false;
+    f.ads.moreGamesOffered = false;
     f.enter();
     EXPECT_FALSE(f.at("moreGames_btn")->visible());
 }

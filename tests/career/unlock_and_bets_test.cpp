@@ -95,10 +95,11 @@ TEST(UnlockPanel, ThePanelKeepsTheScreenBehindItStill) {
     SelectFixture f;
     f.g().progress.moneyTotal = 2000;
     f.enter();
-    const auto p = f.pointOn(f.hitArea(13));
+    const auto p = f.pointOn(f.hitArea(5));  // a button left of the panel
     ASSERT_TRUE(p);
     ASSERT_TRUE(f.click(f.hitArea(15)));
     ASSERT_EQ(f.screen().panel, TrackSelectPanel::Unlock);
+    ASSERT_FALSE(f.at("unlockPanel")->bounds(nullptr).contains(*p));
     f.stage().pointerDown(*p);
     EXPECT_EQ(f.screen().panel, TrackSelectPanel::Unlock);
     EXPECT_EQ(f.g().track.currentTrack, 15);

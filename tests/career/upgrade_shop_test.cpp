@@ -166,7 +166,7 @@ TEST(UpgradeShop, PromoButtonOnlyWhereAPageIsConfiguredAndBackCloses) {
     ASSERT_TRUE(f.click("upgradePanel/back_btn"));
     EXPECT_FALSE(f.at("upgradePanel")->visible());
     EXPECT_TRUE(f.screen().upgradeHandlers.empty());
-    f.g().promoPageAddress = "https://example.org/promo";
+    f.g().config.promoPageUrl = "https://example.org/promo";
     ASSERT_TRUE(f.click("upgrades_btn"));
     EXPECT_TRUE(f.at("upgradePanel/cheat_btn")->visible());
 }

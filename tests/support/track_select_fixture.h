@@ -34,6 +34,7 @@ struct SelectFixture {
     void start() {
         game.reset();
         game = std::make_unique<game::Game>(runtime, audio, ads);
+        game->startWithoutMenus();
         game->loadCareer(saveDir.string());
     }
 

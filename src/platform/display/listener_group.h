@@ -1,20 +1,19 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/display/display_object.h"
 
 namespace platform {
 
-// Listeners one owner put on display objects, taken off together when the owner says so or goes.
-// A screen or a panel holds one group per set of handlers it attaches and detaches as a whole, so
-// no handler can outlive the state it reaches. Targets are held weakly: an object that has gone
-// takes its listeners with it and is skipped.
+// The listeners one screen or panel puts on display objects, held together so that they all go
+// with their owner: `clear` (or the destructor) removes every one still attached. An object that
+// is already gone is skipped, so the group may outlive the objects it listened to.
 class ListenerGroup {
 public:
     ListenerGroup() = default;
-    ~ListenerGroup() { clear(); }
     ListenerGroup(const ListenerGroup&) = delete;
     ListenerGroup& operator=(const ListenerGroup&) = delete;
     ListenerGroup(ListenerGroup&& other) noexcept : entries_(std::move(other.entries_)) { other.entries_.clear(); }
@@ -26,21 +25,20 @@ public:
         }
         return *this;
     }
+    ~ListenerGroup() { clear(); }
 
-    // Adds `fn` to `target` for `type`; a null target is ignored (art that lacks the child).
+    // Adds `fn` on `target` (ignored when `target` is null, so optional art children need no
+    // test at every call).
     void add(const std::shared_ptr<DisplayObject>& target, EventType type, Listener fn) {
         if (!target) return;
         entries_.push_back({target, target->addEventListener(type, std::move(fn))});
     }
-
-    // Takes every listener of the group off its object. Safe to call during a dispatch and twice.
+    // Removes every listener of the group from the objects still alive.
     void clear() {
-        std::vector<Entry> entries = std::move(entries_);
-        entries_.clear();
-        for (const Entry& e : entries)
+        for (const Entry& e : entries_)
             if (const auto target = e.target.lock()) target->removeEventListener(e.id);
+        entries_.clear();
     }
-
     bool empty() const { return entries_.empty(); }
     std::size_t size() const { return entries_.size(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ public:
     virtual std::shared_ptr<AudioChannel> play(std::string_view cue, double startMs, int loops, double level) = 0;
     // The global mixer's volume, 0..1, applied on top of every channel.
     virtual void setMasterVolume(double level) = 0;
+    // Gives the device one more effect (mono 16-bit PCM at 44.1 kHz) under `cue`, replacing one of
+    // that name: effects made while the game starts arrive one by one.
+    virtual void addEffect(std::string_view cue, std::vector<std::int16_t> pcm) = 0;
 };
 
 // A device that plays nothing and records what it was asked to play: used headless and in tests.
@@ -48,6 +52,9 @@ public:
 
     std::shared_ptr<AudioChannel> play(std::string_view cue, double startMs, int loops, double level) override;
     void setMasterVolume(double level) override { masterVolume_ = level; }
+    void addEffect(std::string_view cue, std::vector<std::int16_t>) override { effectsAdded_.emplace_back(cue); }
+    // The names given to addEffect, in order.
+    const std::vector<std::string>& effectsAdded() const { return effectsAdded_; }
 
     const std::vector<Played>& played() const { return played_; }
     void clearLog() { played_.clear(); }
@@ -60,6 +67,7 @@ private:
     std::vector<Played> played_;
     std::vector<std::weak_ptr<Channel>> channels_;
     double masterVolume_ = 1;
+    std::vector<std::string> effectsAdded_;
 };
 
 }  // namespace platform

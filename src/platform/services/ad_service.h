@@ -29,8 +29,8 @@ public:
     virtual void showHalfPageAd() = 0;
     // Opens the service's page of more games.
     virtual void moreGames() = 0;
-    // Whether the service has a page of more games at all; the game hides its more-games
-    // buttons when it has none. Asking never fails.
+    // Whether the service has a more-games page at all: without one, the game hides the buttons
+    // that lead there rather than showing dead ones.
     virtual bool hasMoreGames() const = 0;
     // Shows and hides the on-screen keyboard that delivers the race keys on a phone.
     virtual void showKeyboard() = 0;
