@@ -93,7 +93,8 @@ nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
         const auto field = p ? p->child<platform::TextField>(name) : nullptr;
         return field ? field->text() : std::string();
     };
-    j["trackInfo"] = {{"trackNo", text("trackInfo", "trackNo")}, {"best", text("trackInfo", "best")}};
+    j["trackInfoNo"] = text("trackInfo", "trackNo");
+    j["trackInfoBest"] = text("trackInfo", "best");
     j["moneyBox"] = text("moneyBox", "txt");
     return j;
 }

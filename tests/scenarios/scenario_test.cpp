@@ -153,3 +153,45 @@ TEST(CommandLineRun, BetIsCheckedAgainstTheMoneyAndHoldsForTheFirstRaceOnly) {
     EXPECT_EQ(state["moneyTotal"], settled);
     EXPECT_EQ(state["moneyBox"], std::to_string(settled));
 }
+
+TEST(CareerRun, FromTheMenuThroughARaceWonBackToTheSelectionScreen) {
+    const auto dir = freshDir("career");
+    const std::string script = std::string(SCENARIO_DIR) + "/first_career_race.script";
+    const auto run = runGame("--headless --autopilot --seed 5 --script '" + script +
+                             "' --until trackInfoBest=1st --dump-state --save-dir '" + dir.string() + "' 2>/dev/null");
+    ASSERT_EQ(run.exitCode, 0) << run.out.substr(0, 400);
+    const auto state = lastJson(run.out);
+    EXPECT_EQ(state["currentScreen"], "chooseTrack");
+    EXPECT_EQ(state["trackSelectWired"], true);
+    EXPECT_EQ(state["currentTrack"], 11);
+    EXPECT_EQ(state["moneyTotal"], 200 + 600);  // the first prize of city2
+    EXPECT_EQ(state["moneyBox"], "800");
+    EXPECT_EQ(state["trackInfoNo"], "1");
+    EXPECT_EQ(state["trackInfoBest"], "1st");
+}
+
+TEST(CareerRun, AnUnlockedTrackIsRacedWithABetThatIsSettledAndGone) {
+    const auto dir = freshDir("career-bet");
+    const std::string script = std::string(SCENARIO_DIR) + "/unlock_and_bet.script";
+    const auto run = runGame("--headless --autopilot --seed 5 --frames 9000 --script '" + script +
+                             "' --dump-state --save-dir '" + dir.string() + "' 2>/dev/null");
+    ASSERT_EQ(run.exitCode, 0) << run.out.substr(0, 400);
+    const auto state = lastJson(run.out);
+    EXPECT_EQ(state["currentScreen"], "chooseTrack");
+    EXPECT_EQ(state["trackSelectWired"], true);
+    EXPECT_EQ(state["unlockedTracks"][0], true);
+    EXPECT_EQ(state["unlockedRivals"][0], true);
+    EXPECT_EQ(state["betRival"], "");
+    EXPECT_EQ(state["betAmount"], 0);
+    // 300 after the unlock, then desert1's prize for the place and the single stake won or lost.
+    const int place = state["track_userPositions"][0].get<int>();
+    ASSERT_GE(place, 1);
+    ASSERT_LE(place, 10);
+    const int prizes[] = {800, 600, 400};
+    const int prize = place <= 3 ? prizes[place - 1] : 0;
+    const bool won = state["beatenRivals"][0].get<bool>();
+    EXPECT_EQ(state["moneyTotal"], 300 + prize + (won ? 200 : -200));
+    EXPECT_EQ(state["trackInfoNo"], "6");
+    const char* suffixes[] = {"st", "nd", "rd"};
+    EXPECT_EQ(state["trackInfoBest"], std::to_string(place) + (place <= 3 ? suffixes[place - 1] : "th"));
+}
