@@ -88,6 +88,8 @@ void Game::showResults() {
 
 void Game::presentResults() {
     platform::Tweener& tweens = runtime_.tweener();
+    // Both lead to the more-games page: shown only where there is one.
+    for (const char* name : {"promo_btn", "moreGames2_btn"}) offerButton(resultsScreen->childByName(name), hasMoreGames());
     if (auto more = scene.raceLayer->childByName("moreGames_btn")) tweens.tween(more, {.duration = 1, .alpha = 0});
 
     static constexpr std::pair<const char*, double> kFades[] = {
@@ -126,7 +128,7 @@ void Game::activateResultsScreen() {
     platform::Stage& stage = runtime_.stage();
     stage.setFocus(&stage);
     for (const char* name : {"promo_btn", "moreGames2_btn"})
-        if (auto button = resultsScreen->childByName(name)) {
+        if (auto button = resultsScreen->childByName(name); button && button->visible()) {
             button->setHandCursor(true);
             button->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { openMoreGames(); });
         }
@@ -136,7 +138,7 @@ void Game::activateResultsScreen() {
     }
     resultsKeyListener_ = stage.addEventListener(platform::EventType::KeyDown, [this](platform::Event& e) {
         if (e.keyCode == 32) leaveResults();
-        else if (e.keyCode == 13) openMoreGames();
+        else if (e.keyCode == 13 && hasMoreGames()) openMoreGames();
     });
     resultsActive = true;
 }

@@ -121,6 +121,7 @@ void Game::setupRace() {
     platform::Stage& stage = runtime_.stage();
     raceFrameListener_ = stage.addEventListener(platform::EventType::EnterFrame, [this](platform::Event&) { onRaceFrame(); });
     if (auto more = scene.raceLayer->childByName("moreGames_btn")) {
+        offerButton(more, hasMoreGames());  // only where there is a more-games page
         more->setHandCursor(true);
         more->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { openMoreGames(); });
     }
