@@ -113,12 +113,17 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
 
 void Session::queuePackage(const std::optional<std::string>& soundDir) {
     platform::PackageLoader& loader = runtime_->loader();
-    // First the art of the screens that follow the preloader, so the intro and the menus never
-    // wait for a page; then the sounds.
+    // First the preloader's own pages (its first frame draws from them anyway), then the art of
+    // the screens that follow it, so the intro and the menus never wait for a page; then the
+    // sounds.
+    static constexpr std::string_view kPreloaderClasses[] = {"PreloaderScreen"};
     static constexpr std::string_view kFrontDoorClasses[] = {"IntroClip",        "Transition1",      "Transition2",
                                                              "MainMenuScreen",   "InstructionsPanel", "CreditsPanel",
                                                              "TrackSelectScreen"};
-    for (int page : clips_->pagesOf(kFrontDoorClasses)) {
+    std::vector<int> pages = clips_->pagesOf(kPreloaderClasses);
+    for (int page : clips_->pagesOf(kFrontDoorClasses))
+        if (std::find(pages.begin(), pages.end(), page) == pages.end()) pages.push_back(page);
+    for (int page : pages) {
         const std::string& path = clips_->atlas().pages[static_cast<std::size_t>(page)].path;
         std::error_code ec;
         const auto bytes = std::filesystem::file_size(path, ec);
