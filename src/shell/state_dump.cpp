@@ -81,6 +81,7 @@ nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     j["track_userTimes"] = g.career.track_userTimes;
     j["track_userScores"] = g.career.track_userScores;
     j["firstRaceHelpPending"] = g.career.firstRaceHelpPending;
+    j["firstRaceHelpShown"] = g.firstRaceHelpPanel != nullptr;
     j["countdownCount"] = g.countdownCount;
     j["lastRaceScore"] = g.lastRaceScore;
     j["paused"] = g.pausePanel != nullptr;

@@ -84,6 +84,28 @@ TEST(FrontDoor, AFreshSaveGoesThroughPreloaderAndIntroToTheMainMenu) {
     for (const char* name : {"moreGames_btn", "moreGames2_btn", "sponsor_btn"}) EXPECT_FALSE(names.count(name)) << name;
 }
 
+TEST(FrontDoor, TheFirstRaceFromTheMenusShowsTheHelpPanelThenSpaceStartsTheCountdown) {
+    const auto dir = freshDir("help");
+    const std::string toTheRace = "0 click play_btn\n0 wait trackSelectWired=true\n0 click city2_btn\n0 click proceed_btn\n";
+    const auto shown = dir / "shown.txt";
+    std::ofstream(shown) << toTheRace;
+    const auto closed = dir / "closed.txt";
+    std::ofstream(closed) << toTheRace << "# the help panel shows first; space closes it\n0 wait firstRaceHelpShown=true\n0 key 32\n";
+    const auto run = [&](const std::filesystem::path& script, const std::string& until) {
+        return runGame("--headless --dump-state --until " + until + " --script '" + script.string() + "' --save-dir '" +
+                       (dir / script.stem()).string() + "' 2>/dev/null");
+    };
+    const auto help = run(shown, "firstRaceHelpShown=true");
+    ASSERT_EQ(help.exitCode, 0);
+    EXPECT_EQ(lastJson(help.out)["racePhase"], "");
+    const auto raced = run(closed, "racePhase=race");
+    ASSERT_EQ(raced.exitCode, 0);
+    const auto state = lastJson(raced.out);
+    EXPECT_EQ(state["currentScreen"], "play");
+    EXPECT_EQ(state["firstRaceHelpPending"], false);
+    EXPECT_EQ(state["currentTrack"], 11);
+}
+
 class EveryTrack : public ::testing::TestWithParam<int> {};
 
 TEST_P(EveryTrack, AutopilotFinishesInsideTheTimeLimitAndTheMoneyIsKept) {
