@@ -3,6 +3,7 @@
 #include <iostream>
 #include <random>
 
+#include "platform/text/quote_for_line.h"
 #include "tracks/track_table.h"
 
 namespace app {
@@ -25,7 +26,7 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
     if (options.scriptFile) {
         s->script_ = game::loadInputScript(*options.scriptFile);
         if (!s->script_.ok()) {
-            error = "usage: --script " + *options.scriptFile + ": " + s->script_.error;
+            error = "usage: --script " + platform::quoteForLine(*options.scriptFile) + ": " + s->script_.error;
             return nullptr;
         }
     }
@@ -133,7 +134,7 @@ bool Session::screenshot(const std::string& path) {
     drawBuilder_.build(runtime_->stage(), drawList_);
     std::string error;
     if (backend_->writeScreenshot(drawList_, runtime_->stage(), path, error)) return true;
-    std::cerr << "motorcycle: screenshot " << path << ": " << error << "\n";
+    std::cerr << "motorcycle: screenshot " << platform::quoteForLine(path) << ": " << error << "\n";
     exitCode_ = 1;
     return false;
 }
@@ -171,7 +172,8 @@ int Session::run() {
         }
     }
     if (options_.untilField && !untilReached_) {
-        std::cerr << "motorcycle: --until " << *options_.untilField << "=" << options_.untilValue << " not reached\n";
+        std::cerr << "motorcycle: --until " << platform::quoteForLine(*options_.untilField + "=" + options_.untilValue)
+                  << " not reached\n";
         exitCode_ = 1;
     }
     if (options_.screenshotFile) screenshot(*options_.screenshotFile);

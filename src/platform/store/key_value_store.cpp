@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/text/quote_for_line.h"
+
 namespace platform {
 
 namespace {
@@ -83,6 +85,9 @@ void bindText(sqlite3* db, sqlite3_stmt* statement, int index, std::string_view 
     const int rc = sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     if (rc != SQLITE_OK) fail(db, rc);
 }
+
+// A path for a message line: quoted, control characters escaped, long enough to find the file.
+std::string shown(const fs::path& path) { return quoteForLine(path.string(), 400); }
 
 // --- value encoding ---------------------------------------------------------------------------
 
@@ -268,7 +273,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
     std::error_code ec;
     fs::create_directories(directory, ec);
     if (ec) {
-        error = "cannot make " + directory.string() + ": " + ec.message();
+        error = "cannot make " + shown(directory) + ": " + ec.message();
         return nullptr;
     }
     const fs::path path = directory / (name + ".sqlite");
@@ -349,7 +354,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
     try {
         auto store = openChecked();
         if (!writeProblem.empty()) {
-            std::cerr << "save store: cannot write " << path.string() << " now (" << writeProblem
+            std::cerr << "save store: cannot write " << shown(path) << " now (" << writeProblem
                       << "); the career is kept in memory and each save tries again\n";
             store->failureSaid_ = true;
         }
@@ -358,7 +363,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
         damage = e.what();
     } catch (const SqliteFailure& e) {
         if (!isDamage(e.code)) {
-            error = "cannot open " + path.string() + ": " + e.what();
+            error = "cannot open " + shown(path) + ": " + e.what();
             return nullptr;
         }
         damage = e.what();
@@ -368,7 +373,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
     try {
         aside = moveAside(path);
     } catch (const fs::filesystem_error& e) {
-        error = path.string() + " is damaged (" + damage + ") and cannot be moved aside: " + e.code().message();
+        error = shown(path) + " is damaged (" + damage + ") and cannot be moved aside: " + e.code().message();
         return nullptr;
     }
     Values carried = std::move(readable);
@@ -377,11 +382,11 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
     try {
         store = openChecked();
     } catch (const std::runtime_error& e) {
-        error = path.string() + " is damaged (" + damage + "); kept as " + aside.filename().string() +
+        error = shown(path) + " is damaged (" + damage + "); kept as " + aside.filename().string() +
                 ", but a new store cannot be made there: " + e.what();
         return nullptr;
     }
-    std::cerr << "save store: " << path.string() << " is damaged (" << damage << "); kept as "
+    std::cerr << "save store: " << shown(path) << " is damaged (" << damage << "); kept as "
               << aside.filename().string() << ", starting a new store";
     if (!carried.empty()) std::cerr << " with the " << carried.size() << " values that could be read";
     std::cerr << "\n";
@@ -511,12 +516,12 @@ bool KeyValueStore::writeThrough() {
         if (sqlite3_get_autocommit(db) == 0) rollbackQuietly(db);
         // Said once while the failures last: every save of a long run would repeat it.
         if (!failureSaid_)
-            std::cerr << "save store: could not save to " << path_.string() << ": " << e.what()
+            std::cerr << "save store: could not save to " << shown(path_) << ": " << e.what()
                       << "; the career is kept in memory and each save tries again\n";
         failureSaid_ = true;
         return false;
     }
-    if (failureSaid_) std::cerr << "save store: saved to " << path_.string() << " again\n";
+    if (failureSaid_) std::cerr << "save store: saved to " << shown(path_) << " again\n";
     failureSaid_ = false;
     unsaved_.clear();
     return true;
