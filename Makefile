@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 ASAN_BUILD := build-asan
 
-.PHONY: deps build play test bench clean
+.PHONY: deps build play test bench package fuzz clean
 
 deps:
 	scripts/install-deps
@@ -24,6 +24,11 @@ test: build
 
 bench: build
 	$(BUILD)/bench/motorcycle_bench
+
+# A .deb of the installed layout (bin/motorcycle, share/motorcycle, desktop entry, icons):
+# build/motorcycle_<version>_<arch>.deb, installable with apt-get install ./build/motorcycle_*.deb
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
