@@ -51,6 +51,7 @@ public:
     bool writeScreenshot(const DrawList& list, const Stage& stage, const std::string& path,
                          std::string& error) override;
     void setHandCursor(bool hand) override;
+    void preparePage(int page) override { renderer_->preparePage(page); }
     bool headless() const override { return false; }
 
 private:
