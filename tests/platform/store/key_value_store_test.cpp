@@ -471,6 +471,48 @@ TEST_F(StoreTest, StoreThatCannotBeWrittenNowIsKeptAndSavesTryAgain) {
     EXPECT_EQ(open()->readNumber("money"), 6);
 }
 
+// The same when the file's permissions forbid writing: SQLite opens it read-only, and once the
+// permissions allow it a save opens the file for writing again. Runs as an unprivileged user in
+// a child process (root may write anything).
+TEST_F(StoreTest, StoreThePermissionsForbidWritingIsKeptAndSavesTryAgain) {
+    validStoreBytes(file());
+    fs::permissions(dir_, fs::perms(0555));
+    fs::permissions(file(), fs::perms(0444));
+    int toChild[2], toParent[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    ASSERT_EQ(::pipe(toParent), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(10);
+        testing::internal::CaptureStderr();
+        std::string error;
+        auto store = KeyValueStore::open(dir_, kName, error);
+        const std::string opening = testing::internal::GetCapturedStderr();
+        if (!store) _exit(11);
+        if (opening.find("cannot write") == std::string::npos) _exit(12);
+        if (store->readNumber("money") != 1234.0) _exit(13);
+        store->writeNumber("money", 7);
+        if (store->writeThrough()) _exit(14);
+        char go = 0;
+        if (::write(toParent[1], "r", 1) != 1 || ::read(toChild[0], &go, 1) != 1) _exit(15);
+        if (!store->writeThrough()) _exit(16);  // the permissions allow it now
+        _exit(0);
+    }
+    char ready = 0;
+    ASSERT_EQ(::read(toParent[0], &ready, 1), 1);
+    fs::permissions(dir_, fs::perms(0777));
+    fs::permissions(file(), fs::perms(0666));
+    ASSERT_EQ(::write(toChild[1], "g", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) ::close(fd);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child failed check " << WEXITSTATUS(status);
+    EXPECT_TRUE(asideFiles().empty());
+    EXPECT_EQ(open()->readNumber("money"), 7);
+}
+
 TEST_F(StoreTest, StoreDamageTwiceInOneSecondKeepsBothFiles) {
     for (const char* bytes : {"first garbage", "second garbage"}) {
         writeBytes(file(), std::string(bytes) + std::string(600, '#'));
