@@ -2,6 +2,8 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 ASAN_BUILD := build-asan
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 60
 
 .PHONY: deps build play test bench package fuzz clean
 
@@ -30,5 +32,12 @@ bench: build
 package: build
 	cd $(BUILD) && cpack -G DEB
 
+# libFuzzer with clang: every fuzz target (store file, script, art manifest, command line) for
+# FUZZ_SECONDS each; a crash stops it and leaves the input in $(FUZZ_BUILD)/artifacts/.
+fuzz: deps
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOTORCYCLE_FUZZ=ON -DMOTORCYCLE_WERROR=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
