@@ -6,6 +6,7 @@
 #include <random>
 
 #include "career/money.h"
+#include "platform/text/quote_for_line.h"
 #include "tracks/track_table.h"
 
 namespace app {
@@ -37,7 +38,7 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
     if (options.scriptFile) {
         s->scriptInput_ = game::loadInputScript(*options.scriptFile);
         if (!s->scriptInput_.ok()) {
-            error = "usage: --script " + *options.scriptFile + ": " + s->scriptInput_.error;
+            error = "usage: --script " + platform::quoteForLine(*options.scriptFile) + ": " + s->scriptInput_.error;
             return nullptr;
         }
     }
@@ -68,12 +69,12 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
     g.config = shellConfig(options);
 
     if (options.untilField && !g.hasStateField(*options.untilField)) {
-        error = "usage: --until: the state dump has no field '" + *options.untilField + "'";
+        error = "usage: --until: the state dump has no field " + platform::quoteForLine(*options.untilField);
         return nullptr;
     }
     for (const game::ScriptedInput& line : s->scriptInput_.events)
         if (line.action == game::ScriptedInput::Action::Wait && !g.hasStateField(line.name)) {
-            error = "usage: --script line " + std::to_string(line.line) + ": the state dump has no field '" + line.name + "'";
+            error = "usage: --script line " + std::to_string(line.line) + ": the state dump has no field " + platform::quoteForLine(line.name);
             return nullptr;
         }
     s->script_ = game::ScriptRunner(std::move(s->scriptInput_));
@@ -205,7 +206,7 @@ bool Session::screenshot(const std::string& path) {
     drawBuilder_.build(runtime_->stage(), drawList_);
     std::string error;
     if (backend_->writeScreenshot(drawList_, runtime_->stage(), path, error)) return true;
-    std::cerr << "motorcycle: screenshot " << path << ": " << error << "\n";
+    std::cerr << "motorcycle: screenshot " << platform::quoteForLine(path) << ": " << error << "\n";
     exitCode_ = 1;
     return false;
 }
@@ -243,7 +244,8 @@ int Session::run() {
         }
     }
     if (options_.untilField && !untilReached_) {
-        std::cerr << "motorcycle: --until " << *options_.untilField << "=" << options_.untilValue << " not reached\n";
+        std::cerr << "motorcycle: --until " << platform::quoteForLine(*options_.untilField + "=" + options_.untilValue)
+                  << " not reached\n";
         exitCode_ = 1;
     }
     if (options_.screenshotFile) screenshot(*options_.screenshotFile);
