@@ -10,7 +10,8 @@
 // A write-through rewrites the whole file next to it and renames it over the old one, then asks
 // the page to copy the file system to IndexedDB, which it does in one IndexedDB transaction: a
 // tab closed at any moment leaves the previous or the new file, whole. A file that fails its
-// checksum or does not parse is renamed aside (kept for the player) and a new store starts.
+// checksum or does not parse is renamed aside (kept for the player) and a new store starts with
+// every row that could still be read from it.
 
 #include <emscripten.h>
 #include <sys/stat.h>
@@ -150,7 +151,18 @@ std::string encodeRow(const Value& value) {
 
 struct Damaged {
     std::string why;
+    Rows readable;  // the rows that still parse, salvaged for the new store
 };
+
+// Adds the row of one line to `rows`; false when the line is no row.
+bool readRow(const std::string& line, Rows& rows) {
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string::npos || line.find('\t', tab + 1) == std::string::npos) return false;
+    const auto key = unescapeKey(std::string_view(line).substr(0, tab));
+    if (!key) return false;
+    rows[*key] = line.substr(tab + 1);
+    return true;
+}
 
 // The rows of the file; Damaged when it does not check out. A missing file has no rows.
 std::variant<Rows, Damaged> readRows(const fs::path& path) {
@@ -159,23 +171,23 @@ std::variant<Rows, Damaged> readRows(const fs::path& path) {
     std::stringstream buffer;
     buffer << in.rdbuf();
     const std::string all = buffer.str();
-    const std::size_t tail = all.rfind("checksum ");
-    if (tail == std::string::npos || (tail > 0 && all[tail - 1] != '\n')) return Damaged{"no checksum line"};
-    char expected[17];
-    std::snprintf(expected, sizeof expected, "%016llx", static_cast<unsigned long long>(fnv1a(std::string_view(all).substr(0, tail))));
-    if (all.compare(tail, std::string::npos, "checksum " + std::string(expected) + "\n") != 0)
-        return Damaged{"checksum does not match"};
     Rows rows;
-    std::istringstream lines(all.substr(0, tail));
+    std::istringstream lines(all);
     std::string line;
-    if (!std::getline(lines, line) || line != kHeader) return Damaged{"not a store file"};
+    const bool headed = std::getline(lines, line) && line == kHeader;
+    bool rowsWhole = true;
     while (std::getline(lines, line)) {
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string::npos || line.find('\t', tab + 1) == std::string::npos) return Damaged{"a row is cut"};
-        const auto key = unescapeKey(std::string_view(line).substr(0, tab));
-        if (!key) return Damaged{"a key is malformed"};
-        rows[*key] = line.substr(tab + 1);
+        if (line.rfind("checksum ", 0) == 0) break;
+        rowsWhole = readRow(line, rows) && rowsWhole;
     }
+    const std::size_t tail = all.rfind("checksum ");
+    char expected[40];
+    std::snprintf(expected, sizeof expected, "checksum %016llx\n",
+                  static_cast<unsigned long long>(fnv1a(std::string_view(all).substr(0, tail == std::string::npos ? 0 : tail))));
+    if (!headed) return Damaged{"not a store file", std::move(rows)};
+    if (tail == std::string::npos || all[tail - 1] != '\n') return Damaged{"no checksum line", std::move(rows)};
+    if (all.compare(tail, std::string::npos, expected) != 0) return Damaged{"checksum does not match", std::move(rows)};
+    if (!rowsWhole) return Damaged{"a row is malformed", std::move(rows)};
     return rows;
 }
 
@@ -187,6 +199,45 @@ std::string timestamp() {
     char text[32];
     const std::size_t length = std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
     return std::string(text, length);
+}
+
+// Writes `rows` as the whole store file at `path`: a checked file beside it, renamed over it.
+// False with `problem` set when it cannot; the old file is then untouched.
+bool writeRowsFile(const fs::path& path, const Rows& rows, std::string& problem) {
+    std::string text(kHeader);
+    text += '\n';
+    for (const auto& [key, row] : rows) text += escapeKey(key) + '\t' + row + '\n';
+    char checksum[40];
+    std::snprintf(checksum, sizeof checksum, "checksum %016llx\n", static_cast<unsigned long long>(fnv1a(text)));
+    text += checksum;
+
+    const fs::path next = path.string() + ".next";
+    {
+        std::ofstream out(next, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            problem = "cannot write " + next.string();
+            return false;
+        }
+    }
+    // The copy to IndexedDB picks changed files by modification time in milliseconds: the new
+    // file must be stamped later than the one it replaces, however fast saves follow each other.
+    struct stat old{};
+    const double oldMs = ::stat(path.c_str(), &old) == 0 ? static_cast<double>(old.st_mtim.tv_sec) * 1000.0 +
+                                                             static_cast<double>(old.st_mtim.tv_nsec) / 1e6
+                                                       : 0.0;
+    const double stampMs = std::max(static_cast<double>(std::time(nullptr)) * 1000.0, oldMs + 1000.0);
+    const utimbuf stamp{static_cast<std::time_t>(stampMs / 1000), static_cast<std::time_t>(stampMs / 1000)};
+    ::utime(next.c_str(), &stamp);
+    std::error_code ec;
+    fs::rename(next, path, ec);
+    if (ec) {
+        problem = ec.message();
+        fs::remove(next, ec);
+        return false;
+    }
+    return true;
 }
 
 // Asks the page to copy the file system to IndexedDB (the page runs one copy at a time and
@@ -230,9 +281,16 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
             return nullptr;
         }
         std::cerr << "save store: " << path.string() << " is damaged (" << damage->why << "); kept as "
-                  << aside.filename().string() << ", starting a new store\n";
+                  << aside.filename().string() << ", starting a new store with the " << damage->readable.size()
+                  << " values that could still be read\n";
+        Rows salvaged = std::move(damage->readable);
+        std::string problem;
+        if (!salvaged.empty() && !writeRowsFile(path, salvaged, problem)) {
+            error = "cannot make a new store at " + path.string() + ": " + problem;
+            return nullptr;
+        }
         persist();
-        read = Rows{};
+        read = std::move(salvaged);
     }
     std::map<std::string, Value, std::less<>> values;
     for (const auto& [key, row] : std::get<Rows>(read)) {
@@ -324,8 +382,8 @@ bool KeyValueStore::writeThrough() {
     if (unsaved_.empty()) return true;
     // Rows this store did not change stay exactly as the file has them, unreadable ones included.
     auto current = readRows(path_);
-    Rows rows;
-    if (Rows* read = std::get_if<Rows>(&current)) rows = std::move(*read);
+    Rows rows = std::holds_alternative<Rows>(current) ? std::move(std::get<Rows>(current))
+                                                      : std::move(std::get<Damaged>(current).readable);
     for (const std::string& key : unsaved_) {
         const auto found = values_.find(key);
         if (found == values_.end())
@@ -333,39 +391,17 @@ bool KeyValueStore::writeThrough() {
         else if (!std::holds_alternative<Unreadable>(found->second))
             rows[key] = encodeRow(found->second);
     }
-    std::string text(kHeader);
-    text += '\n';
-    for (const auto& [key, row] : rows) text += escapeKey(key) + '\t' + row + '\n';
-    char checksum[40];
-    std::snprintf(checksum, sizeof checksum, "checksum %016llx\n", static_cast<unsigned long long>(fnv1a(text)));
-    text += checksum;
-
-    const fs::path next = path_.string() + ".next";
-    {
-        std::ofstream out(next, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            std::cerr << "save store: could not save to " << path_.string() << ": cannot write " << next.string() << "\n";
-            return false;
-        }
-    }
-    // The copy to IndexedDB picks changed files by modification time in milliseconds: the new
-    // file must be stamped later than the one it replaces, however fast saves follow each other.
-    struct stat old{};
-    const double oldMs = ::stat(path_.c_str(), &old) == 0 ? static_cast<double>(old.st_mtim.tv_sec) * 1000.0 +
-                                                              static_cast<double>(old.st_mtim.tv_nsec) / 1e6
-                                                        : 0.0;
-    const double stampMs = std::max(static_cast<double>(std::time(nullptr)) * 1000.0, oldMs + 1000.0);
-    const utimbuf stamp{static_cast<std::time_t>(stampMs / 1000), static_cast<std::time_t>(stampMs / 1000)};
-    ::utime(next.c_str(), &stamp);
-    std::error_code ec;
-    fs::rename(next, path_, ec);
-    if (ec) {
-        std::cerr << "save store: could not save to " << path_.string() << ": " << ec.message() << "\n";
-        fs::remove(next, ec);
+    std::string problem;
+    if (!writeRowsFile(path_, rows, problem)) {
+        // Said once while the failures last: every save of a long run would repeat it.
+        if (!failureSaid_)
+            std::cerr << "save store: could not save to " << path_.string() << ": " << problem
+                      << "; the career is kept in memory and each save tries again\n";
+        failureSaid_ = true;
         return false;
     }
+    if (failureSaid_) std::cerr << "save store: saved to " << path_.string() << " again\n";
+    failureSaid_ = false;
     unsaved_.clear();
     persist();
     return true;
