@@ -45,6 +45,16 @@ function storeFile(rows) {
   return body + 'checksum ' + hash.toString(16).padStart(16, '0') + '\n';
 }
 
+// The rows of the store file the page holds now, as [key, type, value].
+async function storeRows(page) {
+  const text = await page.evaluate((file) => window.Module.FS.readFile(file, { encoding: 'utf8' }), kStore);
+  return text.split('\n').slice(1).filter((line) => line.includes('\t')).map((line) => line.split('\t'));
+}
+
+function withMoney(rows, money) {
+  return rows.map((r) => (r[0] === 'moneyTotal' ? ['moneyTotal', 'number', String(money)] : r));
+}
+
 async function savedFiles(page) {
   return page.evaluate(() => window.Module.FS.readdir('/saves').filter((n) => n !== '.' && n !== '..'));
 }
@@ -54,8 +64,10 @@ test('a damaged save is kept aside and the readable part of the career goes on',
   try {
     let page = await h.openGame(context, server.url);
     const fresh = await h.waitForState(page, atMenu, 'the main menu');
-    // The money row survives; a cut row and a wrong checksum make the file damaged.
-    await keepStoreFile(page, 'store 1\nmoneyTotal\tnumber\t1234\nunlockedTr\nchecksum 0123456789abcdef\n');
+    // The rows survive; a cut row and a wrong checksum make the file damaged.
+    const rows = withMoney(await storeRows(page), 1234);
+    const body = 'store 1\n' + rows.map((r) => r.join('\t') + '\n').join('') + 'unlockedTr\n';
+    await keepStoreFile(page, body + 'checksum 0123456789abcdef\n');
     await page.goto(server.url);
     const s = await h.waitForState(page, atMenu, 'the main menu after the damage');
     assert.equal(s.moneyTotal, 1234);
@@ -80,7 +92,8 @@ test('a tab closed while a save is kept leaves a whole career', async () => {
   try {
     let page = await h.openGame(context, server.url);
     const before = await h.waitForState(page, atMenu, 'the main menu');
-    await keepStoreFile(page, storeFile([['moneyTotal', 'number', '300']]));
+    const rows = await storeRows(page);
+    await keepStoreFile(page, storeFile(withMoney(rows, 300)));
     const seen = new Set();
     for (let round = 0; round < 3; ++round) {
       page = await h.openGame(context, server.url);
@@ -90,7 +103,7 @@ test('a tab closed while a save is kept leaves a whole career', async () => {
       await page.evaluate(([file, contents]) => {
         window.Module.FS.writeFile(file, contents);
         window.Module.persistSaves();
-      }, [kStore, storeFile([['moneyTotal', 'number', String(money)]])]);
+      }, [kStore, storeFile(withMoney(rows, money))]);
       await page.close({ runBeforeUnload: false });
 
       const next = await h.openGame(context, server.url);
@@ -99,7 +112,7 @@ test('a tab closed while a save is kept leaves a whole career', async () => {
       seen.add(s.moneyTotal === money ? 'new' : 'old');
       assert.deepEqual((await savedFiles(next)).filter((n) => n.includes('.damaged-')), []);
       assert.deepEqual(next.errors, []);
-      await keepStoreFile(next, storeFile([['moneyTotal', 'number', '300']]));
+      await keepStoreFile(next, storeFile(withMoney(rows, 300)));
       await next.close();
     }
     assert.ok(before.moneyTotal >= 0);
