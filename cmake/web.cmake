@@ -1,11 +1,12 @@
 # The browser build (emcmake cmake): the same game code with the platform's web backend in place of
-# the desktop one. The art, the glyph atlas and the rendered music come from a native build
+# the desktop one. The art and the glyph page come from a native build
 # (MOTORCYCLE_NATIVE_DIR), whose art compiler runs on this machine.
 
 set(MOTORCYCLE_NATIVE_DIR "${CMAKE_SOURCE_DIR}/build" CACHE PATH "native build that holds the compiled art")
 set(SOUND_FONT "/usr/share/sounds/sf2/TimGM6mb.sf2" CACHE FILEPATH "General MIDI soundfont the music is rendered with")
 find_program(FLUIDSYNTH fluidsynth REQUIRED)
 find_program(OGGENC oggenc REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(PNGQUANT pngquant REQUIRED)
 
 # EM_ASM blocks name their arguments $0, $1, ...
@@ -47,13 +48,12 @@ file(GLOB MUSIC_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/sound/*.mid
 set(MUSIC_OUTPUTS)
 foreach(source ${MUSIC_SOURCES})
   get_filename_component(stem ${source} NAME_WE)
-  set(wav ${CMAKE_BINARY_DIR}/music/${stem}.wav)
   set(ogg ${WEB_DATA}/sound/${stem}.ogg)
   add_custom_command(OUTPUT ${ogg}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/music ${WEB_DATA}/sound
-    COMMAND ${FLUIDSYNTH} -ni -q -F ${wav} -r 44100 -g 0.8 ${SOUND_FONT} ${source}
-    COMMAND ${OGGENC} -Q -q 3 -o ${ogg} ${wav}
-    DEPENDS ${source} COMMENT "Rendering ${stem} to Ogg Vorbis" VERBATIM)
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/music_render/render.py ${SOUND_FONT} ${source} ${ogg}
+            ${CMAKE_BINARY_DIR}/music
+    DEPENDS ${source} ${CMAKE_SOURCE_DIR}/tools/music_render/render.py
+    COMMENT "Rendering ${stem} to Ogg Vorbis" VERBATIM)
   list(APPEND MUSIC_OUTPUTS ${ogg})
 endforeach()
 add_custom_command(OUTPUT ${WEB_DATA_STAMP}

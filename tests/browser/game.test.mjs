@@ -61,18 +61,33 @@ async function firstPaint(page) {
   }));
 }
 
-test('the preloader is on screen within a second', async () => {
+test('the preloader is on screen within a second and shows the download as it goes', async () => {
   // The best of three fresh loads: a busy machine delays a load now and then.
   const paints = [];
+  let shown = [];
   for (let i = 0; i < 3; ++i) {
     const context = await browser.newContext({ viewport: { width: 640, height: 480 } });
+    // Every value the progress bar takes, from the first parse of the page on.
+    await context.addInitScript(() => {
+      window.progressSeen = [];
+      document.addEventListener('DOMContentLoaded', () => {
+        const bar = document.getElementById('preloader');
+        new MutationObserver(() => window.progressSeen.push(Number(bar.getAttribute('aria-valuenow'))))
+          .observe(bar, { attributes: true, attributeFilter: ['aria-valuenow'] });
+      });
+    });
     const page = await context.newPage();
     await page.goto(server.url, { waitUntil: 'commit' });
     paints.push(await firstPaint(page));
+    await page.waitForFunction(() => document.getElementById('preloader').classList.contains('done'), null, { timeout: 60000 });
+    shown = await page.evaluate(() => window.progressSeen);
     await context.close();
   }
   const best = Math.min(...paints);
   assert.ok(best < 1000, `the preloader was first painted after ${paints.map((p) => p.toFixed(0)).join(', ')} ms`);
+  assert.ok(shown.some((v) => v > 0 && v < 100), `the bar went ${shown.join(' ')}`);
+  assert.equal(shown.at(-1), 100);
+  for (let i = 1; i < shown.length; ++i) assert.ok(shown[i] >= shown[i - 1], `the bar went back: ${shown.join(' ')}`);
 });
 
 test('the page loads without console errors and shows the main menu', async () => {
@@ -127,7 +142,8 @@ test('a race from the address reaches the finish with the autopilot, and its win
     await page.waitForTimeout(3000);
     await page.screenshot({ path: path.join(artifacts, 'race.png') });
     await page.waitForTimeout(8000);  // the page keeps the last 600 passes: these are all racing
-    const times = summary(await h.passTimes(page));
+    const passes = await h.passTimes(page);
+    const times = { cpuPerPass: summary(passes.cpu), frameInterval: summary(passes.interval) };
     const end = await h.waitForState(page, (s) => s.racePhase === 'results', 'the results', kRaceTimeoutMs);
     await writeFile(path.join(artifacts, 'frame-times.json'), JSON.stringify({ viewport: '640x480', race: times }, null, 2));
     console.log(`race passes at 640x480: ${JSON.stringify(times)}`);

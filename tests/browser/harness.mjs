@@ -112,9 +112,16 @@ export async function click(page, name) {
   await page.mouse.click(x, y);
 }
 
-// Frame times of the main loop's passes the page has measured (ms of CPU per pass).
+// The main loop's last passes as the page measured them: CPU ms per pass, and ms between the
+// starts of consecutive passes (the frame interval).
 export async function passTimes(page) {
-  return page.evaluate(() => window.Module.passTimes ? Array.from(window.Module.passTimes) : []);
+  return page.evaluate(() => {
+    const starts = window.Module.passStarts || [];
+    return {
+      cpu: Array.from(window.Module.passTimes || []),
+      interval: starts.slice(1).map((t, i) => t - starts[i]),
+    };
+  });
 }
 
 export async function fileSize(file) {

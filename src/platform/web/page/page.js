@@ -12,13 +12,17 @@
   // loader reports it through setStatus), by bytes.
   const loaded = { wasm: 0, data: 0 };
   const total = { wasm: 0, data: 0 };
+  let shownShare = 0;
   function showProgress() {
+    // Only once both sizes are known is the share a share of the whole; it never goes back.
+    if (total.wasm <= 0 || total.data <= 0) return;
     const all = total.wasm + total.data;
     const done = loaded.wasm + loaded.data;
-    const share = all > 0 ? Math.min(1, done / all) : 0;
+    const share = Math.max(shownShare, Math.min(1, done / all));
+    shownShare = share;
     progressBar.style.width = (share * 100).toFixed(1) + '%';
     preloader.setAttribute('aria-valuenow', String(Math.round(share * 100)));
-    if (all > 0) statusLine.textContent = 'Loading… ' + (done / 1048576).toFixed(1) + ' of ' + (all / 1048576).toFixed(1) + ' MB';
+    statusLine.textContent = 'Loading… ' + (done / 1048576).toFixed(1) + ' of ' + (all / 1048576).toFixed(1) + ' MB';
   }
   function fail(message) {
     failure.textContent = message;
@@ -108,13 +112,19 @@
       });
     },
     savesPending: function () { return saving || saveAgain; },
-    // After every pass of the main loop: its time in ms (the last 600 are kept, for measuring),
-    // and whether the state dump is wanted.
+    // After every pass of the main loop: its time in ms and when it began (the last 600 are
+    // kept, for measuring), and whether the state dump is wanted.
     passTimes: [],
+    passStarts: [],
     afterPass: function (ms) {
       const times = Module.passTimes;
-      if (times.length >= 600) times.splice(0, times.length - 599);
+      const starts = Module.passStarts;
+      if (times.length >= 600) {
+        times.splice(0, times.length - 599);
+        starts.splice(0, starts.length - 599);
+      }
       times.push(ms);
+      starts.push(performance.now() - ms);
       return Module.stateWanted ? 1 : 0;
     },
     // The state dump, for the page's tests: Module.requestState().then(json => ...).
