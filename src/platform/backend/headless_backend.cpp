@@ -14,6 +14,8 @@ public:
     explicit HeadlessBackend(PageArt art) : art_(std::move(art)) {}
 
     void pollInput(std::vector<InputEvent>&) override {}
+    bool takeDamage() override { return false; }
+    void waitForInput(double) override {}
     void present(const DrawList&, const Stage&) override {}
     // There is no screen to change, so whatever is asked for is in force.
     DisplayState applyDisplayState(DisplayState wanted) override { return wanted; }

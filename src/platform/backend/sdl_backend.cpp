@@ -1,6 +1,8 @@
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/key_codes.h"
@@ -42,6 +44,8 @@ public:
     static std::unique_ptr<SdlBackend> create(const BackendOptions& options, PageArt art, std::string& error);
 
     void pollInput(std::vector<InputEvent>& out) override;
+    bool takeDamage() override { return std::exchange(damaged_, false); }
+    void waitForInput(double ms) override;
     void present(const DrawList& list, const Stage& stage) override;
     DisplayState applyDisplayState(DisplayState wanted) override;
     bool writeScreenshot(const DrawList& list, const Stage& stage, const std::string& path,
@@ -69,6 +73,7 @@ private:
     std::unique_ptr<OffscreenTarget> screenshotFallback_;
 
     Rect shown_{0, 0, Stage::kWidth, Stage::kHeight};  // part of the stage the window shows
+    bool damaged_ = true;  // nothing drawn yet
     bool handShown_ = false;
     bool fingerDown_ = false;
     SDL_FingerID finger_ = 0;  // the one finger that acts as the pointer while fingerDown_
@@ -121,6 +126,12 @@ void SdlBackend::pollInput(std::vector<InputEvent>& out) {
     while (SDL_PollEvent(&event)) translate(event, out);
 }
 
+void SdlBackend::waitForInput(double ms) {
+    if (ms <= 0) return;
+    // Whole milliseconds, rounded up: waking a little late costs less than spinning.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(ms)));
+}
+
 void SdlBackend::translate(const SDL_Event& event, std::vector<InputEvent>& out) {
     using Kind = InputEvent::Kind;
     const auto pointer = [&](Kind kind, double x, double y) { out.push_back({kind, stagePoint(x, y), 0, AppKey::None}); };
@@ -171,6 +182,15 @@ void SdlBackend::translate(const SDL_Event& event, std::vector<InputEvent>& out)
             return;
         }
         case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED: damaged_ = true; break;
+                default: break;
+            }
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) out.push_back({Kind::Activate, {}, 0, AppKey::None});
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) out.push_back({Kind::Deactivate, {}, 0, AppKey::None});
             return;
@@ -202,6 +222,7 @@ DisplayState SdlBackend::applyDisplayState(DisplayState wanted) {
     const Uint32 flags = wanted == DisplayState::FullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     if (SDL_SetWindowFullscreen(window_.get(), flags) != 0)
         std::fprintf(stderr, "display: cannot change full screen: %s\n", SDL_GetError());
+    damaged_ = true;
     return currentState();
 }
 
