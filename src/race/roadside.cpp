@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "race/roadside.h"
+#include "race/track_codes.h"
 #include "shell/game.h"
 
 namespace game {
@@ -18,6 +19,39 @@ ClipPool& poolFor(std::vector<ClipPool>& pools, const platform::ClipLibrary& lib
 }
 
 }  // namespace
+
+void Game::reserveRacePieces() {
+    // The most strips a frame walks, and the tiles (one roadside slice each) they span.
+    const auto strips = static_cast<std::size_t>(drawDistanceForDetail(4));
+    const std::size_t tiles = strips / 10 + 2;
+    for (ClipPool* deck : {&scene.bridgeEmpty, &scene.bridgeLine, &scene.bridgeOther}) deck->reserve(strips);
+    scene.road1.reserve(tiles);
+    scene.road2.reserve(tiles);
+    scene.challengerMarker.reserve(2);
+    // The frame's lists of pieces: a deck per strip, markings and slices (leg and pickup) per tile.
+    scene.stripPieces.reserve(strips + 4 * tiles + 16);
+    scene.roadPieces.reserve(strips + 2 * tiles);
+    scene.roadsidePieces.reserve(2 * tiles);
+    scene.oneShotClips.reserve(96);
+    for (auto& spare : scene.spareTrails) spare.reserve(96);
+
+    // Every roadside class the track's codes can ask for, past its last code included.
+    const std::span<const int> codes = track.trackCodes;
+    const auto want = [&](std::string_view className) {
+        if (!className.empty() && runtime_.clips().has(className))
+            poolFor(scene.roadsidePools, runtime_.clips(), className).reserve(tiles);
+    };
+    std::size_t pickupTiles = 0;
+    for (long index = 0; index <= static_cast<long>(codes.size()); ++index) {
+        const char digit4 = codeDigit(codes, index, 4);
+        for (int tileInBlock = 0; tileInBlock < 10; ++tileInBlock) want(legPieceFor(track.trackTheme, digit4, tileInBlock));
+        if (digit4 == '9') want("Checkpoint1_left");
+        const std::string_view pickup = pickupPieceFor(codeDigit(codes, index, 2), codeDigit(codes, index, 3));
+        want(pickup);
+        if (!pickup.empty()) pickupTiles += 10;  // a pickup code governs ten tiles
+    }
+    collectedTiles.reserve(pickupTiles);
+}
 
 void Game::buildSlice(long tile, int tileInBlock, char pickupNumber, char pickupKind, char digit4) {
     std::string_view leg = legPieceFor(track.trackTheme, digit4, tileInBlock);
