@@ -43,7 +43,8 @@ std::unique_ptr<Renderer> Renderer::create(SDL_Renderer* sdl, const PageArt& art
     return renderer;
 }
 
-Renderer::Renderer(SDL_Renderer* sdl, const PageArt& art) : sdl_(sdl), images_(art.images), text_(sdl) {
+Renderer::Renderer(SDL_Renderer* sdl, const PageArt& art)
+    : sdl_(sdl), images_(art.images), atlasScale_(art.scale), text_(sdl) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(sdl_, &info) == 0 && info.name && std::string_view(info.name) == "software")
         tileBigQuads_ = true;
@@ -124,8 +125,16 @@ void Renderer::setQuality(RenderQuality quality) {
     text_.setScaleMode(quality == RenderQuality::Low ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 }
 
+std::size_t Renderer::finestLevelFor(double atlasScale, double pixelsPerUnit) {
+    if (!(atlasScale > 0) || !(pixelsPerUnit > 0)) return 0;
+    const double steps = std::floor(std::log2(atlasScale / pixelsPerUnit) + kLevelTolerance);
+    return steps < 1 ? 0 : static_cast<std::size_t>(std::min(steps, 16.0));
+}
+
 void Renderer::draw(const DrawList& list, const Affine& view, RenderQuality quality) {
     setQuality(quality);
+    // The stage's scale on the target: the larger of the two axes, so neither loses detail.
+    finestLevel_ = finestLevelFor(atlasScale_, std::max(std::hypot(view.a, view.b), std::hypot(view.c, view.d)));
     SDL_RenderGetViewport(sdl_, &viewport_);
     for (const DrawItem& item : list.items) {
         const Affine toTarget = view * item.transform;
@@ -149,17 +158,19 @@ void Renderer::drawImage(const DrawItem& item, const Affine& toTarget) {
         return;
     }
     const PageArt::Image& image = images_[static_cast<std::size_t>(item.imageId)];
-    Page* loaded = usePage(image.page);
-    if (!loaded) return;
-    Page& page = *loaded;
     const Rect& r = item.rect;
     const Point p0 = toTarget.apply({r.x, r.y});
     const Point p1 = toTarget.apply({r.right(), r.y});
     const Point p2 = toTarget.apply({r.x, r.bottom()});
+    const Point du{p1.x - p0.x, p1.y - p0.y}, dv{p2.x - p0.x, p2.y - p0.y};
+    const std::size_t level = levelFor(image, length(du), length(dv), finestLevel_);
+    const int pageIndex = level == 0 ? image.page : image.levels[level - 1].page;
+    const Rect& source = level == 0 ? image.source : image.levels[level - 1].source;
+    Page* loaded = usePage(pageIndex);
+    if (!loaded) return;
+    Page& page = *loaded;
     const double pw = page.width, ph = page.height;
-    const Quad quad{p0, {p1.x - p0.x, p1.y - p0.y}, {p2.x - p0.x, p2.y - p0.y},
-                    {image.source.x / pw, image.source.y / ph}, {image.source.width / pw, 0},
-                    {0, image.source.height / ph}};
+    const Quad quad{p0, du, dv, {source.x / pw, source.y / ph}, {source.width / pw, 0}, {0, source.height / ph}};
 
     const std::uint8_t alpha = unitToByte(item.alpha);
     const ColorTransform& c = item.color;
@@ -175,6 +186,24 @@ void Renderer::drawImage(const DrawItem& item, const Affine& toTarget) {
     addQuad(page.texture.get(), quad, SDL_Color{own[0], own[1], own[2], alpha});
     if (adds)
         if (SDL_Texture* silhouette = silhouetteOf(page)) addQuad(silhouette, quad, SDL_Color{added[0], added[1], added[2], alpha});
+}
+
+std::size_t Renderer::levelFor(const PageArt::Image& image, double drawnWidth, double drawnHeight, std::size_t finest) {
+    if (image.levels.empty()) return 0;
+    finest = std::min(finest, image.levels.size());
+    // Texels per target pixel along the axis that has fewest; each level halves it. The level
+    // taken keeps at least one texel per pixel on that axis, so nothing gets blurrier than the
+    // target can show, and reads at most two per pixel along each axis.
+    const double density = std::min(drawnWidth > 0 ? image.source.width / drawnWidth : kNoDrawnSize,
+                                     drawnHeight > 0 ? image.source.height / drawnHeight : kNoDrawnSize);
+    if (!(density > 0)) return finest;  // also NaN
+    const double steps = std::floor(std::log2(density) + kLevelTolerance);
+    if (steps <= static_cast<double>(finest)) return finest;
+    return static_cast<std::size_t>(std::min(steps, static_cast<double>(image.levels.size())));
+}
+
+std::size_t Renderer::loadedPages() const {
+    return static_cast<std::size_t>(std::count_if(pages_.begin(), pages_.end(), [](const Page& p) { return p.texture != nullptr; }));
 }
 
 void Renderer::drawRect(const DrawItem& item, const Affine& toTarget) {
@@ -334,10 +363,11 @@ bool saveTargetAsPng(SDL_Renderer* sdl, int width, int height, const std::string
 
 PageArt PageArt::fromAtlas(const Atlas& atlas) {
     PageArt art;
+    art.scale = atlas.scale;
     art.pagePaths.reserve(atlas.pages.size());
     for (const Atlas::Page& page : atlas.pages) art.pagePaths.push_back(page.path);
     art.images.reserve(atlas.images.size());
-    for (const Atlas::Image& image : atlas.images) art.images.push_back({image.page, image.source});
+    for (const Atlas::Image& image : atlas.images) art.images.push_back({image.page, image.source, image.levels});
     return art;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/atlas.h"
 #include "platform/backend/sdl_handles.h"
 #include "platform/backend/text_cache.h"
 #include "platform/display/draw_list.h"
@@ -14,16 +15,16 @@
 
 namespace platform {
 
-struct Atlas;
-
 // What the renderer needs of the art atlas: the page files and where each image sits on its page.
 struct PageArt {
     struct Image {
         int page = 0;
         Rect source;  // on the page, pixels
+        std::vector<Atlas::Level> levels;  // reduced copies, levels[k] is level k + 1
     };
     std::vector<std::string> pagePaths;
     std::vector<Image> images;  // indexed by image id
+    double scale = 2;           // page pixels per stage unit at full detail (level 0)
 
     static PageArt fromAtlas(const Atlas& atlas);
 };
@@ -44,6 +45,10 @@ public:
     // renderer, which is slow with big rotated quads and can crash on them.
     static constexpr double kSoftwareTileSize = 256;
     static constexpr int kMaxTilesPerSide = 128;
+    // Sizes within this fraction of a level of the next still count as the next, so a piece drawn
+    // at exactly half size takes the half-size copy despite rounding.
+    static constexpr double kLevelTolerance = 1e-3;
+    static constexpr double kNoDrawnSize = 1e9;  // texels per pixel of an edge drawn at no length
 
     // A renderer for the pages of `art`. Pages become textures of `sdl` when first drawn (a race
     // needs a few of the atlas's many pages), their silhouettes when first drawn with an additive
@@ -56,6 +61,20 @@ public:
     // Draws the list into the renderer's current target; `view` maps stage units to target
     // pixels. Neither clears nor presents.
     void draw(const DrawList& list, const Affine& view, RenderQuality quality);
+
+    // The level (0: the image itself, k: its reduced copy k) an image drawn `drawnWidth` x
+    // `drawnHeight` target pixels (its edges' lengths) is read from: the smallest that keeps at
+    // least one texel per pixel along both edges, but not finer than `finest`. Levels the image
+    // lacks are never chosen.
+    static std::size_t levelFor(const PageArt::Image& image, double drawnWidth, double drawnHeight,
+                                std::size_t finest = 0);
+    // The finest level a target needs: the one whose pages have at least one pixel per target
+    // pixel for art drawn at scale 1. A window at stage size (or a 640x480 screenshot) draws from
+    // level 1 of 2x art; full-detail pages load only in a window larger than the stage. Pieces
+    // drawn larger than scale 1 are magnified from that level.
+    static std::size_t finestLevelFor(double atlasScale, double pixelsPerUnit);
+    // Pages with a texture at the moment, full detail and reduced (for tests and diagnostics).
+    std::size_t loadedPages() const;
 
     // Whether big quads are split into tiles (true on the software renderer).
     bool tilesBigQuads() const { return tileBigQuads_; }
@@ -97,6 +116,8 @@ private:
 
     SDL_Renderer* sdl_;  // not owned; outlives the renderer
     std::vector<PageArt::Image> images_;
+    double atlasScale_ = 2;
+    std::size_t finestLevel_ = 0;  // of the target being drawn
     std::vector<Page> pages_;
     TextCache text_;
     bool tileBigQuads_ = false;
