@@ -10,6 +10,8 @@ namespace app {
 
 namespace {
 
+// Art asked for ahead of its first draw loads for about this long per pass of the window's loop.
+constexpr double kLoadAheadMsPerPass = 6;
 // A headless run waiting for --until gives up after this many frames (20 minutes of game time).
 constexpr long kUntilFrameLimit = 30L * 60 * 20;
 
@@ -163,6 +165,7 @@ int Session::run() {
                 drawBuilder_.build(stage, drawList_);
                 backend_->present(drawList_, stage);
             }
+            backend_->loadAhead(runtime_->prefetchedImages(), kLoadAheadMsPerPass);
             backend_->waitForInput(pacer.msUntilNextFrame(runtime_->clock().nowMs()));
         }
     }

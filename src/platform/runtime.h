@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/anim/clock.h"
 #include "platform/anim/timer.h"
@@ -29,6 +31,14 @@ public:
     const ClipLibrary& clips() const { return *clips_; }
     Random& random() { return random_; }
 
+    // Asks for the art of these clip classes to be made ready ahead of its first draw (a race's
+    // pieces while the race is set up): the window decodes their pages over the next frames,
+    // a few milliseconds a frame, instead of all at once when they first show. Unknown names are
+    // ignored; headless nothing is loaded.
+    void prefetchArt(const std::vector<std::string>& classNames);
+    // The images asked for since the last call, for the backend to load; the list is emptied.
+    std::vector<int>& prefetchedImages() { return prefetch_; }
+
     // One game frame, in this order: the clock moves on by a frame, due timer ticks fire, tweens
     // move, playing clips advance and the stage's EnterFrame listeners run.
     void step();
@@ -40,6 +50,7 @@ private:
     std::shared_ptr<const ClipLibrary> clips_;
     std::shared_ptr<Stage> stage_;
     Random random_;
+    std::vector<int> prefetch_;
 };
 
 }  // namespace platform

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "race/road_pieces.h"
 #include "race/roadside.h"
 #include "race/track_codes.h"
 #include "shell/game.h"
@@ -51,6 +54,30 @@ void Game::reserveRacePieces() {
         if (!pickup.empty()) pickupTiles += 10;  // a pickup code governs ten tiles
     }
     collectedTiles.reserve(pickupTiles);
+
+}
+
+void Game::prefetchRaceArt() {
+    std::vector<std::string> art = {"RaceHud",          "CountdownClip", "OffRoadMessage", "ResultsScreen",
+                                    "TimeOutScreen",    "PausePanel",    "TrailEffect1",   "TrailEffect2",
+                                    "TrailEffect3",     "ChallengerMarker", "PlayerTrail1", "PlayerTrail2",
+                                    "FullScreenButton", "RainDrop"};
+    for (int kind = 1; kind <= 9; ++kind) art.push_back("RivalCar" + std::to_string(kind));
+    const ThemeRoadPieces& pieces = roadPiecesFor(track.trackTheme);
+    for (const std::string_view piece :
+         {pieces.road1, pieces.road2, pieces.stripForEmpty, pieces.stripForLine, pieces.stripForOther})
+        art.emplace_back(piece);
+    const std::span<const int> codes = track.trackCodes;
+    for (long index = 0; index <= static_cast<long>(codes.size()); ++index) {
+        const char digit4 = codeDigit(codes, index, 4);
+        for (int tileInBlock = 0; tileInBlock < 10; ++tileInBlock)
+            art.emplace_back(legPieceFor(track.trackTheme, digit4, tileInBlock));
+        art.emplace_back(pickupPieceFor(codeDigit(codes, index, 2), codeDigit(codes, index, 3)));
+    }
+    art.emplace_back("Checkpoint1_left");
+    std::sort(art.begin(), art.end());
+    art.erase(std::unique(art.begin(), art.end()), art.end());
+    runtime_.prefetchArt(art);
 }
 
 void Game::buildSlice(long tile, int tileInBlock, char pickupNumber, char pickupKind, char digit4) {

@@ -32,6 +32,7 @@ void Game::closeFirstRaceHelp() {
 }
 
 void Game::goTrackSelectToRace() {
+    prefetchRaceArt();
     playEffect("WhooshSound");
     changeScreen(
         [this] {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/assets/art_manifest.h"
 #include "platform/assets/atlas.h"
@@ -33,6 +34,10 @@ public:
     // The drawn bounds of a class over all its frames, in its own coordinates, as the compiler
     // measured them (text fields not included); nullopt for an unknown class.
     std::optional<Rect> classBounds(std::string_view className) const;
+
+    // Appends the atlas image ids that instances of the class can draw, in any frame, nested
+    // instances included (each once per call); nothing for an unknown class.
+    void collectImages(std::string_view className, std::vector<int>& out) const;
 
     const Atlas& atlas() const { return manifest_.atlas; }
     std::size_t classCount() const { return manifest_.classes.size(); }

@@ -55,13 +55,15 @@ Renderer::~Renderer() = default;
 
 namespace {
 
-// The page's pixels as ARGB8888; null (logged) when the file cannot be read.
+// The page's pixels in a 32-bit format with alpha (as the PNG decoder gives them, so a page is
+// not copied once more to convert it); null (logged) when the file cannot be read.
 SurfaceHandle readPage(const std::string& path) {
     SurfaceHandle loaded{IMG_Load(path.c_str())};
     if (!loaded) {
         std::fprintf(stderr, "renderer: cannot load art page %s: %s\n", path.c_str(), IMG_GetError());
         return nullptr;
     }
+    if (loaded->format->BytesPerPixel == 4 && loaded->format->Amask != 0) return loaded;
     SurfaceHandle pixels{SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0)};
     if (!pixels) std::fprintf(stderr, "renderer: cannot convert art page %s: %s\n", path.c_str(), SDL_GetError());
     return pixels;
@@ -71,6 +73,7 @@ SurfaceHandle readPage(const std::string& path) {
 
 Renderer::Page* Renderer::usePage(int index) {
     Page& page = pages_[static_cast<std::size_t>(index)];
+    page.lastUse = draws_;
     if (page.texture) return &page;
     if (page.failed) return nullptr;
     page.failed = true;  // until it has loaded
@@ -98,9 +101,10 @@ SDL_Texture* Renderer::silhouetteOf(Page& page) {
     // pages that are never tinted hold no second copy.
     const SurfaceHandle pixels = readPage(page.path);
     if (!pixels || SDL_LockSurface(pixels.get()) != 0) return nullptr;
+    const std::uint32_t colourBits = ~pixels->format->Amask;
     for (int y = 0; y < pixels->h; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels->pixels) + y * pixels->pitch);
-        for (int x = 0; x < pixels->w; ++x) row[x] |= 0x00FFFFFFu;
+        for (int x = 0; x < pixels->w; ++x) row[x] |= colourBits;
     }
     SDL_UnlockSurface(pixels.get());
     page.silhouette.reset(SDL_CreateTextureFromSurface(sdl_, pixels.get()));
@@ -132,6 +136,7 @@ std::size_t Renderer::finestLevelFor(double atlasScale, double pixelsPerUnit) {
 }
 
 void Renderer::draw(const DrawList& list, const Affine& view, RenderQuality quality) {
+    ++draws_;
     setQuality(quality);
     // The stage's scale on the target: the larger of the two axes, so neither loses detail.
     finestLevel_ = finestLevelFor(atlasScale_, std::max(std::hypot(view.a, view.b), std::hypot(view.c, view.d)));
@@ -146,6 +151,52 @@ void Renderer::draw(const DrawList& list, const Affine& view, RenderQuality qual
     }
     flush();
     text_.endFrame();
+    releaseIdlePages();
+}
+
+void Renderer::releaseIdlePages() {
+    if (draws_ < kReleaseAfterDraws) return;
+    for (Page& page : pages_) {
+        if (!page.texture || page.lastUse + kReleaseAfterDraws > draws_) continue;
+        page.texture.reset();
+        page.silhouette.reset();
+        page.silhouetteFailed = false;
+    }
+}
+
+void Renderer::queuePages(const std::vector<int>& imageIds) {
+    int w = 0, h = 0;
+    const double pixelsPerUnit =
+        SDL_GetRendererOutputSize(sdl_, &w, &h) == 0 ? std::max(w / 640.0, h / 480.0) : 1.0;
+    const std::size_t finest = finestLevelFor(atlasScale_, pixelsPerUnit);
+    const auto want = [&](int pageIndex) {
+        if (pageIndex < 0 || static_cast<std::size_t>(pageIndex) >= pages_.size()) return;
+        const Page& page = pages_[static_cast<std::size_t>(pageIndex)];
+        if (page.texture || page.failed) return;
+        if (std::find(loadQueue_.begin(), loadQueue_.end(), pageIndex) == loadQueue_.end())
+            loadQueue_.insert(loadQueue_.begin(), pageIndex);
+    };
+    for (const int id : imageIds) {
+        if (id < 0 || static_cast<std::size_t>(id) >= images_.size()) continue;
+        const PageArt::Image& image = images_[static_cast<std::size_t>(id)];
+        if (finest == 0 || image.levels.empty()) want(image.page);
+        for (std::size_t level = std::max<std::size_t>(finest, 1); level <= image.levels.size(); ++level)
+            want(image.levels[level - 1].page);
+    }
+}
+
+std::size_t Renderer::loadQueued(double budgetMs) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+    bool first = true;
+    while (!loadQueue_.empty()) {
+        if (!first && static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerMs >= budgetMs) break;
+        first = false;
+        const int index = loadQueue_.back();
+        loadQueue_.pop_back();
+        usePage(index);
+    }
+    return loadQueue_.size();
 }
 
 void Renderer::drawImage(const DrawItem& item, const Affine& toTarget) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,17 @@ public:
     // Pages with a texture at the moment, full detail and reduced (for tests and diagnostics).
     std::size_t loadedPages() const;
 
+    // Queues the pages these images are drawn from on this target (the levels it can use), to
+    // be loaded by loadQueued before they are first drawn. Pages already loaded are skipped.
+    void queuePages(const std::vector<int>& imageIds);
+    // Loads queued pages, one after another, until `budgetMs` has passed: at least one when any
+    // is queued, so a budget smaller than a page still makes progress. Returns how many remain.
+    std::size_t loadQueued(double budgetMs);
+
+    // A page not drawn from in this many draws (ten seconds of frames) is released: the art of a
+    // race that has ended, a screen that has gone. Drawing from it again loads it again.
+    static constexpr std::uint64_t kReleaseAfterDraws = 300;
+
     // Whether big quads are split into tiles (true on the software renderer).
     bool tilesBigQuads() const { return tileBigQuads_; }
     // Textures of rendered text lines held at the moment (for tests and diagnostics).
@@ -87,6 +99,7 @@ private:
         TextureHandle texture;     // the art, alpha-blended
         TextureHandle silhouette;  // same alpha, RGB 255, additive
         int width = 0, height = 0;
+        std::uint64_t lastUse = 0;      // the draw that last read it (or loaded it ahead)
         bool failed = false;            // could not be loaded: its images are skipped
         bool silhouetteFailed = false;  // drawn without its additive part
     };
@@ -103,6 +116,7 @@ private:
     SDL_Texture* silhouetteOf(Page& page);
     void applyScaleMode(const Page& page) const;
     void setQuality(RenderQuality quality);
+    void releaseIdlePages();
 
     void drawImage(const DrawItem& item, const Affine& toTarget);
     void drawRect(const DrawItem& item, const Affine& toTarget);
@@ -118,6 +132,8 @@ private:
     std::vector<PageArt::Image> images_;
     double atlasScale_ = 2;
     std::size_t finestLevel_ = 0;  // of the target being drawn
+    std::uint64_t draws_ = 0;      // draw calls so far
+    std::vector<int> loadQueue_;   // pages to load ahead, next at the back
     std::vector<Page> pages_;
     TextCache text_;
     bool tileBigQuads_ = false;

@@ -46,6 +46,11 @@ public:
     void pollInput(std::vector<InputEvent>& out) override;
     bool takeDamage() override { return std::exchange(damaged_, false); }
     void waitForInput(double ms) override;
+    void loadAhead(std::vector<int>& imageIds, double budgetMs) override {
+        if (!imageIds.empty()) renderer_->queuePages(imageIds);
+        imageIds.clear();
+        renderer_->loadQueued(budgetMs);
+    }
     void present(const DrawList& list, const Stage& stage) override;
     DisplayState applyDisplayState(DisplayState wanted) override;
     bool writeScreenshot(const DrawList& list, const Stage& stage, const std::string& path,
@@ -109,6 +114,11 @@ bool SdlBackend::open(const BackendOptions& options, std::string& error) {
     }
     renderer_ = Renderer::create(sdl_.get(), art_, error);
     if (!renderer_) return false;
+    // The window shows its background at once, not whatever was on the screen, while the game
+    // sets up its first frame.
+    SDL_SetRenderDrawColor(sdl_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(sdl_.get());
+    SDL_RenderPresent(sdl_.get());
     SDL_StopTextInput();  // the game reads keys, not text: no input-method window
     arrowCursor_.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
     handCursor_.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND));
