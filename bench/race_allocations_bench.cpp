@@ -5,7 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -33,6 +35,11 @@ std::shared_ptr<const platform::ClipLibrary> gameArt() {
 // Plays nothing; counts what it is asked to play and reuses a handle once nobody else holds it.
 class CountingAudio final : public platform::AudioDevice {
 public:
+    // As many handles as the mixer has channels, made up front like the mixer device's.
+    CountingAudio() {
+        for (int i = 0; i < 16; ++i) handles_.push_back(std::make_shared<Channel>());
+    }
+
     std::shared_ptr<platform::AudioChannel> play(std::string_view cue, double, int, double) override {
         ++plays;
         if (cue.starts_with("Engine")) ++engineSwitches;
@@ -42,6 +49,8 @@ public:
         return handles_.back();
     }
     void setMasterVolume(double) override {}
+    void addEffect(std::string_view, std::vector<std::int16_t>) override {}
+    void addMusic(std::string_view, const std::string&) override {}
 
     long plays = 0;
     long engineSwitches = 0;

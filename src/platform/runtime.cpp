@@ -15,6 +15,7 @@ void Runtime::prefetchArt(const std::vector<std::string>& classNames) {
 }
 
 void Runtime::step() {
+    if (!loader_.complete()) loader_.step(clock_.mode() == Clock::Mode::Virtual ? 0 : kLoadBudgetMs);
     clock_.advanceFrame();
     const double now = clock_.nowMs();
     timers_.update(now);

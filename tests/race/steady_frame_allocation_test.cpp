@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +25,11 @@ namespace {
 // device does, and counts the engine loop switches.
 class PooledSilentAudio final : public platform::AudioDevice {
 public:
+    // As many handles as the mixer has channels, made up front like the mixer device's.
+    PooledSilentAudio() {
+        for (int i = 0; i < 16; ++i) handles_.push_back(std::make_shared<Channel>());
+    }
+
     std::shared_ptr<platform::AudioChannel> play(std::string_view cue, double, int, double) override {
         if (cue.starts_with("Engine")) ++engineSwitches;
         for (const auto& handle : handles_)
@@ -31,6 +38,8 @@ public:
         return handles_.back();
     }
     void setMasterVolume(double) override {}
+    void addEffect(std::string_view, std::vector<std::int16_t>) override {}
+    void addMusic(std::string_view, const std::string&) override {}
 
     int engineSwitches = 0;
 

@@ -7,15 +7,15 @@ namespace platform {
 //
 // The game steps at Clock::kFrameMs while the display may refresh at any rate, so the window is
 // drawn only when it would show something new: after a pass that stepped at least one frame,
-// when the window was exposed or resized (its old pixels are gone), and once at the start, before
-// the first frame is due, so the window shows the stage at once.
+// when the window was exposed or resized (its old pixels are gone), and on the first pass in any
+// case. The first frame is due at once, so the first picture is the game's.
 class FramePacer {
 public:
     // A stall (a slow page load, a debugger) must not make the game run a burst of frames.
     static constexpr int kMaxFramesPerPass = 4;
 
-    // The first frame is due one frame after `startMs`.
-    FramePacer(double frameMs, double startMs) : frameMs_(frameMs), nowMs_(startMs), nextDueMs_(startMs + frameMs) {}
+    // The first frame is due at `startMs`.
+    FramePacer(double frameMs, double startMs) : frameMs_(frameMs), nowMs_(startMs), nextDueMs_(startMs) {}
 
     // The frames owed at `nowMs` (real milliseconds, never decreasing), at most kMaxFramesPerPass.
     // The caller steps them and reports with `stepped`; time beyond the cap is dropped.

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,6 +40,9 @@ public:
     // Appends the atlas image ids that instances of the class can draw, in any frame, nested
     // instances included (each once per call); nothing for an unknown class.
     void collectImages(std::string_view className, std::vector<int>& out) const;
+    // The atlas pages that instances of these classes draw from, nested instances included, in
+    // ascending order; unknown names add nothing.
+    std::vector<int> pagesOf(std::span<const std::string_view> classNames) const;
 
     const Atlas& atlas() const { return manifest_.atlas; }
     std::size_t classCount() const { return manifest_.classes.size(); }

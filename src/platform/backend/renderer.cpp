@@ -93,6 +93,28 @@ Renderer::Page* Renderer::usePage(int index) {
     return &page;
 }
 
+void Renderer::preparePage(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= pages_.size()) return;
+    int w = 0, h = 0;
+    const double pixelsPerUnit = SDL_GetRendererOutputSize(sdl_, &w, &h) == 0 ? std::max(w / 640.0, h / 480.0) : 1.0;
+    const std::size_t finest = finestLevelFor(atlasScale_, pixelsPerUnit);
+    if (finest == 0) {
+        usePage(index);
+        return;
+    }
+    // This target draws the page's images from their reduced copies: those pages are made
+    // ready instead, and the full-detail page stays unloaded.
+    std::vector<int> wanted;
+    for (const PageArt::Image& image : images_) {
+        if (image.page != index) continue;
+        if (image.levels.empty()) wanted.push_back(index);
+        for (std::size_t level = finest; level <= image.levels.size(); ++level) wanted.push_back(image.levels[level - 1].page);
+    }
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    for (const int page : wanted) usePage(page);
+}
+
 SDL_Texture* Renderer::silhouetteOf(Page& page) {
     if (page.silhouette || page.silhouetteFailed) return page.silhouette.get();
     page.silhouetteFailed = true;  // until it has been made

@@ -87,6 +87,8 @@ public:
     // A page not drawn from in this many draws (ten seconds of frames) is released: the art of a
     // race that has ended, a screen that has gone. Drawing from it again loads it again.
     static constexpr std::uint64_t kReleaseAfterDraws = 300;
+    // Loads a page's texture now rather than at its first draw; out-of-range pages are ignored.
+    void preparePage(int index);
 
     // Whether big quads are split into tiles (true on the software renderer).
     bool tilesBigQuads() const { return tileBigQuads_; }

@@ -11,8 +11,8 @@ constexpr double kFrame = Clock::kFrameMs;
 
 TEST(FramePacer, ShowsTheStageAtOnceThenOnlyNewFramesOrLostPixels) {
     FramePacer pacer(kFrame, 1000);
-    // The first pass comes before any frame is due: the window still shows the stage.
-    EXPECT_EQ(pacer.framesDue(1000), 0);
+    // The first frame is due at once, and the first pass presents even if it ran none.
+    EXPECT_EQ(pacer.framesDue(1000), 1);
     EXPECT_TRUE(pacer.shouldPresent(0, false));
     // Nothing new: the window keeps what it shows.
     EXPECT_EQ(pacer.framesDue(1010), 0);
@@ -23,6 +23,8 @@ TEST(FramePacer, ShowsTheStageAtOnceThenOnlyNewFramesOrLostPixels) {
     // A new frame draws.
     EXPECT_EQ(pacer.framesDue(1000 + kFrame), 1);
     EXPECT_TRUE(pacer.shouldPresent(1, false));
+    EXPECT_EQ(pacer.framesDue(1000 + kFrame + 5), 0);
+    EXPECT_FALSE(pacer.shouldPresent(0, false));
 }
 
 // A loop woken by a 60 Hz display (or by input) presents once per game frame, never more.
@@ -48,6 +50,7 @@ TEST(FramePacer, ADisplayFasterThanTheGamePresentsOncePerFrame) {
 
 TEST(FramePacer, AStallRunsAtMostFourFramesAndDropsTheRest) {
     FramePacer pacer(kFrame, 0);
+    EXPECT_EQ(pacer.framesDue(0), 1);
     EXPECT_EQ(pacer.framesDue(2000), FramePacer::kMaxFramesPerPass);
     // The second of backlog is gone: the next frame is a whole frame away.
     EXPECT_EQ(pacer.framesDue(2010), 0);
@@ -57,7 +60,7 @@ TEST(FramePacer, AStallRunsAtMostFourFramesAndDropsTheRest) {
 
 TEST(FramePacer, SleepsOnlyUntilTheNextFrameIsDue) {
     FramePacer pacer(kFrame, 0);
-    EXPECT_EQ(pacer.framesDue(40), 1);  // 6.67 ms into the next frame
+    EXPECT_EQ(pacer.framesDue(40), 2);  // frames at 0 and 33.3; 6.67 ms into the third
     EXPECT_NEAR(pacer.msUntilNextFrame(40), 2 * kFrame - 40, 1e-9);
     // Time spent drawing since counts against the sleep; a late loop does not sleep at all.
     EXPECT_NEAR(pacer.msUntilNextFrame(50), 2 * kFrame - 50, 1e-9);
