@@ -70,6 +70,7 @@ void BM_WholeRaceAllocations(benchmark::State& state) {
         CountingAudio audio;
         platform::LocalAdService ads;
         game::Game game{runtime, audio, ads};
+        game.startWithoutMenus();
         game.track.currentTrack = 10;
         game.career.firstRaceHelpPending = false;
         game.loadTrackData();

@@ -57,6 +57,7 @@ TEST(SteadyRaceFrame, AllocatesNothingFromTwoSecondsInToTheFinish) {
     PooledSilentAudio audio;
     test::RecordingAdService ads;
     game::Game game{runtime, audio, ads};
+    game.startWithoutMenus();  // straight into the race, as --race does
     game.track.currentTrack = 10;
     game.career.firstRaceHelpPending = false;
     game.loadTrackData();
