@@ -19,6 +19,7 @@
 #include "race/autopilot.h"
 #include "shell/game.h"
 #include "support/allocation_counter.h"
+#include "support/pooled_audio.h"
 
 namespace {
 
@@ -32,42 +33,11 @@ std::shared_ptr<const platform::ClipLibrary> gameArt() {
     return library;
 }
 
-// Plays nothing; counts what it is asked to play and reuses a handle once nobody else holds it.
-class CountingAudio final : public platform::AudioDevice {
-public:
-    // As many handles as the mixer has channels, made up front like the mixer device's.
-    CountingAudio() {
-        for (int i = 0; i < 16; ++i) handles_.push_back(std::make_shared<Channel>());
-    }
-
-    std::shared_ptr<platform::AudioChannel> play(std::string_view cue, double, int, double) override {
-        ++plays;
-        if (cue.starts_with("Engine")) ++engineSwitches;
-        for (const auto& handle : handles_)
-            if (handle.use_count() == 1) return handle;
-        handles_.push_back(std::make_shared<Channel>());
-        return handles_.back();
-    }
-    void setMasterVolume(double) override {}
-    void addEffect(std::string_view, std::vector<std::int16_t>) override {}
-    void addMusic(std::string_view, const std::string&) override {}
-
-    long plays = 0;
-    long engineSwitches = 0;
-
-private:
-    struct Channel final : platform::AudioChannel {
-        void stop() override {}
-        void setVolume(double) override {}
-        bool playing() const override { return true; }
-    };
-    std::vector<std::shared_ptr<Channel>> handles_;
-};
 
 void BM_WholeRaceAllocations(benchmark::State& state) {
     for (auto _ : state) {
         platform::Runtime runtime{platform::Clock::Mode::Virtual, gameArt(), 1};
-        CountingAudio audio;
+        bench::PooledAudio audio;
         platform::LocalAdService ads;
         game::Game game{runtime, audio, ads};
         game.startWithoutMenus();

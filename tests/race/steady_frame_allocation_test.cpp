@@ -16,45 +16,16 @@
 #include "race/autopilot.h"
 #include "shell/game.h"
 #include "support/allocation_counter.h"
+#include "support/pooled_audio.h"
 #include "support/race_fixture.h"
 #include "support/recording_ad_service.h"
 
 namespace {
 
-// Plays nothing; hands a channel handle out again once nobody else holds it, as the mixer
-// device does, and counts the engine loop switches.
-class PooledSilentAudio final : public platform::AudioDevice {
-public:
-    // As many handles as the mixer has channels, made up front like the mixer device's.
-    PooledSilentAudio() {
-        for (int i = 0; i < 16; ++i) handles_.push_back(std::make_shared<Channel>());
-    }
-
-    std::shared_ptr<platform::AudioChannel> play(std::string_view cue, double, int, double) override {
-        if (cue.starts_with("Engine")) ++engineSwitches;
-        for (const auto& handle : handles_)
-            if (handle.use_count() == 1) return handle;
-        handles_.push_back(std::make_shared<Channel>());
-        return handles_.back();
-    }
-    void setMasterVolume(double) override {}
-    void addEffect(std::string_view, std::vector<std::int16_t>) override {}
-    void addMusic(std::string_view, const std::string&) override {}
-
-    int engineSwitches = 0;
-
-private:
-    struct Channel final : platform::AudioChannel {
-        void stop() override {}
-        void setVolume(double) override {}
-        bool playing() const override { return true; }
-    };
-    std::vector<std::shared_ptr<Channel>> handles_;
-};
 
 TEST(SteadyRaceFrame, AllocatesNothingFromTwoSecondsInToTheFinish) {
     platform::Runtime runtime{platform::Clock::Mode::Virtual, test::gameArt(), 1};
-    PooledSilentAudio audio;
+    bench::PooledAudio audio;
     test::RecordingAdService ads;
     game::Game game{runtime, audio, ads};
     game.startWithoutMenus();  // straight into the race, as --race does
