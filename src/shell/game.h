@@ -298,6 +298,10 @@ public:
     bool hasMoreGames() const;
     bool hasSponsorPage() const;
     bool hasPromoPage() const;
+    // Shows the screen's `sponsor_btn` and more-games button where they have a page to open,
+    // with the hand cursor, and puts their press handlers into `group`.
+    void offerOutsidePages(const platform::DisplayObject& screen, platform::ListenerGroup& group,
+                           std::string_view moreGamesButton = "moreGames_btn");
     // Shows `button` only when `available`; a hidden button takes no presses.
     static void offerButton(const std::shared_ptr<platform::DisplayObject>& button, bool available);
     // The phone's back key asks the advertising service to exit; its menu key shows an advert.
