@@ -323,7 +323,12 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
         run(db.get(), "PRAGMA journal_mode=DELETE");
         run(db.get(), "PRAGMA synchronous=FULL");
         switch (readSchema(db.get())) {
-            case Schema::Empty: run(db.get(), kCreateTable); break;
+            case Schema::Empty:
+                // Making the table is the transaction that gives a new file its first page, so a
+                // database with pages and no table was made by something else.
+                if (pageCount > 0) throw DamagedStore("is a database with no store in it");
+                run(db.get(), kCreateTable);
+                break;
             case Schema::Exact: break;
             case Schema::StoreAndMore:
                 try {
@@ -343,7 +348,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
             // process holding the lock) may pass; the store is kept and saves try again.
             if (e.code == SQLITE_READONLY && mayWrite(path)) {
                 readable = std::move(values);
-                throw DamagedStore(std::string("cannot be written: ") + e.what());
+                throw DamagedStore(std::string("in a format SQLite reads but never writes: ") + e.what());
             }
             writeProblem = e.what();
         }

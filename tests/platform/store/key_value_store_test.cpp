@@ -326,6 +326,7 @@ TEST_F(StoreTest, StoreDamageIsSetAsideAndANewStoreStarts) {
         {"another program's database", [](const fs::path& p) { rawSql(p, "CREATE TABLE scores(name, points)"); }},
         {"another table layout", [](const fs::path& p) { rawSql(p, "CREATE TABLE store(key INTEGER PRIMARY KEY, v)"); }},
         {"a single byte", [](const fs::path& p) { writeBytes(p, "x"); }},
+        {"another program's empty database", [](const fs::path& p) { rawSql(p, "PRAGMA user_version = 7"); }},
         {"a few bytes of text", [](const fs::path& p) { writeBytes(p, "{}\n"); }},
         {"a schema format SQLite does not know (header byte 47)",
          [](const fs::path& p) { writeBytes(p, withHeaderByte(validStoreBytes(p), 47, 9)); }},
