@@ -21,6 +21,7 @@ struct InputEvent {
     Point stage{};
     int keyCode = 0;
     AppKey appKey = AppKey::None;
+    bool touch = false;  // a pointer event made by a finger on a touch screen
 };
 
 struct BackendOptions {

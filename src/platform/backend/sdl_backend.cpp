@@ -137,7 +137,9 @@ void SdlBackend::pollInput(std::vector<InputEvent>& out) {
 
 void SdlBackend::translate(const SDL_Event& event, std::vector<InputEvent>& out) {
     using Kind = InputEvent::Kind;
-    const auto pointer = [&](Kind kind, double x, double y) { out.push_back({kind, stagePoint(x, y), 0, AppKey::None}); };
+    const auto pointer = [&](Kind kind, double x, double y, bool touch = false) {
+        out.push_back({kind, stagePoint(x, y), 0, AppKey::None, touch});
+    };
     int windowW = 0, windowH = 0;
     switch (event.type) {
         // Touches come as finger events; SDL's mouse copies of them would press twice.
@@ -169,7 +171,7 @@ void SdlBackend::translate(const SDL_Event& event, std::vector<InputEvent>& out)
                               : event.type == SDL_FINGERUP ? Kind::PointerUp
                                                            : Kind::PointerMove;
             if (event.type == SDL_FINGERUP) fingerDown_ = false;
-            pointer(kind, f.x * windowW, f.y * windowH);
+            pointer(kind, f.x * windowW, f.y * windowH, true);
             return;
         }
         case SDL_KEYDOWN:
