@@ -64,13 +64,6 @@ bool fullyBought(Game& g, Game::UpgradeKind kind) {
     return pipsOf(g, kind) >= kTopLevel;
 }
 
-void showWithInput(const std::shared_ptr<platform::DisplayObject>& o, bool shown) {
-    if (!o) return;
-    o->setVisible(shown);
-    o->setTakesInput(shown);
-    o->setChildrenTakeInput(shown);
-}
-
 }  // namespace
 
 void Game::openUpgradePanel() {
@@ -79,7 +72,7 @@ void Game::openUpgradePanel() {
     auto panel = s.child("upgradePanel");
     if (!panel) return;
     playInterfaceCue("ClickSound");
-    showWithInput(panel, true);
+    showTakingInput(panel, true);
     showUpgrades();
     if (auto picture = panel->child<platform::Clip>("cheat_mc")) picture->gotoAndStop(1);
 
@@ -152,7 +145,7 @@ void Game::showUpgrades() {
 void Game::closeUpgradePanel() {
     if (!trackSelect || trackSelect->panel != TrackSelectPanel::Upgrades) return;
     TrackSelectScreen& s = *trackSelect;
-    showWithInput(s.child("upgradePanel"), false);
+    showTakingInput(s.child("upgradePanel"), false);
     s.upgradeHandlers.clear();
     s.panel = TrackSelectPanel::None;
     setTrackSelectLive(s, true);
