@@ -277,6 +277,12 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
         return nullptr;
     }
     const fs::path path = directory / (name + ".sqlite");
+    // SQLite would block for ever reading a FIFO, and must not take a device or a folder for a
+    // store; such a thing is the player's, so it is neither used nor moved.
+    if (const fs::file_status status = fs::status(path, ec); fs::exists(status) && !fs::is_regular_file(status)) {
+        error = "cannot open " + shown(path) + ": it is not a regular file";
+        return nullptr;
+    }
 
     const auto decodeRow = [](sqlite3_stmt* row) -> Value {
         const std::string type = columnText(row, 1);

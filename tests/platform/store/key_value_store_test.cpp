@@ -301,6 +301,18 @@ TEST_F(StoreTest, StoreOpenInAnImpossibleDirectoryGivesNothingAndAReason) {
     }
 }
 
+TEST_F(StoreTest, StoreOpenOfSomethingThatIsNoFileGivesNothingAndAReason) {
+    ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);  // reading it would block for ever
+    std::string error;
+    EXPECT_EQ(KeyValueStore::open(dir_, kName, error), nullptr);
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    fs::remove(file());
+    fs::create_directory(file());
+    EXPECT_EQ(KeyValueStore::open(dir_, kName, error), nullptr);
+    EXPECT_TRUE(fs::is_directory(file()));  // the player's own, left where it is
+    EXPECT_TRUE(asideFiles().empty());
+}
+
 // Builds a valid store big enough to span several pages, then scribbles over its middle.
 std::string corruptedStoreBytes(const fs::path& path) {
     {
