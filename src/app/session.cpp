@@ -6,6 +6,7 @@
 #include <random>
 
 #include "career/money.h"
+#include "platform/anim/frame_pacer.h"
 #include "platform/text/quote_for_line.h"
 #include "tracks/track_table.h"
 
@@ -20,6 +21,9 @@ namespace app {
 
 namespace {
 
+// Art asked for ahead of its first draw loads for about this long per pass of the window's loop.
+constexpr double kLoadAheadMsPerPass = 6;
+
 // Addresses of outside pages come from the environment; without them the buttons are hidden.
 game::ShellConfig shellConfig(const game::CommandLine& options) {
     game::ShellConfig config;
@@ -29,7 +33,6 @@ game::ShellConfig shellConfig(const game::CommandLine& options) {
     return config;
 }
 
-constexpr int kMaxFramesPerPass = 4;  // a stall must not spiral
 // A headless run waiting for --until gives up after this many frames (20 minutes of game time).
 constexpr long kUntilFrameLimit = 30L * 60 * 20;
 
@@ -228,27 +231,26 @@ bool Session::screenshot(const std::string& path) {
 }
 
 void Session::windowPass() {
+    // Steps the frames real time owes, draws only what is new (or what the window lost) and
+    // sleeps until the next frame is due or input arrives. The first frame runs at once: the
+    // first picture is the game's.
     platform::Stage& stage = runtime_->stage();
-    const double frameMs = platform::Clock::kFrameMs;
+    if (!pacer_) pacer_.emplace(platform::Clock::kFrameMs, runtime_->clock().nowMs());
     input_.clear();
     backend_->pollInput(input_);
     for (const auto& e : input_) deliver(e);
-    const double now = runtime_->clock().nowMs();
-    if (lastPassMs_ < 0) lastPassMs_ = now;
-    owedMs_ += now - lastPassMs_;
-    lastPassMs_ = now;
-    int steps = 0;
-    while (owedMs_ >= frameMs && steps < kMaxFramesPerPass && !finished()) {
-        frame();
-        owedMs_ -= frameMs;
-        ++steps;
-    }
-    if (steps == kMaxFramesPerPass) owedMs_ = 0;
+    const int due = pacer_->framesDue(runtime_->clock().nowMs());
+    int stepped = 0;
+    for (; stepped < due && !finished(); ++stepped) frame();
     const platform::DisplayState state = backend_->applyDisplayState(stage.requestedDisplayState());
     stage.displayStateChanged(state);
     backend_->setHandCursor(stage.handCursorShown());
-    drawBuilder_.build(stage, drawList_);
-    backend_->present(drawList_, stage);  // waits for the display refresh (vsync)
+    if (pacer_->shouldPresent(stepped, backend_->takeDamage())) {
+        drawBuilder_.build(stage, drawList_);
+        backend_->present(drawList_, stage);
+    }
+    backend_->loadAhead(runtime_->prefetchedImages(), kLoadAheadMsPerPass);
+    backend_->waitForInput(pacer_->msUntilNextFrame(runtime_->clock().nowMs()));
 }
 
 int Session::run() {

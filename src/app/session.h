@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/frame_pacer.h"
 #include "platform/assets/clip_library.h"
 #include "platform/backend/backend.h"
 #include "platform/media/audio.h"
@@ -62,10 +63,7 @@ private:
     platform::DrawList drawList_;
     platform::DrawListBuilder drawBuilder_;
     std::vector<platform::InputEvent> input_;
-    double lastPassMs_ = -1;  // clock time of the last window pass; -1 before the first
-    // Real time not yet run as game frames; the first frame runs at once, so the first picture is
-    // the game's.
-    double owedMs_ = platform::Clock::kFrameMs;
+    std::optional<platform::FramePacer> pacer_;  // made by the first window pass
     bool quit_ = false;
     bool untilReached_ = false;
     int exitCode_ = 0;

@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include <emscripten.h>
+
+#include "platform/assets/image_levels.h"
 #include "platform/display/text_field.h"
 
 namespace platform {
@@ -81,6 +84,7 @@ float unit(double v) { return static_cast<float>(std::clamp(v, 0.0, 1.0)); }
 std::unique_ptr<GlRenderer> GlRenderer::create(const Atlas& art, std::optional<GlyphAtlas> glyphs, std::string& error) {
     std::unique_ptr<GlRenderer> renderer(new GlRenderer());
     renderer->images_ = art.images;
+    renderer->atlasScale_ = art.scale;
     for (const Atlas::Page& page : art.pages) renderer->pages_.push_back({page.path, 0, page.width, page.height, false});
     renderer->glyphs_ = std::move(glyphs);
     if (!renderer->build(error)) return nullptr;
@@ -166,6 +170,7 @@ void GlRenderer::applyFilter(GLuint texture, bool mipmapped) const {
 
 GlRenderer::Page* GlRenderer::usePage(int index) {
     Page& page = pages_[static_cast<std::size_t>(index)];
+    page.lastUse = draws_;
     if (page.texture) return &page;
     if (page.failed) return nullptr;
     page.failed = true;  // until it has loaded
@@ -185,10 +190,9 @@ GlRenderer::Page* GlRenderer::usePage(int index) {
     glBindTexture(GL_TEXTURE_2D, page.texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     stbi_image_free(pixels);
-    glGenerateMipmap(GL_TEXTURE_2D);
     page.width = w;
     page.height = h;
-    applyFilter(page.texture, true);
+    applyFilter(page.texture, false);  // reduced copies stand in for mipmaps
     page.failed = false;
     return &page;
 }
@@ -221,10 +225,12 @@ void GlRenderer::draw(const DrawList& list, const Affine& view, RenderQuality qu
         quality_ = quality;
         qualityApplied_ = true;
         for (const Page& page : pages_)
-            if (page.texture) applyFilter(page.texture, true);
+            if (page.texture) applyFilter(page.texture, false);
         if (glyphTexture_) applyFilter(glyphTexture_, true);
     }
     loadGlyphPage();
+    ++draws_;
+    finestLevel_ = finestImageLevel(atlasScale_, std::max(std::hypot(view.a, view.b), std::hypot(view.c, view.d)));
     glViewport(0, 0, width, height);
     glUseProgram(program_);
     glBindVertexArray(vertexArray_);
@@ -245,6 +251,51 @@ void GlRenderer::draw(const DrawList& list, const Affine& view, RenderQuality qu
         }
     }
     flush();
+    releaseIdlePages();
+}
+
+void GlRenderer::releaseIdlePages() {
+    if (draws_ < kReleaseAfterDraws) return;
+    for (Page& page : pages_) {
+        if (!page.texture || page.lastUse + kReleaseAfterDraws > draws_) continue;
+        glDeleteTextures(1, &page.texture);
+        page.texture = 0;
+    }
+}
+
+std::size_t GlRenderer::loadedPages() const {
+    return static_cast<std::size_t>(std::count_if(pages_.begin(), pages_.end(), [](const Page& p) { return p.texture != 0; }));
+}
+
+void GlRenderer::queuePages(const std::vector<int>& imageIds, double pixelsPerUnit) {
+    const std::size_t finest = finestImageLevel(atlasScale_, pixelsPerUnit);
+    const auto want = [&](int pageIndex) {
+        if (pageIndex < 0 || static_cast<std::size_t>(pageIndex) >= pages_.size()) return;
+        const Page& page = pages_[static_cast<std::size_t>(pageIndex)];
+        if (page.texture || page.failed) return;
+        if (std::find(loadQueue_.begin(), loadQueue_.end(), pageIndex) == loadQueue_.end())
+            loadQueue_.insert(loadQueue_.begin(), pageIndex);
+    };
+    for (const int id : imageIds) {
+        if (id < 0 || static_cast<std::size_t>(id) >= images_.size()) continue;
+        const Atlas::Image& image = images_[static_cast<std::size_t>(id)];
+        if (finest == 0 || image.levels.empty()) want(image.page);
+        for (std::size_t level = std::max<std::size_t>(finest, 1); level <= image.levels.size(); ++level)
+            want(image.levels[level - 1].page);
+    }
+}
+
+std::size_t GlRenderer::loadQueued(double budgetMs) {
+    const double start = emscripten_get_now();
+    bool first = true;
+    while (!loadQueue_.empty()) {
+        if (!first && emscripten_get_now() - start >= budgetMs) break;
+        first = false;
+        const int index = loadQueue_.back();
+        loadQueue_.pop_back();
+        usePage(index);
+    }
+    return loadQueue_.size();
 }
 
 void GlRenderer::drawImage(const DrawItem& item, const Affine& toTarget) {
@@ -258,18 +309,25 @@ void GlRenderer::drawImage(const DrawItem& item, const Affine& toTarget) {
         return;
     }
     const Atlas::Image& image = images_[static_cast<std::size_t>(item.imageId)];
-    const Page* page = usePage(image.page);
-    if (!page) return;
     const Rect& r = item.rect;
+    const Point p0 = toTarget.apply({r.x, r.y});
+    const Point p1 = toTarget.apply({r.right(), r.y});
+    const Point p2 = toTarget.apply({r.x, r.bottom()});
+    const std::size_t level = imageLevelFor(image.source, image.levels.size(), std::hypot(p1.x - p0.x, p1.y - p0.y),
+                                            std::hypot(p2.x - p0.x, p2.y - p0.y), finestLevel_);
+    const int pageIndex = level == 0 ? image.page : image.levels[level - 1].page;
+    const Rect& source = level == 0 ? image.source : image.levels[level - 1].source;
+    if (pageIndex < 0 || static_cast<std::size_t>(pageIndex) >= pages_.size()) return;
+    const Page* page = usePage(pageIndex);
+    if (!page) return;
     const double pw = page->width, ph = page->height;
-    const Rect uv{image.source.x / pw, image.source.y / ph, image.source.width / pw, image.source.height / ph};
+    const Rect uv{source.x / pw, source.y / ph, source.width / pw, source.height / ph};
     const ColorTransform& c = item.color;
     const float mul[4] = {static_cast<float>(c.mul[0]), static_cast<float>(c.mul[1]), static_cast<float>(c.mul[2]),
                           unit(item.alpha)};
     const float add[3] = {static_cast<float>(c.add[0] / 255), static_cast<float>(c.add[1] / 255),
                           static_cast<float>(c.add[2] / 255)};
-    addQuad(image.page, toTarget.apply({r.x, r.y}), toTarget.apply({r.right(), r.y}), toTarget.apply({r.x, r.bottom()}),
-            uv, mul, add, Shade::Image);
+    addQuad(pageIndex, p0, p1, p2, uv, mul, add, Shade::Image);
 }
 
 void GlRenderer::drawRect(const DrawItem& item, const Affine& toTarget) {

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,10 @@ namespace platform {
 // and index buffers that are reused, so a warm frame allocates nothing. Rects and text do not
 // break a batch: rects are untextured vertices, and text samples the glyph page, which stays bound
 // on a second texture unit.
+//
+// Pieces drawn small read reduced copies of their images (the art's levels), and a canvas at
+// stage size or smaller never loads the full-detail pages. Pages load on first draw or ahead
+// (queuePages / loadQueued); a page not drawn from for kReleaseAfterDraws draws is released.
 //
 // Colour is exact in the shader: an item's ColorTransform (mul * c + add, clamped) applies to the
 // texel's straight colour, its alpha multiplies the texel's alpha. Pages are premultiplied when
@@ -43,6 +48,17 @@ public:
     void preparePage(int page) {
         if (page >= 0 && static_cast<std::size_t>(page) < pages_.size()) usePage(page);
     }
+    // Queues the pages these images are drawn from on a target of `pixelsPerUnit` pixels per
+    // stage unit (the levels it can use), for loadQueued. Pages already loaded are skipped.
+    void queuePages(const std::vector<int>& imageIds, double pixelsPerUnit);
+    // Loads queued pages until `budgetMs` has passed, at least one when any is queued; returns
+    // how many remain.
+    std::size_t loadQueued(double budgetMs);
+    // A page not drawn from in this many draws (ten seconds of frames) is released: the art of a
+    // race that has ended, a screen that has gone. Drawing from it again loads it again.
+    static constexpr std::uint64_t kReleaseAfterDraws = 300;
+    // Pages with a texture at the moment.
+    std::size_t loadedPages() const;
 
     // Draw calls in the last frame (for diagnostics and tests).
     int lastDrawCalls() const { return drawCalls_; }
@@ -52,6 +68,7 @@ private:
         std::string path;
         GLuint texture = 0;
         int width = 0, height = 0;
+        std::uint64_t lastUse = 0;  // the draw that last read it (or loaded it ahead)
         bool failed = false;
     };
     // Kind of a vertex, read by the fragment shader.
@@ -67,6 +84,7 @@ private:
     GlRenderer() = default;
     bool build(std::string& error);
     Page* usePage(int index);
+    void releaseIdlePages();
     void loadGlyphPage();
     void applyFilter(GLuint texture, bool mipmapped) const;
 
@@ -80,6 +98,10 @@ private:
 
     std::vector<Atlas::Image> images_;
     std::vector<Page> pages_;
+    double atlasScale_ = 2;
+    std::size_t finestLevel_ = 0;  // of the target being drawn
+    std::uint64_t draws_ = 0;
+    std::vector<int> loadQueue_;   // pages to load ahead, next at the back
     std::optional<GlyphAtlas> glyphs_;
     GLuint glyphTexture_ = 0;
     bool glyphFailed_ = false;

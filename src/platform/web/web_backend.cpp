@@ -7,6 +7,7 @@
 #include <stb/stb_image_write.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/assets/atlas.h"
 #include "platform/backend/stage_view.h"
@@ -35,6 +36,14 @@ public:
     bool writeScreenshot(const DrawList& list, const Stage& stage, const std::string& path,
                          std::string& error) override;
     void preparePage(int page) override { renderer_->preparePage(page); }
+    bool takeDamage() override { return std::exchange(damaged_, false); }
+    void loadAhead(std::vector<int>& imageIds, double budgetMs) override {
+        if (!imageIds.empty()) renderer_->queuePages(imageIds, std::max(bufferWidth_ / Stage::kWidth, bufferHeight_ / Stage::kHeight));
+        imageIds.clear();
+        renderer_->loadQueued(budgetMs);
+    }
+    // The browser calls each pass at its display's refresh: there is nothing to wait for.
+    void waitForInput(double) override {}
     void setHandCursor(bool hand) override;
     bool headless() const override { return false; }
 
@@ -63,6 +72,7 @@ private:
     int bufferWidth_ = 0, bufferHeight_ = 0;
     Rect shown_{0, 0, Stage::kWidth, Stage::kHeight};
     bool active_ = true;
+    bool damaged_ = false;  // the canvas lost its pixels (resized) since takeDamage
     bool handShown_ = false;
     bool fingerDown_ = false;
     long finger_ = 0;  // the one touch that acts as the pointer while fingerDown_
@@ -186,7 +196,7 @@ EM_BOOL WebBackend::onTouch(int type, const EmscriptenTouchEvent* e, void* self)
         const Kind kind = type == EMSCRIPTEN_EVENT_TOUCHSTART ? Kind::PointerDown : ends ? Kind::PointerUp : Kind::PointerMove;
         if (ends) b.fingerDown_ = false;
         b.queue_.push_back({kind, b.stagePoint(static_cast<double>(t.targetX), static_cast<double>(t.targetY)), 0,
-                            AppKey::None});
+                            AppKey::None, true});
     }
     return EM_TRUE;  // no scrolling, zooming or mouse copies of the touch
 }
@@ -231,6 +241,7 @@ void WebBackend::sampleGamepads(std::vector<InputEvent>& out) {
 }
 
 void WebBackend::pollInput(std::vector<InputEvent>& out) {
+    fitBuffer();  // a page that changed size must be drawn again this pass
     out.insert(out.end(), queue_.begin(), queue_.end());
     queue_.clear();
     sampleGamepads(out);
@@ -248,6 +259,7 @@ void WebBackend::fitBuffer() {
         emscripten_set_canvas_element_size(kCanvas, w, h);
         bufferWidth_ = w;
         bufferHeight_ = h;
+        damaged_ = true;  // a resized canvas is cleared
     }
 }
 
