@@ -105,6 +105,37 @@ test('the page loads without console errors and shows the main menu', async () =
   }
 });
 
+test('audio starts with the first gesture, plays the menu music, and stops while the page is hidden', async () => {
+  const context = await browser.newContext({ viewport: { width: 640, height: 480 } });
+  try {
+    const page = await h.openGame(context, server.url);
+    await h.waitForState(page, atMenu, 'the main menu');
+    const audio = () => page.evaluate(() => {
+      const a = window.Module.webAudio;
+      return { context: a.context ? a.context.state : null, music: Object.values(a.channels).filter((c) => !c.effect && c.source).length };
+    });
+    assert.equal((await audio()).context, null, 'no audio before a gesture');
+    await page.keyboard.press('Shift');
+    await page.waitForFunction(() => {
+      const a = window.Module.webAudio;
+      return a.context && a.context.state === 'running' && Object.values(a.channels).some((c) => !c.effect && c.source);
+    }, null, { timeout: 10000 });
+    const hide = (hidden) => page.evaluate((value) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => value });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (value ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await hide(true);
+    await page.waitForFunction(() => window.Module.webAudio.context.state === 'suspended', null, { timeout: 5000 });
+    await hide(false);
+    await page.waitForFunction(() => window.Module.webAudio.context.state === 'running', null, { timeout: 5000 });
+    assert.equal((await audio()).music, 1);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('the menu answers the mouse: PLAY leads to the track selection', async () => {
   const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
   try {
@@ -158,6 +189,32 @@ test('a race from the address reaches the finish with the autopilot, and its win
     await page.goto(server.url);
     const again = await h.waitForState(page, atMenu, 'the main menu after the reload');
     assert.equal(again.moneyTotal, end.moneyTotal);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a career race from the menus, started and left by keyboard, reaches the finish with the autopilot', { timeout: kRaceTimeoutMs + 120000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 960, height: 720 } });
+  try {
+    const page = await h.openGame(context, server.url + '?autopilot=1&seed=3');
+    await h.waitForState(page, atMenu, 'the main menu');
+    await h.click(page, 'play_btn');
+    await h.waitForState(page, (s) => s.trackSelectWired === true, 'the track selection');
+    await h.click(page, 'city2_btn');
+    await h.waitForState(page, (s) => s.openPanel === 'bet', 'the bet panel');
+    await h.click(page, 'proceed_btn');
+    // The first race shows its help; space closes it and the countdown starts.
+    await h.waitForState(page, (s) => s.currentScreen === 'play', 'the race screen');
+    await page.keyboard.press('Space');
+    await h.waitForState(page, (s) => !s.firstRaceHelpPending && s.racePhase === 'race', 'the race under way');
+    const end = await h.waitForState(page, (s) => s.racePhase === 'results', 'the results', kRaceTimeoutMs);
+    assert.ok(end.racePosition >= 1 && end.racePosition <= 10);
+    // The results take keys once their continue button has faded in.
+    await h.waitForState(page, (s) => s.pressables.some((p) => p.name === 'continue_btn'), 'the results taking input');
+    await page.keyboard.press('Space');  // leaves the results
+    await h.waitForState(page, (s) => s.currentScreen === 'chooseTrack', 'the track selection after the results');
     assert.deepEqual(page.errors, []);
   } finally {
     await context.close();
