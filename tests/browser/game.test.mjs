@@ -149,6 +149,31 @@ test('the menu answers the mouse: PLAY leads to the track selection', async () =
   }
 });
 
+test('the full-screen button takes the page to full screen, and leaving it stays left', async () => {
+  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+  try {
+    const page = await h.openGame(context, server.url);
+    await h.waitForState(page, atMenu, 'the main menu');
+    // A press as a hand makes it: the release comes a few frames later, and the browser lets the
+    // page go full screen in that release.
+    const { x, y } = await h.pressablePoint(page, 'fullScreen_btn');
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.waitForTimeout(200);
+    await page.mouse.up();
+    await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
+    // The player leaves full screen (escape, or the browser's own control): the game follows.
+    await page.evaluate(() => document.exitFullscreen());
+    await page.waitForTimeout(500);
+    await page.mouse.click(5, 5);  // more input must not bring full screen back
+    await page.waitForTimeout(2500);
+    assert.equal(await page.evaluate(() => document.fullscreenElement), null);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('a touch on PLAY leads to the track selection', async () => {
   const context = await browser.newContext({ viewport: { width: 800, height: 480 }, hasTouch: true, isMobile: true });
   try {

@@ -7,6 +7,7 @@
 #include <stb/stb_image_write.h>
 
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 #include "platform/assets/atlas.h"
@@ -71,6 +72,12 @@ private:
     double cssWidth_ = Stage::kWidth, cssHeight_ = Stage::kHeight;
     int bufferWidth_ = 0, bufferHeight_ = 0;
     Rect shown_{0, 0, Stage::kWidth, Stage::kHeight};
+    // The display state last reported to the game, and a change asked for that the browser has
+    // not made yet (it waits for an input handler; after kRequestWaitMs it is given up).
+    static constexpr double kRequestWaitMs = 2000;
+    DisplayState reported_ = DisplayState::Normal;
+    std::optional<DisplayState> requested_;
+    double requestedAtMs_ = 0;
     bool active_ = true;
     bool damaged_ = false;  // the canvas lost its pixels (resized) since takeDamage
     bool handShown_ = false;
@@ -277,13 +284,26 @@ DisplayState WebBackend::applyDisplayState(DisplayState wanted) {
     EmscriptenFullscreenChangeEvent status;
     const bool full = emscripten_get_fullscreen_status(&status) == EMSCRIPTEN_RESULT_SUCCESS && status.isFullscreen;
     const DisplayState now = full ? DisplayState::FullScreen : DisplayState::Normal;
-    if (wanted == now) return now;
-    // Browsers change full screen only inside an input handler: the request waits for the next one.
-    if (wanted == DisplayState::FullScreen)
-        emscripten_request_fullscreen(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, EM_TRUE);
-    else
-        emscripten_exit_fullscreen();
-    return now;
+    const double nowMs = emscripten_get_now();
+    if (wanted != reported_) {
+        // The game asks for a change. Browsers change full screen only inside an input handler:
+        // the request waits for the player's next input (the release of the press that asked).
+        if (wanted == DisplayState::FullScreen)
+            emscripten_request_fullscreen("html", EM_TRUE);
+        else if (now == DisplayState::FullScreen)
+            emscripten_exit_fullscreen();
+        requested_ = wanted;
+        requestedAtMs_ = nowMs;
+    }
+    // What is in force is the browser's state (the player may leave full screen with escape),
+    // except while a fresh request waits for that input.
+    if (requested_ && *requested_ != now && nowMs - requestedAtMs_ < kRequestWaitMs)
+        reported_ = *requested_;
+    else {
+        requested_.reset();
+        reported_ = now;
+    }
+    return reported_;
 }
 
 bool WebBackend::writeScreenshot(const DrawList& list, const Stage& stage, const std::string& path, std::string& error) {
