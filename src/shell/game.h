@@ -123,8 +123,10 @@ public:
     void switchEngineLoop(std::string_view cue, double startMs = 0);
     void onRaceKeyDown(int keyCode);
     void onRaceKeyUp(int keyCode);
-    // Puts the race key handlers on the stage / takes them off (harmless when already so).
+    // Puts the race key handlers on the stage / takes them off (harmless when already so). Putting
+    // them on also takes over the race keys the stage holds down at that moment.
     void addRaceKeys();
+    void syncHeldRaceKeys();
     void removeRaceKeys();
 
     // --- race start and end (tracks/race_end.cpp) ------------------------------------------------

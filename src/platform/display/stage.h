@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <vector>
 
 #include "platform/display/display_object.h"
@@ -26,6 +27,10 @@ public:
     void pointerMove(Point stagePoint);
     void keyDown(int keyCode);
     void keyUp(int keyCode);
+    // Whether a key is held: down and not yet up. A deactivated application hears no key-ups, so
+    // deactivation lets go of every key. Codes outside 0..kKeyCodeLimit are never held.
+    bool keyHeld(int keyCode) const;
+    static constexpr int kKeyCodeLimit = 512;
     // Dispatches an AppKey event; returns true when no listener cancelled the default action.
     bool appKey(AppKey key);
     void activate();
@@ -67,6 +72,7 @@ private:
     std::weak_ptr<DisplayObject> focus_;
     bool handCursor_ = false;
     bool active_ = true;
+    std::bitset<kKeyCodeLimit> heldKeys_;
     RenderQuality quality_ = RenderQuality::High;
     DisplayState displayState_ = DisplayState::Normal;
     DisplayState requestedState_ = DisplayState::Normal;
