@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <span>
 #include <string_view>
 
 #include "platform/assets/atlas.h"
@@ -328,6 +329,24 @@ void Renderer::addClippedTile(const Quad& quad, const Rect& tile, SDL_Color colo
     };
     const int first = static_cast<int>(vertices_.size());
     const int n = static_cast<int>(kept.count);
+    if (!centreFan && n == 4) {
+        // A tile cut straight across its own axes is still a rectangle of the quad: drawn as an
+        // uncut tile is (corner order and triangles), so it looks the same on every renderer.
+        double s0 = kept.points[0].x, s1 = s0, t0 = kept.points[0].y, t1 = t0;
+        for (const Point& p : std::span(kept.points.data(), kept.count)) {
+            s0 = std::min(s0, p.x);
+            s1 = std::max(s1, p.x);
+            t0 = std::min(t0, p.y);
+            t1 = std::max(t1, p.y);
+        }
+        const auto onCorner = [&](const Point& p) { return (p.x == s0 || p.x == s1) && (p.y == t0 || p.y == t1); };
+        if (std::all_of(kept.points.begin(), kept.points.begin() + 4, onCorner)) {
+            for (const Point corner : {Point{s0, t0}, Point{s1, t0}, Point{s0, t1}, Point{s1, t1}})
+                vertices_.push_back(vertexAt(corner));
+            indices_.insert(indices_.end(), {first, first + 1, first + 2, first + 1, first + 3, first + 2});
+            return;
+        }
+    }
     for (std::size_t k = 0; k < kept.count; ++k) vertices_.push_back(vertexAt(kept.points[k]));
     if (!centreFan) {
         for (int k = 1; k + 1 < n; ++k) indices_.insert(indices_.end(), {first, first + k, first + k + 1});
