@@ -3,9 +3,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "career/career_state.h"
+#include "career/track_select_screen.h"
 #include "career/upgrades.h"
 #include "platform/media/audio.h"
 #include "platform/runtime.h"
@@ -13,6 +15,7 @@
 #include "platform/store/key_value_store.h"
 #include "race/race_scene.h"
 #include "race/race_state.h"
+#include "shell/front_screens.h"
 #include "tracks/track_state.h"
 
 namespace game {
@@ -41,7 +44,7 @@ public:
     CareerProgress progress;
     VolumeLevels volumes;
     BetState bet;
-    std::string currentScreen;  // "mainMenu", "chooseTrack", "instructions", "credits" or "play"
+    std::string currentScreen = "mainMenu";  // "mainMenu", "chooseTrack", "instructions", "credits" or "play"
 
     // Timers of the race, made once with the game and never remade.
     platform::Timer& raceClock;
@@ -51,8 +54,47 @@ public:
     platform::Timer& nitroTimer;
     platform::Timer& crashCooldown;
 
-    // The game object's own display: every screen, panel and the race scene live in it.
-    std::shared_ptr<platform::DisplayObject> root;
+    // The game object's own display, a clip of four frames: every screen, panel and the race
+    // scene live in it, each new one on top. It waits on frame 1 while the package loads and
+    // plays on to frame 4, where it stops, once the load is complete.
+    std::shared_ptr<platform::Clip> root;
+    ShellConfig config;
+
+    // --- start-up (shell/startup.cpp) -------------------------------------------------------------
+    // The loader step runs every frame from `init` on: the preloader while the package loads,
+    // then the intro; at the intro's end `startGame` makes the lasting objects, loads the career
+    // and shows the main menu.
+    void init();
+    void onLoaderFrame();
+    void runPreloader();
+    void onLoadProgress();
+    void onLoadComplete();
+    void closePreloader();
+    void playGameFrames();
+    void startIntro();
+    void onIntroFrame();
+    void startGame();
+    // The direct way into a race for tests and tools: the package is loaded at once and the
+    // loader step ends, without preloader, intro or menus. The career is loaded by the caller.
+    void startWithoutMenus();
+    StartupState startup;
+
+    // --- main menu and its panels (shell/main_menu.cpp, shell/info_panels.cpp) -------------------
+    void showMainMenu();
+    void onMainMenuPress(platform::Point stagePoint);
+    void enableMainMenu();
+    void onVolumeOver();
+    void onVolumeOut();
+    void onVolumePress();
+    void onVolumeDrag(platform::Point stagePoint);
+    void onVolumeRelease();
+    void openInstructions();
+    void closeInstructions();
+    void openCredits();
+    void closeCredits();
+    MainMenuScreen mainMenu;
+    InfoPanel instructionsPanel;
+    InfoPanel creditsPanel;
 
     // --- track loading (tracks/track_loader.cpp) -----------------------------------------------
     // Sets theme, codes and time limit from `track.currentTrack`, zeroes the race time, then shows
@@ -142,9 +184,6 @@ public:
     void timeOut();
     void showTimeOutScreen();
     void closeTimeOutScreen();
-    // The swap of every way back from a race: the race's screens and scene go, the menu music
-    // starts. (The selection screen comes with the menus; until then the same track loads again.)
-    void returnFromRace();
     std::shared_ptr<platform::Clip> timeOutScreen;
 
     // --- results (career/results.cpp) -------------------------------------------------------------
@@ -156,6 +195,57 @@ public:
     std::shared_ptr<platform::Clip> resultsScreen;
     bool resultsActive = false;
     long lastRaceScore = 0;
+
+    // --- the career screens: track selection, unlock and bets, the upgrade shop -----------------
+    // Track selection (career/track_select.cpp). Built waiting (pieces off their places, no
+    // input), brought in by one of the two entries, wired when the last button lands.
+    void buildTrackSelect();
+    void enterTrackSelectFull();
+    void enterTrackSelectQuick();
+    void wireTrackSelect();
+    // Takes the track and side buttons' handlers off; a second run is harmless.
+    void unwireTrackSelect();
+    // The screen goes: unwired, its panels' handlers off, removed from the display and released.
+    void removeTrackSelect();
+    void showLocks();
+    void showMoneyBox();
+    void clearTrackInfo();
+    void showTrackInfo(int slot);
+    void onTrackHover(int slot);
+    void onTrackHoverOut(int slot);
+    void onTrackPress(int slot);
+    // A tap on a touch screen: the first on a button shows its information, the next presses it.
+    void onTrackTap(int slot);
+    std::unique_ptr<TrackSelectScreen> trackSelect;  // none while another screen is up
+    // Unlock panel and bets (career/unlock_panel.cpp, career/bet_panel.cpp): both read the row of
+    // `track.currentTrack`.
+    void openUnlockPanel();
+    void confirmUnlock();
+    void closeUnlockPanel();
+    void openBetPanel();
+    void betAccept();
+    void betDouble();
+    void betPass();
+    void betProceed();
+    void closeBetPanel();
+    void openRivalsList();
+    void fillRivalsList();
+    void closeRivalsList();
+    // Upgrade shop (career/upgrade_shop.cpp).
+    enum class UpgradeKind { Speed, Acceleration, Handling, NitroPower };
+    void openUpgradePanel();
+    void buyUpgrade(UpgradeKind kind);
+    void showUpgrades();
+    void closeUpgradePanel();
+    // Opens the configured promotional page; the panel shows its button only when there is one.
+    void openPromoPage();
+    // The three ways from a race back to the selection screen (career/back_to_track_select.cpp):
+    // the results' continue (leaveResults), the time-out screen's and the pause panel's exit.
+    void goTimeOutToTrackSelect();
+    void goPauseExitToTrackSelect();
+    // Their swap: the race's screens and scene go, the menu music starts from 1 ms, the selection
+    // screen is built.
+    void swapRaceForTrackSelect();
 
     // --- weather (tracks/weather.cpp) -------------------------------------------------------------
     void setupRain();
@@ -191,9 +281,21 @@ public:
     // --- shell (shell/screen_change.cpp, shell/services.cpp) -------------------------------------
     // Closing transition, `swap` under cover, opening transition, then `arrive`.
     void changeScreen(std::function<void()> swap, std::function<void()> arrive);
+    void goMenuToTrackSelect();
+    void goTrackSelectToMenu();
+    std::shared_ptr<platform::Clip> transition1;  // the closing transition while it plays
+    std::shared_ptr<platform::Clip> transition2;  // the opening transition while it plays
     // Calls the advertising service; a failure is logged and the game carries on.
     void guardedAdCall(std::string_view what, const std::function<void()>& call);
     void openMoreGames();
+    void openSponsorPage();
+    // Whether the buttons leading to the more-games page, the sponsor's page or the promotional
+    // page have anywhere to go; hidden when not.
+    bool hasMoreGames() const;
+    bool hasSponsorPage() const;
+    bool hasPromoPage() const;
+    // Shows `button` only when `available`; a hidden button takes no presses.
+    static void offerButton(const std::shared_ptr<platform::DisplayObject>& button, bool available);
     // The phone's back key asks the advertising service to exit; its menu key shows an advert.
     // Both act on every screen and neither pauses a race.
     void onStageKeyDown(platform::Event& event);
@@ -226,6 +328,7 @@ public:
     std::string stateDump() const;
     // One field of the dump as text ("" when unknown), for --until.
     std::string stateField(const std::string& field) const;
+    bool hasStateField(const std::string& field) const;
 
 private:
     platform::Runtime& runtime_;
@@ -246,6 +349,7 @@ private:
         platform::ListenerId move = 0;
     };
     SliderDrag sliderDrag_;
+    std::pair<double, double> levelsAtPress_{};  // sound and music levels when a volume drag began
     platform::ListenerId raceFrameListener_ = 0;
     platform::ListenerId raceKeyDownListener_ = 0;
     platform::ListenerId raceKeyUpListener_ = 0;

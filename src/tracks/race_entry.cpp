@@ -6,6 +6,7 @@
 namespace game {
 
 void Game::showFirstRaceHelp() {
+    unwireTrackSelect();
     playInterfaceCue("ClickSound");
     firstRaceHelpPanel = runtime_.clips().create("FirstRaceHelpPanel");
     firstRaceHelpPanel->setPosition(0, 0);
@@ -33,9 +34,11 @@ void Game::closeFirstRaceHelp() {
 
 void Game::goTrackSelectToRace() {
     playEffect("WhooshSound");
+    unwireTrackSelect();
     changeScreen(
         [this] {
             runtime_.stage().setQuality(platform::RenderQuality::Low);
+            removeTrackSelect();
             setupRace();
         },
         {});

@@ -21,6 +21,7 @@ struct InputEvent {
     Point stage{};
     int keyCode = 0;
     AppKey appKey = AppKey::None;
+    bool touch = false;  // a pointer event made by a finger on a touch screen
 };
 
 struct BackendOptions {
@@ -43,6 +44,9 @@ public:
     // Renders the list offscreen at 640x480 and writes a PNG; false with `error` set on failure.
     virtual bool writeScreenshot(const DrawList& list, const Stage& stage, const std::string& path,
                                  std::string& error) = 0;
+    // Decodes an atlas page into what drawing needs now, so that its first use in a frame does
+    // not stall that frame. Pages that are ready, or cannot be loaded, are left alone.
+    virtual void preparePage(int page) = 0;
     // Shows a hand or an arrow pointer.
     virtual void setHandCursor(bool hand) = 0;
     // True for the headless backend: no window, nothing shown, screenshots only.

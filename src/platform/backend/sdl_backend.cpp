@@ -47,6 +47,7 @@ public:
     bool writeScreenshot(const DrawList& list, const Stage& stage, const std::string& path,
                          std::string& error) override;
     void setHandCursor(bool hand) override;
+    void preparePage(int page) override { renderer_->preparePage(page); }
     bool headless() const override { return false; }
 
 private:
@@ -123,7 +124,9 @@ void SdlBackend::pollInput(std::vector<InputEvent>& out) {
 
 void SdlBackend::translate(const SDL_Event& event, std::vector<InputEvent>& out) {
     using Kind = InputEvent::Kind;
-    const auto pointer = [&](Kind kind, double x, double y) { out.push_back({kind, stagePoint(x, y), 0, AppKey::None}); };
+    const auto pointer = [&](Kind kind, double x, double y, bool touch = false) {
+        out.push_back({kind, stagePoint(x, y), 0, AppKey::None, touch});
+    };
     int windowW = 0, windowH = 0;
     switch (event.type) {
         // Touches come as finger events; SDL's mouse copies of them would press twice.
@@ -155,7 +158,7 @@ void SdlBackend::translate(const SDL_Event& event, std::vector<InputEvent>& out)
                               : event.type == SDL_FINGERUP ? Kind::PointerUp
                                                            : Kind::PointerMove;
             if (event.type == SDL_FINGERUP) fingerDown_ = false;
-            pointer(kind, f.x * windowW, f.y * windowH);
+            pointer(kind, f.x * windowW, f.y * windowH, true);
             return;
         }
         case SDL_KEYDOWN:

@@ -37,6 +37,9 @@ struct Event {
     Point stage{};
     int keyCode = 0;
     AppKey appKey = AppKey::None;
+    // A pointer event that comes from a finger on a touch screen (no hover there: over and out
+    // arrive with the press and the next touch elsewhere).
+    bool touch = false;
 
     void stopPropagation() { propagationStopped_ = true; }
     void preventDefault() { defaultPrevented_ = true; }

@@ -22,9 +22,10 @@ public:
     Stage();
 
     // --- input from the backend -----------------------------------------------------------------
-    void pointerDown(Point stagePoint);
-    void pointerUp(Point stagePoint);
-    void pointerMove(Point stagePoint);
+    // `touch`: the pointer is a finger on a touch screen; the events it makes say so.
+    void pointerDown(Point stagePoint, bool touch = false);
+    void pointerUp(Point stagePoint, bool touch = false);
+    void pointerMove(Point stagePoint, bool touch = false);
     void keyDown(int keyCode);
     void keyUp(int keyCode);
     // Whether a key is held: down and not yet up. A deactivated application hears no key-ups, so
@@ -63,9 +64,9 @@ public:
     void setFullScreenSourceRect(const Rect& r) { sourceRect_ = r; }
 
 private:
-    void dispatchPointer(EventType type, DisplayObject* target, Point stagePoint);
+    void dispatchPointer(EventType type, DisplayObject* target, Point stagePoint, bool touch);
     void dispatchToStage(Event& event);
-    void updateHover(Point stagePoint);
+    void updateHover(Point stagePoint, bool touch);
     void collectObjects(DisplayObject& object);
 
     std::weak_ptr<DisplayObject> hover_;
