@@ -276,6 +276,9 @@ public:
     bool offRoadTimerWasRunning = false;
     bool nitroTimerWasRunning = false;
     int qualityOption = 1;   // 1 "off", 2 "on"
+    // The rendering quality races are drawn at: high (smooth filtering) with the quality option
+    // "on", low (nearest) with "off".
+    platform::RenderQuality raceRenderQuality() const;
     int weatherLevel = 4;    // 1..4, the amount of rain on "city1"
 
     // --- shell (shell/screen_change.cpp, shell/services.cpp) -------------------------------------
