@@ -22,16 +22,20 @@ QuadCoverage coverage(const Rect& st, std::span<const ClipPlane> planes) {
 }
 
 ClipPolygon clipRect(const Rect& st, std::span<const ClipPlane> planes) {
-    // Sutherland-Hodgman: each plane cuts the polygon left by the ones before it. Each cut adds at
-    // most one corner, so the fixed storage always suffices.
     ClipPolygon polygon;
     polygon.points[0] = {st.x, st.y};
     polygon.points[1] = {st.right(), st.y};
     polygon.points[2] = {st.right(), st.bottom()};
     polygon.points[3] = {st.x, st.bottom()};
     polygon.count = 4;
+    return clipPolygon(polygon, planes);
+}
+
+ClipPolygon clipPolygon(ClipPolygon polygon, std::span<const ClipPlane> planes) {
+    // Sutherland-Hodgman: each plane cuts the polygon left by the ones before it. Each cut adds at
+    // most one corner; a cut that could overflow the storage is not made.
     ClipPolygon next;
-    for (std::size_t k = 0; k < planes.size() && k < kMaxClipPlanes; ++k) {
+    for (std::size_t k = 0; k < planes.size() && polygon.count < ClipPolygon::kCapacity; ++k) {
         const ClipPlane& plane = planes[k];
         next.count = 0;
         for (std::size_t i = 0; i < polygon.count; ++i) {

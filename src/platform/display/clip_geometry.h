@@ -31,10 +31,11 @@ struct ClipPlane {
 inline constexpr std::size_t kMaxClipPlanes = 4;
 
 // The kept part of a quad, as a convex polygon in the quad's own (s, t) coordinates, where
-// (0, 0) is its first corner and (1, 0), (0, 1) the ends of its two edges. Clipping a four-sided
-// piece by four half-planes leaves at most eight corners.
+// (0, 0) is its first corner and (1, 0), (0, 1) the ends of its two edges. Each cut adds at
+// most one corner: room for a four-sided piece cut by twelve half-planes.
 struct ClipPolygon {
-    std::array<Point, 4 + kMaxClipPlanes> points{};
+    static constexpr std::size_t kCapacity = 16;
+    std::array<Point, kCapacity> points{};
     std::size_t count = 0;
 };
 
@@ -52,6 +53,8 @@ QuadCoverage coverage(const Rect& st, std::span<const ClipPlane> planes);
 // The part of the rect `st` that the (s, t) planes keep, corners in order; fewer than three
 // corners means nothing is left.
 ClipPolygon clipRect(const Rect& st, std::span<const ClipPlane> planes);
+// The same for any convex polygon; planes beyond the polygon's room are not applied.
+ClipPolygon clipPolygon(ClipPolygon polygon, std::span<const ClipPlane> planes);
 
 // Area of a convex polygon in the (s, t) coordinates, as a fraction of the unit square.
 double polygonArea(const ClipPolygon& polygon);

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "platform/display/clip_geometry.h"
 #include "platform/display/draw_list.h"
+#include "platform/display/fill_area.h"
 #include "platform/display/shape.h"
 #include "platform/display/stage.h"
 
@@ -124,4 +126,30 @@ TEST(ClipBands, BandsNestAndAnEmptyBandDrawsNothing) {
     w.piece->setClipBand({});
     w.fill->setClipBand({});
     EXPECT_EQ(w.build().clipCount, 0);
+}
+
+TEST(FillArea, CountsWhatTheStageShowsOfEachPieceAfterItsCuts) {
+    auto stage = std::make_shared<Stage>();
+    auto whole = std::make_shared<Shape>();
+    whole->fillRect({100, 100, 100, 100}, {1, 2, 3});
+    auto halfOff = std::make_shared<Shape>();
+    halfOff->fillRect({590, 0, 100, 100}, {1, 2, 3});  // 50 of its 100 columns lie off the stage
+    auto cut = std::make_shared<ArtImage>(0, Rect{0, 0, 100, 100});
+    cut->setPosition(300, 300);
+    cut->setRotation(-30);
+    cut->setClipBand({-ClipBand::kOpen, 300});  // a turned square cut through its corner
+    stage->addChild(whole);
+    stage->addChild(halfOff);
+    stage->addChild(cut);
+    DrawListBuilder builder;
+    DrawList list;
+    builder.build(*stage, list);
+    ASSERT_EQ(list.items.size(), 3u);
+    EXPECT_NEAR(filledStageArea(list.items[0]), 10000, 1e-6);
+    EXPECT_NEAR(filledStageArea(list.items[1]), 5000, 1e-6);
+    // Of the square turned 30 degrees anticlockwise about its corner (300, 300), the line y 300 keeps the
+    // triangle above it: the corner's edge rises at 30 degrees, so 100 * 100 tan(30) / 2.
+    EXPECT_NEAR(filledStageArea(list.items[2]), 10000 * std::tan(M_PI / 6) / 2, 1e-6);
+    EXPECT_NEAR(filledStageArea(list.items[2], false), 10000, 1e-6);
+    EXPECT_NEAR(fillRatio(list), (15000 + 10000 * std::tan(M_PI / 6) / 2) / (640.0 * 480), 1e-9);
 }
