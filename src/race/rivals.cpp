@@ -37,6 +37,7 @@ void Game::stepVehicles(long riderStrip) {
             rival->overtaken = true;
             ++race.comboCount;
             raceStats.overtakeScore += race.comboCount * 100;
+            showScorePopup(race.comboCount * 100, race.comboCount);
         }
         if (vt > riderStrip && vt < riderStrip + race.drawDistance) scene.visibleVehicles.push_back(rival);
     }
@@ -129,6 +130,7 @@ void Game::placeVehiclesOnStrip(int stripIndex, char curveDigit, char hillDigit,
         race.comboCount = 0;
         crashCooldown.start();
         playEffect("CrashSound");
+        startCrashFlash();
         ++raceStats.crashes;
         switchEngineLoop("EngineAccelSound");
         rider.engineSoundState = "accelerate";

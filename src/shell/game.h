@@ -13,6 +13,7 @@
 #include "platform/runtime.h"
 #include "platform/services/ad_service.h"
 #include "platform/store/key_value_store.h"
+#include "race/race_feedback.h"
 #include "race/race_scene.h"
 #include "race/race_state.h"
 #include "shell/front_screens.h"
@@ -39,6 +40,7 @@ public:
     RaceState race;
     RaceScene scene;
     RaceStats raceStats;
+    RaceFeedback feedback;
     Upgrades upgrades;
     CareerRecord career;
     CareerProgress progress;
@@ -128,6 +130,18 @@ public:
     // The HUD message slot: at most one clip, shown in raceLayer at (210, 120).
     void putHudMessage(std::shared_ptr<platform::Clip> clip);
     void clearHudMessage();
+
+    // --- feedback: score popups, the crash flash, the clock (race/race_feedback.cpp) -------------
+    // Shows an overtake's points (and the combo step from the second overtake of a combo) under
+    // the position box, for about a second.
+    void showScorePopup(int points, int combo);
+    void layoutScorePopups();
+    // The bike layer shakes and glows red for a moment.
+    void startCrashFlash();
+    // Once per race frame: popups age and go, the crash flash dies away, the clock shows the last
+    // 30 seconds (red in the last 10).
+    void stepFeedback();
+    std::vector<std::string> scorePopupTexts() const;
 
     // --- the strip walk (race/strip_walk.cpp) --------------------------------------------------
     void walkStrips(long tile, int subStep);

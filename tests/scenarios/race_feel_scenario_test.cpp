@@ -76,3 +76,17 @@ TEST(RaceFeelRun, QualityOnDrawsTheRaceWithSmoothFiltering) {
     EXPECT_GT(coloursOn.size(), coloursOff.size());
     for (SDL_Surface* s : {a, b, on, off}) SDL_FreeSurface(s);
 }
+
+TEST(RaceFeelRun, AnOvertakeShowsItsPopupInTheFrameItScores) {
+    const auto dir = freshDir("popup");
+    const std::string common = "--headless --race 11 --autopilot --seed 1 --dump-state --save-dir '" + dir.string() + "' 2>/dev/null";
+    const auto scored = lastJson(runGame(common + " --until comboCount=1").out);
+    ASSERT_EQ(scored["raceStats"]["overtakeScore"], 100);
+    EXPECT_EQ(scored["scorePopups"], nlohmann::json::array({"+100"}));
+    const long frame = scored["frame"].get<long>();
+    const auto before = lastJson(runGame(common + " --frames " + std::to_string(frame - 1)).out);
+    EXPECT_EQ(before["raceStats"]["overtakeScore"], 0);
+    EXPECT_TRUE(before["scorePopups"].empty());
+    const auto gone = lastJson(runGame(common + " --frames " + std::to_string(frame + 30)).out);
+    for (const auto& text : gone["scorePopups"]) EXPECT_NE(text, "+100");  // about a second later
+}
