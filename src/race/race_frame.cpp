@@ -27,6 +27,7 @@ void Game::onRaceFrame() {
     if (auto bar = hud.childByName("nitroBar"))
         bar->setScaleX(static_cast<double>(rider.nitro) / rider.nitroMax);
     if (auto flame = scene.playerBike->childByName("nitro")) flame->setVisible(rider.nitroActive);
+    stepFeedback();
 
     // 2. Weather: rain falls on "city1" only.
     if (track.trackTheme == "city1") stepRain();

@@ -211,6 +211,7 @@ void Game::riderOffRoadWork() {
         switchEngineLoop("EngineAccelSound");
         r.engineSoundState = "accelerate";
         playEffect("CrashSound");
+        startCrashFlash();
     }
 }
 

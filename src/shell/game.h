@@ -13,6 +13,7 @@
 #include "platform/runtime.h"
 #include "platform/services/ad_service.h"
 #include "platform/store/key_value_store.h"
+#include "race/race_feedback.h"
 #include "race/race_scene.h"
 #include "race/race_state.h"
 #include "shell/front_screens.h"
@@ -39,6 +40,7 @@ public:
     RaceState race;
     RaceScene scene;
     RaceStats raceStats;
+    RaceFeedback feedback;
     Upgrades upgrades;
     CareerRecord career;
     CareerProgress progress;
@@ -129,6 +131,20 @@ public:
     void putHudMessage(std::shared_ptr<platform::Clip> clip);
     void clearHudMessage();
 
+    // --- feedback: score popups, the crash flash, the clock (race/race_feedback.cpp) -------------
+    // Shows an overtake's points (and the combo step from the second overtake of a combo) under
+    // the position box, for about a second.
+    // Makes the popups a race can show at once before it starts, so showing one allocates nothing.
+    void prepareScorePopups();
+    void showScorePopup(int points, int combo);
+    void layoutScorePopups();
+    // The bike layer shakes and glows red for a moment.
+    void startCrashFlash();
+    // Once per race frame: popups age and go, the crash flash dies away, the clock shows the last
+    // 30 seconds (red in the last 10).
+    void stepFeedback();
+    std::vector<std::string> scorePopupTexts() const;
+
     // --- the strip walk (race/strip_walk.cpp) --------------------------------------------------
     void walkStrips(long tile, int subStep);
     // Strip-0 finish test: the line ends the race once the progress bar is over 100 px wide.
@@ -171,8 +187,10 @@ public:
     void switchEngineLoop(std::string_view cue, double startMs = 0);
     void onRaceKeyDown(int keyCode);
     void onRaceKeyUp(int keyCode);
-    // Puts the race key handlers on the stage / takes them off (harmless when already so).
+    // Puts the race key handlers on the stage / takes them off (harmless when already so). Putting
+    // them on also takes over the race keys the stage holds down at that moment.
     void addRaceKeys();
+    void syncHeldRaceKeys();
     void removeRaceKeys();
 
     // --- race start and end (tracks/race_end.cpp) ------------------------------------------------
@@ -280,6 +298,9 @@ public:
     bool offRoadTimerWasRunning = false;
     bool nitroTimerWasRunning = false;
     int qualityOption = 1;   // 1 "off", 2 "on"
+    // The rendering quality races are drawn at: high (smooth filtering) with the quality option
+    // "on", low (nearest) with "off".
+    platform::RenderQuality raceRenderQuality() const;
     int weatherLevel = 4;    // 1..4, the amount of rain on "city1"
 
     // --- shell (shell/screen_change.cpp, shell/services.cpp) -------------------------------------
