@@ -50,6 +50,7 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
     if (options.fullScreen) s->runtime_->stage().setDisplayState(*options.fullScreen ? platform::DisplayState::FullScreen : platform::DisplayState::Normal);
     s->game_ = std::make_unique<game::Game>(*s->runtime_, *s->audio_, s->ads_);
     game::Game& g = *s->game_;
+    g.setPadRumble(s->backend_.get());
 
     g.loadCareer(options.saveDir.value_or(platform::defaultSaveDir()));
 
@@ -100,6 +101,23 @@ void Session::deliver(const platform::InputEvent& e) {
         case Kind::Activate: stage.activate(); break;
         case Kind::Deactivate: stage.deactivate(); break;
         case Kind::Quit: quit_ = true; break;
+        case Kind::FingerDown: stage.fingerDown(e.fingerId, e.stage); break;
+        case Kind::FingerMove: stage.fingerMove(e.fingerId, e.stage); break;
+        case Kind::FingerUp: stage.fingerUp(e.fingerId, e.stage); break;
+        case Kind::PadAdded: stage.padAdded(e.padId); break;
+        case Kind::PadRemoved: stage.padRemoved(e.padId); break;
+        case Kind::PadChange: stage.padChange(e.padId, e.padControl, e.padValue); break;
+        case Kind::ScriptedPad: {
+            std::string error;
+            if (backend_->setScriptedPad(e.padControl, e.padValue, error)) {
+                scriptedPadMoved_ = true;
+            } else if (!scriptedPadFailed_) {
+                std::cerr << "motorcycle: " << error << "\n";
+                scriptedPadFailed_ = true;
+                exitCode_ = 1;
+            }
+            break;
+        }
     }
 }
 
@@ -107,6 +125,14 @@ void Session::frame() {
     const long number = static_cast<long>(runtime_->clock().frames()) + 1;
     while (nextScripted_ < script_.events.size() && script_.events[nextScripted_].frame <= number)
         deliver(script_.events[nextScripted_++].event);
+    // What the script did to the stand-in controller comes back through the controller code now,
+    // in the frame the script names.
+    if (scriptedPadMoved_) {
+        scriptedPadMoved_ = false;
+        padInput_.clear();
+        backend_->pollInput(padInput_);
+        for (const auto& e : padInput_) deliver(e);
+    }
     if (autopilot_) autopilot_->drive(runtime_->stage());
     try {
         runtime_->step();

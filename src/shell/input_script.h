@@ -11,6 +11,10 @@ namespace game {
 //   keydown CODE | keyup CODE | key CODE (down, then up on the next frame)
 //   press X Y | release X Y | move X Y       (stage coordinates)
 //   activate | deactivate | appkey back|menu
+//   finger down|move|up ID X Y               (a finger of a touch screen, stage coordinates)
+//   pad CONTROL VALUE                        (the stand-in controller: a button 1/0, a stick
+//                                             axis -1..1, a trigger 0..1; "a", "dpleft",
+//                                             "leftx", "righttrigger", ...)
 struct ScriptedInput {
     long frame = 0;  // the frame before which the event is delivered (frames count from 1)
     platform::InputEvent event;

@@ -114,6 +114,41 @@ bool Stage::appKey(AppKey key) {
     return !e.defaultPrevented();
 }
 
+void Stage::fingerDown(std::int64_t id, Point p) { dispatchFinger(EventType::FingerDown, id, p); }
+void Stage::fingerMove(std::int64_t id, Point p) { dispatchFinger(EventType::FingerMove, id, p); }
+void Stage::fingerUp(std::int64_t id, Point p) { dispatchFinger(EventType::FingerUp, id, p); }
+
+void Stage::dispatchFinger(EventType type, std::int64_t id, Point p) {
+    Event e;
+    e.type = type;
+    e.fingerId = id;
+    e.stage = p;
+    dispatchToStage(e);
+}
+
+void Stage::padAdded(int padId) {
+    Event e;
+    e.type = EventType::PadAdded;
+    e.padId = padId;
+    dispatchToStage(e);
+}
+
+void Stage::padRemoved(int padId) {
+    Event e;
+    e.type = EventType::PadRemoved;
+    e.padId = padId;
+    dispatchToStage(e);
+}
+
+void Stage::padChange(int padId, PadControl control, double value) {
+    Event e;
+    e.type = EventType::PadChange;
+    e.padId = padId;
+    e.padControl = control;
+    e.padValue = value;
+    dispatchToStage(e);
+}
+
 void Stage::activate() {
     active_ = true;
     Event e;

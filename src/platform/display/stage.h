@@ -11,8 +11,8 @@ enum class DisplayState { Normal, FullScreen };
 
 // The root of the display tree: 640x480 stage units, x to the right, y downwards. It receives the
 // platform's input in stage coordinates and turns it into display events: pointer events go to the
-// topmost object that takes input and bubble to its ancestors and the stage; key, frame,
-// activation and full-screen events go to the stage's own listeners.
+// topmost object that takes input and bubble to its ancestors and the stage; key, finger,
+// controller, frame, activation and full-screen events go to the stage's own listeners.
 class Stage : public DisplayObject {
 public:
     static constexpr double kWidth = 640;
@@ -28,6 +28,13 @@ public:
     void keyUp(int keyCode);
     // Dispatches an AppKey event; returns true when no listener cancelled the default action.
     bool appKey(AppKey key);
+    // Fingers in stage coordinates; ids are the device's.
+    void fingerDown(std::int64_t id, Point stagePoint);
+    void fingerMove(std::int64_t id, Point stagePoint);
+    void fingerUp(std::int64_t id, Point stagePoint);
+    void padAdded(int padId);
+    void padRemoved(int padId);
+    void padChange(int padId, PadControl control, double value);
     void activate();
     void deactivate();
     bool active() const { return active_; }
@@ -60,6 +67,7 @@ public:
 private:
     void dispatchPointer(EventType type, DisplayObject* target, Point stagePoint);
     void dispatchToStage(Event& event);
+    void dispatchFinger(EventType type, std::int64_t id, Point stagePoint);
     void updateHover(Point stagePoint);
     void collectObjects(DisplayObject& object);
 
