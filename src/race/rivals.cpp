@@ -124,6 +124,7 @@ void Game::placeVehiclesOnStrip(int stripIndex, char curveDigit, char hillDigit,
         race.comboCount = 0;
         crashCooldown.start();
         playEffect("CrashSound");
+        rumblePad(0.8, 300);
         ++raceStats.crashes;
         switchEngineLoop("EngineAccelSound");
         rider.engineSoundState = "accelerate";

@@ -3,7 +3,8 @@
 namespace game {
 
 Game::Game(platform::Runtime& runtime, platform::AudioDevice& audio, platform::AdService& ads)
-    : raceClock(runtime.timers().createTimer(1000)),
+    : controls([this](int keyCode, bool down) { sendControlKey(keyCode, down); }),
+      raceClock(runtime.timers().createTimer(1000)),
       countdownTimer(runtime.timers().createTimer(1000)),
       topSpeedTimer(runtime.timers().createTimer(1000)),
       offRoadTimer(runtime.timers().createTimer(3000)),
@@ -32,6 +33,7 @@ Game::Game(platform::Runtime& runtime, platform::AudioDevice& audio, platform::A
     // In the background the whole mix is silenced; loops keep running unheard.
     stageListeners_.push_back(stage.addEventListener(platform::EventType::Deactivate, [this](platform::Event&) { audio_.setMasterVolume(0); }));
     stageListeners_.push_back(stage.addEventListener(platform::EventType::Activate, [this](platform::Event&) { audio_.setMasterVolume(1); }));
+    listenForControls();
     // The bike is made once and moved into every race scene.
     scene.playerBike = runtime.clips().create("PlayerBike");
 }

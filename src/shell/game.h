@@ -13,6 +13,7 @@
 #include "platform/store/key_value_store.h"
 #include "race/race_scene.h"
 #include "race/race_state.h"
+#include "shell/controls_state.h"
 #include "tracks/track_state.h"
 
 namespace game {
@@ -41,6 +42,7 @@ public:
     CareerProgress progress;
     VolumeLevels volumes;
     BetState bet;
+    Controls controls;
     std::string currentScreen;  // "mainMenu", "chooseTrack", "instructions", "credits" or "play"
 
     // Timers of the race, made once with the game and never remade.
@@ -111,6 +113,9 @@ public:
     // --- the rider (race/rider.cpp) ------------------------------------------------------------
     void updateRider();
     void applyLeanPose();
+    // Draws the camera bank: worldLayer and the bike's shadow turn by the bank times the tilt
+    // setting.
+    void showBank();
     // Strip-0 work: returns how far the bike rose this frame (bike y before - after), which the
     // background follows.
     double riderJumpWork(char hillDigit, char previousHillDigit);
@@ -197,6 +202,22 @@ public:
     void onStageKeyDown(platform::Event& event);
     void toggleFullScreen();
     void leaveFullScreen();
+
+    // --- controller, touch and attention (shell/controls.cpp) -----------------------------------
+    void listenForControls();
+    // A key press or release as the keyboard would make it, for the controller and touch.
+    void sendControlKey(int keyCode, bool down);
+    // In a race that is running or counting down, with nothing over it.
+    bool ridingNow() const;
+    void updatePadMode();
+    void onFinger(platform::Event& event);
+    // Puts the touch controls into the race HUD once the run has seen a touch.
+    void showTouchControls();
+    void setPadRumble(platform::PadRumble* rumble);
+    // A short rumble of the controller that plays, strength 0..1.
+    void rumblePad(double strength, int milliseconds);
+    // Losing the window's focus or going to the background pauses a race that is on.
+    void pauseOnFocusLoss();
 
     // --- save game (career/save_game.cpp) --------------------------------------------------------
     // Opens the store "motorCycle_userData" in `saveDir` (made when missing) and loads the career

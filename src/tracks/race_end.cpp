@@ -16,6 +16,8 @@ void Game::startRace() {
     raceClock.start();
     raceClockHandler_ = raceClock.addTickHandler([this] { onRaceClockTick(); });
     addRaceKeys();
+    // A countdown that ran out while the game was in the background starts the race paused.
+    if (!runtime_.stage().active()) pauseOnFocusLoss();
 }
 
 void Game::addRaceKeys() {
