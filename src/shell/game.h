@@ -227,6 +227,11 @@ public:
     // Writes every career key in table order as one transaction, written through at once. A
     // failed write is logged and ignored; the next save writes the whole state again.
     void saveCareer();
+    // Writes only the settings (detail, weather, quality, camera tilt, key bindings), at once,
+    // when the player changes one: they stay without waiting for the next save of the career.
+    void saveSettings();
+    void loadKeyBindings();
+    void writeKeyBindings();
     std::unique_ptr<platform::KeyValueStore> saveStore;
 
     // --- sound (shell/sound.cpp) ----------------------------------------------------------------

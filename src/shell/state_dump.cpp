@@ -69,6 +69,14 @@ nlohmann::json dumpObject(const Game& g, long frame) {
     j["lastRaceScore"] = g.lastRaceScore;
     j["paused"] = g.pausePanel != nullptr;
     j["weatherLevel"] = g.weatherLevel;
+    j["qualityOption"] = g.qualityOption;
+    j["cameraTilt"] = g.controls.cameraTilt;
+    j["keyBindings"] = g.controls.keyBindings.codes();
+    j["touchControls"] = g.controls.touch.shown();
+    j["padPlaying"] = g.controls.pad.playingPad() >= 0;
+    j["padRumbles"] = g.controls.rumbles;
+    j["worldRotation"] = g.scene.worldLayer ? g.scene.worldLayer->rotation() : 0.0;
+    j["bank"] = g.rider.bank;
     return j;
 }
 

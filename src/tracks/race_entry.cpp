@@ -35,7 +35,8 @@ void Game::goTrackSelectToRace() {
     playEffect("WhooshSound");
     changeScreen(
         [this] {
-            runtime_.stage().setQuality(platform::RenderQuality::Low);
+            // A race draws at the quality option: low unless the player turned it on.
+            runtime_.stage().setQuality(qualityOption == 2 ? platform::RenderQuality::High : platform::RenderQuality::Low);
             setupRace();
         },
         {});

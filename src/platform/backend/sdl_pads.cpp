@@ -1,6 +1,7 @@
 #include "platform/backend/sdl_pads.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace platform {
@@ -15,6 +16,16 @@ static_assert(static_cast<int>(PadAxis::TriggerRight) == SDL_CONTROLLER_AXIS_TRI
 static_assert(static_cast<int>(PadAxis::Count) == SDL_CONTROLLER_AXIS_MAX);
 
 constexpr double kAxisFull = 32767;
+
+bool isTrigger(int axis) { return axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT; }
+
+// The stand-in's raw joystick value for a control value: sticks -1..1 over the whole range;
+// triggers 0..1 over the whole range too, from -32768 (released), as SDL maps a joystick axis
+// onto a trigger.
+Sint16 rawAxis(int axis, double value) {
+    if (isTrigger(axis)) return static_cast<Sint16>(std::lround(-32768 + std::clamp(value, 0.0, 1.0) * 65535));
+    return static_cast<Sint16>(std::lround(std::clamp(value, -1.0, 1.0) * kAxisFull));
+}
 
 }  // namespace
 
@@ -115,6 +126,9 @@ bool SdlPads::attachStandIn(std::string& error) {
         return false;
     }
     standIn_.reset(SDL_JoystickOpen(standInDevice_));
+    // Triggers at rest, like a real pad's.
+    for (int axis : {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT})
+        if (standIn_) SDL_JoystickSetVirtualAxis(standIn_.get(), axis, rawAxis(axis, 0));
     SDL_GameController* controller = standIn_ ? SDL_GameControllerOpen(standInDevice_) : nullptr;
     if (!controller) {
         error = std::string("cannot open the scripted controller: ") + SDL_GetError();
@@ -133,10 +147,8 @@ bool SdlPads::attachStandIn(std::string& error) {
 
 bool SdlPads::setStandIn(PadControl control, double value, std::string& error) {
     if (!standIn_ && !attachStandIn(error)) return false;
-    const int result = control.isAxis
-                           ? SDL_JoystickSetVirtualAxis(standIn_.get(), control.index,
-                                                        static_cast<Sint16>(std::clamp(value, -1.0, 1.0) * kAxisFull))
-                           : SDL_JoystickSetVirtualButton(standIn_.get(), control.index, value >= 0.5 ? 1 : 0);
+    const int result = control.isAxis ? SDL_JoystickSetVirtualAxis(standIn_.get(), control.index, rawAxis(control.index, value))
+                                      : SDL_JoystickSetVirtualButton(standIn_.get(), control.index, value >= 0.5 ? 1 : 0);
     if (result != 0) {
         error = std::string("scripted controller: ") + SDL_GetError();
         return false;
