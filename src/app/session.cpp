@@ -1,5 +1,7 @@
 #include "app/session.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <random>
 
@@ -8,6 +10,15 @@
 namespace app {
 
 namespace {
+
+// Addresses of outside pages come from the environment; without them the buttons are hidden.
+game::ShellConfig shellConfig(const game::CommandLine& options) {
+    game::ShellConfig config;
+    config.saveDir = options.saveDir.value_or(platform::defaultSaveDir());
+    if (const char* url = std::getenv("MOTORCYCLE_SPONSOR_URL")) config.sponsorPageUrl = url;
+    if (const char* url = std::getenv("MOTORCYCLE_PROMO_URL")) config.promoPageUrl = url;
+    return config;
+}
 
 constexpr int kMaxFramesPerPass = 4;  // a stall must not spiral
 // A headless run waiting for --until gives up after this many frames (20 minutes of game time).
@@ -23,9 +34,9 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
     s->clips_ = std::make_shared<platform::ClipLibrary>(std::move(*clips));
 
     if (options.scriptFile) {
-        s->script_ = game::loadInputScript(*options.scriptFile);
-        if (!s->script_.ok()) {
-            error = "usage: --script " + *options.scriptFile + ": " + s->script_.error;
+        s->scriptInput_ = game::loadInputScript(*options.scriptFile);
+        if (!s->scriptInput_.ok()) {
+            error = "usage: --script " + *options.scriptFile + ": " + s->scriptInput_.error;
             return nullptr;
         }
     }
@@ -38,47 +49,89 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
         s->backend_ = platform::createSdlBackend(backendOptions, s->clips_->atlas(), error);
         if (!s->backend_) return nullptr;
     }
-    // Headless runs are silent; a window run plays through the audio device when one opens.
+    // Headless runs are silent; a window run plays through the audio device when one opens. The
+    // device starts empty: its cues are made and loaded while the preloader shows.
     if (!options.headless) {
         std::string audioError;
-        s->audio_ = platform::createSdlAudio(game::buildSoundBank(soundDir), audioError);
+        s->audio_ = platform::createSdlAudio(game::buildSoundBank(soundDir, game::SoundParts::None), audioError);
         if (!s->audio_) std::cerr << "motorcycle: no sound: " << audioError << "\n";
     }
+    const bool deviceOpen = s->audio_ != nullptr;
     if (!s->audio_) s->audio_ = std::make_unique<platform::SilentAudio>();
     const auto clockMode = options.headless ? platform::Clock::Mode::Virtual : platform::Clock::Mode::Real;
     s->runtime_ = std::make_unique<platform::Runtime>(clockMode, s->clips_, options.seed.value_or(std::random_device{}()));
+    s->queuePackage(deviceOpen ? soundDir : std::optional<std::string>{});
     if (options.fullScreen) s->runtime_->stage().setDisplayState(*options.fullScreen ? platform::DisplayState::FullScreen : platform::DisplayState::Normal);
     s->game_ = std::make_unique<game::Game>(*s->runtime_, *s->audio_, s->ads_);
     game::Game& g = *s->game_;
+    g.config = shellConfig(options);
     g.setPadRumble(s->backend_.get());
 
-    g.loadCareer(options.saveDir.value_or(platform::defaultSaveDir()));
-
-    // Until the menus exist every run goes into a race: --race SLOT, or the last track chosen.
-    // --race skips the first-race help, as if it had been seen.
-    if (options.raceSlot) {
-        g.track.currentTrack = *options.raceSlot;
-        g.career.firstRaceHelpPending = false;
-    } else if (!g.progress.unlockedTracks[static_cast<std::size_t>(g.track.currentTrack - 1)]) {
-        // The last chosen track is still locked (a new career's default): race the first open one.
-        for (std::size_t i = 0; i < g.progress.unlockedTracks.size(); ++i)
-            if (g.progress.unlockedTracks[i]) {
-                g.track.currentTrack = static_cast<int>(i) + 1;
-                break;
-            }
+    if (options.untilField && !g.hasStateField(*options.untilField)) {
+        error = "usage: --until: the state dump has no field '" + *options.untilField + "'";
+        return nullptr;
     }
-    if (options.betKind) {
-        const game::TrackRow& row = game::trackTable()[static_cast<std::size_t>(g.track.currentTrack - 1)];
-        if (row.rival.empty()) {
-            error = "usage: --bet: track " + std::to_string(g.track.currentTrack) + " has no rival to bet against";
+    for (const game::ScriptedInput& line : s->scriptInput_.events)
+        if (line.action == game::ScriptedInput::Action::Wait && !g.hasStateField(line.name)) {
+            error = "usage: --script line " + std::to_string(line.line) + ": the state dump has no field '" + line.name + "'";
             return nullptr;
         }
-        g.bet.betRival = std::string(row.rival);
-        g.bet.betAmount = game::wholeNumber(row.bet) * (*options.betKind == "double" ? 2 : 1);
+    s->script_ = game::ScriptRunner(std::move(s->scriptInput_));
+
+    if (options.raceSlot) {
+        // Straight into a race, as if the menus had chosen it and its first-race help been seen.
+        g.startWithoutMenus();
+        g.loadCareer(g.config.saveDir);
+        g.track.currentTrack = *options.raceSlot;
+        g.career.firstRaceHelpPending = false;
+        if (options.betKind) {
+            const game::TrackRow& row = game::trackTable()[static_cast<std::size_t>(g.track.currentTrack - 1)];
+            if (row.rival.empty()) {
+                error = "usage: --bet: track " + std::to_string(g.track.currentTrack) + " has no rival to bet against";
+                return nullptr;
+            }
+            g.bet.betRival = std::string(row.rival);
+            g.bet.betAmount = game::wholeNumber(row.bet) * (*options.betKind == "double" ? 2 : 1);
+        }
+        g.loadTrack();
+    } else if (options.betKind) {
+        error = "usage: --bet needs --race SLOT";
+        return nullptr;
     }
-    g.loadTrack();
     if (options.autopilot) s->autopilot_.emplace(*s->game_);
     return s;
+}
+
+void Session::queuePackage(const std::optional<std::string>& soundDir) {
+    platform::PackageLoader& loader = runtime_->loader();
+    // First the art of the screens that follow the preloader, so the intro and the menus never
+    // wait for a page; then the sounds.
+    static constexpr std::string_view kFrontDoorClasses[] = {"IntroClip",        "Transition1",      "Transition2",
+                                                             "MainMenuScreen",   "InstructionsPanel", "CreditsPanel",
+                                                             "TrackSelectScreen"};
+    for (int page : clips_->pagesOf(kFrontDoorClasses)) {
+        const std::string& path = clips_->atlas().pages[static_cast<std::size_t>(page)].path;
+        std::error_code ec;
+        const auto bytes = std::filesystem::file_size(path, ec);
+        loader.add("art page " + path, ec ? 0 : bytes, [this, page] { backend_->preparePage(page); });
+    }
+    if (!soundDir) return;
+    // The menu's music first: the main menu starts it.
+    std::vector<const game::SoundCue*> cues;
+    for (const game::SoundCue& cue : game::soundCues()) cues.push_back(&cue);
+    std::stable_partition(cues.begin(), cues.end(), [](const game::SoundCue* c) { return c->name == "MenuMusic"; });
+    for (const game::SoundCue* cue : cues) {
+        const std::string what = "sound " + std::string(cue->name);
+        if (cue->kind == game::CueKind::Music) {
+            const std::string path = (std::filesystem::path(*soundDir) / cue->file).string();
+            std::error_code ec;
+            const auto bytes = std::filesystem::file_size(path, ec);
+            loader.add(what, ec ? 0 : bytes, [this, name = cue->name, path] { audio_->addMusic(name, path); });
+        } else {
+            const auto bytes = static_cast<std::uint64_t>(cue->seconds * 44100 * 2);
+            loader.add(what, bytes, [this, name = cue->name] { audio_->addEffect(name, game::renderCue(name)); });
+        }
+    }
 }
 
 Session::~Session() {
@@ -123,8 +176,12 @@ void Session::deliver(const platform::InputEvent& e) {
 
 void Session::frame() {
     const long number = static_cast<long>(runtime_->clock().frames()) + 1;
-    while (nextScripted_ < script_.events.size() && script_.events[nextScripted_].frame <= number)
-        deliver(script_.events[nextScripted_++].event);
+    if (!script_.beforeFrame(number, *game_, [this](const platform::InputEvent& e) { deliver(e); })) {
+        std::cerr << "motorcycle: " << script_.error() << "\n";
+        exitCode_ = 3;
+        quit_ = true;
+        return;
+    }
     // What the script did to the stand-in controller comes back through the controller code now,
     // in the frame the script names.
     if (scriptedPadMoved_) {
@@ -174,7 +231,7 @@ int Session::run() {
     } else {
         const double frameMs = platform::Clock::kFrameMs;
         double last = runtime_->clock().nowMs();
-        double owed = 0;
+        double owed = frameMs;  // the first frame runs at once: the first picture is the game's
         while (!finished()) {
             input_.clear();
             backend_->pollInput(input_);

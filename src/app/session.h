@@ -15,6 +15,7 @@
 #include "shell/command_line.h"
 #include "shell/game.h"
 #include "shell/input_script.h"
+#include "shell/script_runner.h"
 #include "shell/sound_bank.h"
 
 namespace app {
@@ -48,8 +49,12 @@ private:
     std::unique_ptr<platform::Runtime> runtime_;
     std::unique_ptr<game::Game> game_;
     std::optional<game::Autopilot> autopilot_;
-    game::InputScript script_;
-    std::size_t nextScripted_ = 0;
+    // Queues the loading of the package: the front door's art pages, then the sounds from
+    // `soundDir` when there is a device to play them.
+    void queuePackage(const std::optional<std::string>& soundDir);
+
+    game::InputScript scriptInput_;
+    game::ScriptRunner script_;
     platform::DrawList drawList_;
     platform::DrawListBuilder drawBuilder_;
     std::vector<platform::InputEvent> input_;

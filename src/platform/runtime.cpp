@@ -11,6 +11,7 @@ Runtime::Runtime(Clock::Mode clockMode, std::shared_ptr<const ClipLibrary> clips
       random_(seed) {}
 
 void Runtime::step() {
+    if (!loader_.complete()) loader_.step(clock_.mode() == Clock::Mode::Virtual ? 0 : kLoadBudgetMs);
     clock_.advanceFrame();
     const double now = clock_.nowMs();
     timers_.update(now);

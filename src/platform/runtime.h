@@ -7,13 +7,15 @@
 #include "platform/anim/timer.h"
 #include "platform/anim/tweener.h"
 #include "platform/assets/clip_library.h"
+#include "platform/assets/package_loader.h"
 #include "platform/display/stage.h"
 #include "platform/random.h"
 
 namespace platform {
 
 // The services of the display runtime that the game uses, owned together so that they share one
-// clock: the stage, the timers, the tweens, the clip library and the random numbers. The main loop
+// clock: the stage, the timers, the tweens, the clip library, the package loader and the random
+// numbers. The main loop
 // (or a test) calls `step` once per game frame.
 class Runtime {
 public:
@@ -28,9 +30,14 @@ public:
     Tweener& tweener() { return tweener_; }
     const ClipLibrary& clips() const { return *clips_; }
     Random& random() { return random_; }
+    PackageLoader& loader() { return loader_; }
 
-    // One game frame, in this order: the clock moves on by a frame, due timer ticks fire, tweens
-    // move, playing clips advance and the stage's EnterFrame listeners run.
+    // Milliseconds of loading work per frame on the real clock. On the virtual clock every frame
+    // loads exactly one job, so headless runs take the same frames on every machine.
+    static constexpr double kLoadBudgetMs = 12;
+
+    // One game frame, in this order: queued loading work, the clock moves on by a frame, due timer
+    // ticks fire, tweens move, playing clips advance and the stage's EnterFrame listeners run.
     void step();
 
 private:
@@ -40,6 +47,7 @@ private:
     std::shared_ptr<const ClipLibrary> clips_;
     std::shared_ptr<Stage> stage_;
     Random random_;
+    PackageLoader loader_;
 };
 
 }  // namespace platform

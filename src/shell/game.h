@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "career/career_state.h"
@@ -14,6 +15,7 @@
 #include "race/race_scene.h"
 #include "race/race_state.h"
 #include "shell/controls_state.h"
+#include "shell/front_screens.h"
 #include "tracks/track_state.h"
 
 namespace game {
@@ -43,7 +45,7 @@ public:
     VolumeLevels volumes;
     BetState bet;
     Controls controls;
-    std::string currentScreen;  // "mainMenu", "chooseTrack", "instructions", "credits" or "play"
+    std::string currentScreen = "mainMenu";  // "mainMenu", "chooseTrack", "instructions", "credits" or "play"
 
     // Timers of the race, made once with the game and never remade.
     platform::Timer& raceClock;
@@ -53,8 +55,47 @@ public:
     platform::Timer& nitroTimer;
     platform::Timer& crashCooldown;
 
-    // The game object's own display: every screen, panel and the race scene live in it.
-    std::shared_ptr<platform::DisplayObject> root;
+    // The game object's own display, a clip of four frames: every screen, panel and the race
+    // scene live in it, each new one on top. It waits on frame 1 while the package loads and
+    // plays on to frame 4, where it stops, once the load is complete.
+    std::shared_ptr<platform::Clip> root;
+    ShellConfig config;
+
+    // --- start-up (shell/startup.cpp) -------------------------------------------------------------
+    // The loader step runs every frame from `init` on: the preloader while the package loads,
+    // then the intro; at the intro's end `startGame` makes the lasting objects, loads the career
+    // and shows the main menu.
+    void init();
+    void onLoaderFrame();
+    void runPreloader();
+    void onLoadProgress();
+    void onLoadComplete();
+    void closePreloader();
+    void playGameFrames();
+    void startIntro();
+    void onIntroFrame();
+    void startGame();
+    // The direct way into a race for tests and tools: the package is loaded at once and the
+    // loader step ends, without preloader, intro or menus. The career is loaded by the caller.
+    void startWithoutMenus();
+    StartupState startup;
+
+    // --- main menu and its panels (shell/main_menu.cpp, shell/info_panels.cpp) -------------------
+    void showMainMenu();
+    void onMainMenuPress(platform::Point stagePoint);
+    void enableMainMenu();
+    void onVolumeOver();
+    void onVolumeOut();
+    void onVolumePress();
+    void onVolumeDrag(platform::Point stagePoint);
+    void onVolumeRelease();
+    void openInstructions();
+    void closeInstructions();
+    void openCredits();
+    void closeCredits();
+    MainMenuScreen mainMenu;
+    InfoPanel instructionsPanel;
+    InfoPanel creditsPanel;
 
     // --- track loading (tracks/track_loader.cpp) -----------------------------------------------
     // Sets theme, codes and time limit from `track.currentTrack`, zeroes the race time, then shows
@@ -150,6 +191,15 @@ public:
     void returnFromRace();
     std::shared_ptr<platform::Clip> timeOutScreen;
 
+    // --- track selection (career/track_select.cpp) -----------------------------------------------
+    void buildTrackSelect();
+    void enterTrackSelectFull();
+    void enterTrackSelectQuick();
+    void unwireTrackSelect();
+    // Takes the selection screen off the display and releases it (its handlers go with it).
+    void removeTrackSelect();
+    std::shared_ptr<platform::Clip> trackSelect;
+
     // --- results (career/results.cpp) -------------------------------------------------------------
     void checkBetAtFinish();
     void showResults();
@@ -194,9 +244,21 @@ public:
     // --- shell (shell/screen_change.cpp, shell/services.cpp) -------------------------------------
     // Closing transition, `swap` under cover, opening transition, then `arrive`.
     void changeScreen(std::function<void()> swap, std::function<void()> arrive);
+    void goMenuToTrackSelect();
+    void goTrackSelectToMenu();
+    std::shared_ptr<platform::Clip> transition1;  // the closing transition while it plays
+    std::shared_ptr<platform::Clip> transition2;  // the opening transition while it plays
     // Calls the advertising service; a failure is logged and the game carries on.
     void guardedAdCall(std::string_view what, const std::function<void()>& call);
     void openMoreGames();
+    void openSponsorPage();
+    // Whether the buttons leading to the more-games page, the sponsor's page or the promotional
+    // page have anywhere to go; hidden when not.
+    bool hasMoreGames() const;
+    bool hasSponsorPage() const;
+    bool hasPromoPage() const;
+    // Shows `button` only when `available`; a hidden button takes no presses.
+    static void offerButton(const std::shared_ptr<platform::DisplayObject>& button, bool available);
     // The phone's back key asks the advertising service to exit; its menu key shows an advert.
     // Both act on every screen and neither pauses a race.
     void onStageKeyDown(platform::Event& event);
@@ -250,6 +312,7 @@ public:
     std::string stateDump() const;
     // One field of the dump as text ("" when unknown), for --until.
     std::string stateField(const std::string& field) const;
+    bool hasStateField(const std::string& field) const;
 
 private:
     platform::Runtime& runtime_;
@@ -270,6 +333,7 @@ private:
         platform::ListenerId move = 0;
     };
     SliderDrag sliderDrag_;
+    std::pair<double, double> levelsAtPress_{};  // sound and music levels when a volume drag began
     platform::ListenerId raceFrameListener_ = 0;
     platform::ListenerId raceKeyDownListener_ = 0;
     platform::ListenerId raceKeyUpListener_ = 0;

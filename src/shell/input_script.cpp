@@ -28,6 +28,13 @@ InputScript parseInputScript(const std::string& text) {
             script.error = "line " + std::to_string(number) + ": expected a frame number";
             return script;
         }
+        auto push = [&](long at, const InputEvent& event) {
+            ScriptedInput input;
+            input.frame = at;
+            input.line = number;
+            input.event = event;
+            script.events.push_back(input);
+        };
         auto fail = [&](const std::string& why) {
             script.error = "line " + std::to_string(number) + ": " + why;
             return script;
@@ -36,33 +43,48 @@ InputScript parseInputScript(const std::string& text) {
         if (!(in >> verb)) return fail("missing event");
 
         InputEvent e;
-        if (verb == "keydown" || verb == "keyup" || verb == "key") {
+        ScriptedInput entry;
+        entry.frame = frame;
+        entry.line = number;
+        if (verb == "click") {
+            entry.action = ScriptedInput::Action::Click;
+            if (!(in >> entry.name)) return fail("click takes the name of an object");
+            script.events.push_back(entry);
+        } else if (verb == "wait") {
+            std::string condition;
+            const auto equals = (in >> condition) ? condition.find('=') : std::string::npos;
+            if (equals == std::string::npos || equals == 0) return fail("wait takes FIELD=VALUE");
+            entry.action = ScriptedInput::Action::Wait;
+            entry.name = condition.substr(0, equals);
+            entry.value = condition.substr(equals + 1);
+            script.events.push_back(entry);
+        } else if (verb == "keydown" || verb == "keyup" || verb == "key") {
             double code = 0;
             if (!readNumber(in, code) || code < 0 || code > 255 || code != static_cast<int>(code))
                 return fail("expected a key code 0-255");
             e.kind = verb == "keyup" ? InputEvent::Kind::KeyUp : InputEvent::Kind::KeyDown;
             e.keyCode = static_cast<int>(code);
-            script.events.push_back({frame, e});
+            push(frame, e);
             if (verb == "key") {
                 e.kind = InputEvent::Kind::KeyUp;
-                script.events.push_back({frame + 1, e});
+                push(frame + 1, e);
             }
         } else if (verb == "press" || verb == "release" || verb == "move") {
             if (!readNumber(in, e.stage.x) || !readNumber(in, e.stage.y)) return fail("expected X Y");
             e.kind = verb == "press"     ? InputEvent::Kind::PointerDown
                      : verb == "release" ? InputEvent::Kind::PointerUp
                                          : InputEvent::Kind::PointerMove;
-            script.events.push_back({frame, e});
+            push(frame, e);
         } else if (verb == "activate" || verb == "deactivate") {
             e.kind = verb == "activate" ? InputEvent::Kind::Activate : InputEvent::Kind::Deactivate;
-            script.events.push_back({frame, e});
+            push(frame, e);
         } else if (verb == "appkey") {
             std::string which;
             in >> which;
             if (which != "back" && which != "menu") return fail("appkey takes back or menu");
             e.kind = InputEvent::Kind::AppKey;
             e.appKey = which == "back" ? platform::AppKey::Back : platform::AppKey::Menu;
-            script.events.push_back({frame, e});
+            push(frame, e);
         } else if (verb == "finger") {
             std::string action;
             double id = 0;
@@ -74,7 +96,7 @@ InputScript parseInputScript(const std::string& text) {
                      : action == "up" ? InputEvent::Kind::FingerUp
                                       : InputEvent::Kind::FingerMove;
             e.fingerId = static_cast<std::int64_t>(id);
-            script.events.push_back({frame, e});
+            push(frame, e);
         } else if (verb == "pad") {
             std::string name;
             in >> name;
@@ -88,15 +110,21 @@ InputScript parseInputScript(const std::string& text) {
                 return fail(trigger ? "a trigger takes 0..1" : "a stick axis takes -1..1");
             e.kind = InputEvent::Kind::ScriptedPad;
             e.padControl = *control;
-            script.events.push_back({frame, e});
+            push(frame, e);
         } else {
             return fail("unknown event '" + verb + "'");
         }
         std::string extra;
         if (in >> extra) return fail("unexpected '" + extra + "'");
     }
-    std::stable_sort(script.events.begin(), script.events.end(),
-                     [](const ScriptedInput& a, const ScriptedInput& b) { return a.frame < b.frame; });
+    // Events between two holds run by frame; a hold keeps its place.
+    auto segment = script.events.begin();
+    while (segment != script.events.end()) {
+        const auto hold = std::find_if(segment, script.events.end(),
+                                       [](const ScriptedInput& s) { return s.action != ScriptedInput::Action::Event; });
+        std::stable_sort(segment, hold, [](const ScriptedInput& a, const ScriptedInput& b) { return a.frame < b.frame; });
+        segment = hold == script.events.end() ? hold : hold + 1;
+    }
     return script;
 }
 

@@ -15,13 +15,23 @@ namespace game {
 //   pad CONTROL VALUE                        (the stand-in controller: a button 1/0, a stick
 //                                             axis -1..1, a trigger 0..1; "a", "dpleft",
 //                                             "leftx", "righttrigger", ...)
+//   click NAME          from FRAME on, as soon as an object of that name can be pressed and is
+//                       topmost at its centre: a press and a release at its centre
+//   wait FIELD=VALUE    holds the script until the state dump's FIELD has that value
+// A click or a wait holds every line after it until it is done. Between two holds, events run
+// by their frame numbers (lines of one frame in file order).
 struct ScriptedInput {
-    long frame = 0;  // the frame before which the event is delivered (frames count from 1)
-    platform::InputEvent event;
+    enum class Action { Event, Click, Wait };
+    long frame = 0;  // the frame before which the line runs (frames count from 1)
+    int line = 0;    // the line of the script it came from
+    Action action = Action::Event;
+    platform::InputEvent event;  // Event
+    std::string name;            // Click: the object's name; Wait: the dump field
+    std::string value;           // Wait: the value waited for
 };
 
 struct InputScript {
-    std::vector<ScriptedInput> events;  // sorted by frame, in file order within a frame
+    std::vector<ScriptedInput> events;  // in the order they run
     std::string error;                  // "line N: ..." when the text is not a valid script
 
     bool ok() const { return error.empty(); }

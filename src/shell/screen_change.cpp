@@ -1,39 +1,76 @@
 // The one pattern of every change between full screens: a closing transition covers the stage,
 // the screens are swapped under it when it shows "finished", an opening transition uncovers the
-// new screen, and the arrival action runs when that one shows "finished".
+// new screen, and the arrival action runs when that one shows "finished". The starter takes the
+// input handlers of the screen being left off first, so a second press cannot start a second
+// change.
 
 #include "shell/game.h"
 
 namespace game {
 
+namespace {
+
+constexpr double kTransitionScale = 1.17;
+
+}  // namespace
+
 void Game::changeScreen(std::function<void()> swap, std::function<void()> arrive) {
     platform::Stage& stage = runtime_.stage();
-    auto closing = runtime_.clips().create("Transition1");
-    closing->setScale(1.17);
-    closing->setRotation(180);
-    closing->setPosition(640, 480);
-    root->addChild(closing);
+    // The closing transition is the opening one's placement turned half a turn about the
+    // stage centre (320, 240).
+    transition1 = runtime_.clips().create("Transition1");
+    transition1->setScale(kTransitionScale);
+    transition1->setRotation(180);
+    transition1->setPosition(640, 480);
+    root->addChild(transition1);
     stage.removeEventListener(transitionPoll_);
     transitionPoll_ = stage.addEventListener(
-        platform::EventType::EnterFrame, [this, closing, swap = std::move(swap), arrive = std::move(arrive)](platform::Event&) mutable {
-            if (closing->currentLabel() != "finished") return;
+        platform::EventType::EnterFrame, [this, swap = std::move(swap), arrive = std::move(arrive)](platform::Event&) mutable {
+            if (!transition1 || transition1->currentLabel() != "finished") return;
             platform::Stage& st = runtime_.stage();
             st.removeEventListener(transitionPoll_);
-            closing->removeFromParent();
+            transition1->removeFromParent();
+            transition1.reset();
             if (swap) swap();
-            auto opening = runtime_.clips().create("Transition2");
-            opening->setScale(1.17);
-            root->addChild(opening);
-            transitionPoll_ = st.addEventListener(platform::EventType::EnterFrame, [this, opening, arrive = std::move(arrive)](platform::Event&) {
-                if (opening->currentLabel() != "finished") return;
+            // In the same frame as the swap: the new screen is first seen under the opening one.
+            transition2 = runtime_.clips().create("Transition2");
+            transition2->setScale(kTransitionScale);
+            root->addChild(transition2);
+            transitionPoll_ = st.addEventListener(platform::EventType::EnterFrame, [this, arrive = std::move(arrive)](platform::Event&) {
+                if (!transition2 || transition2->currentLabel() != "finished") return;
                 platform::Stage& s = runtime_.stage();
                 s.removeEventListener(transitionPoll_);
                 transitionPoll_ = 0;
-                opening->removeFromParent();
+                transition2->removeFromParent();
+                transition2.reset();
                 s.setFocus(&s);
                 if (arrive) arrive();
             });
         });
+}
+
+void Game::goMenuToTrackSelect() {
+    // The menu's handlers are already off: its press handler took them when play was pressed.
+    changeScreen(
+        [this] {
+            if (mainMenu.clip) {
+                mainMenu.disable();
+                mainMenu.clip->removeFromParent();
+                mainMenu.clip.reset();
+            }
+            buildTrackSelect();
+        },
+        [this] { enterTrackSelectFull(); });
+}
+
+void Game::goTrackSelectToMenu() {
+    unwireTrackSelect();
+    changeScreen(
+        [this] {
+            removeTrackSelect();
+            showMainMenu();  // currentScreen is still "chooseTrack": the menu music runs on
+        },
+        {});
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "platform/services/web_page.h"
 #include "shell/game.h"
 
 namespace game {
@@ -26,6 +27,21 @@ void Game::onStageKeyDown(platform::Event& event) {
 
 void Game::openMoreGames() {
     guardedAdCall("more games", [this] { ads_.moreGames(); });
+}
+
+void Game::openSponsorPage() {
+    if (hasSponsorPage()) platform::openUrl(config.sponsorPageUrl);
+}
+
+bool Game::hasMoreGames() const { return ads_.hasMoreGames(); }
+bool Game::hasSponsorPage() const { return platform::isWebAddress(config.sponsorPageUrl); }
+bool Game::hasPromoPage() const { return platform::isWebAddress(config.promoPageUrl); }
+
+void Game::offerButton(const std::shared_ptr<platform::DisplayObject>& button, bool available) {
+    if (!button) return;
+    button->setVisible(available);
+    button->setTakesInput(available);
+    button->setChildrenTakeInput(available);
 }
 
 void Game::toggleFullScreen() {

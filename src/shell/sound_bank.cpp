@@ -389,8 +389,9 @@ std::vector<std::int16_t> renderCue(std::string_view name) {
     return platform::synth::toPcm16(cue->render());
 }
 
-platform::SoundSet buildSoundBank(const std::string& soundDir) {
+platform::SoundSet buildSoundBank(const std::string& soundDir, SoundParts parts) {
     platform::SoundSet set;
+    if (parts == SoundParts::None) return set;
     for (const SoundCue& cue : kCues) {
         if (cue.kind == CueKind::Music)
             set.musicFiles.emplace(cue.name, (std::filesystem::path(soundDir) / cue.file).string());

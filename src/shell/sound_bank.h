@@ -36,8 +36,13 @@ const SoundCue* findSoundCue(std::string_view name);
 // The cue as mono 16-bit PCM at 44.1 kHz; empty for music and for names that are no cue.
 std::vector<std::int16_t> renderCue(std::string_view name);
 
-// What the audio device is given: every synthesized cue rendered, every music cue as its file in
-// `soundDir`.
-platform::SoundSet buildSoundBank(const std::string& soundDir);
+enum class SoundParts {
+    All,   // every synthesized cue rendered, and the music
+    None,  // nothing yet: the cues are given to the device one by one while the game starts
+};
+
+// What the audio device is given: the synthesized cues rendered and every music cue as its file
+// in `soundDir`.
+platform::SoundSet buildSoundBank(const std::string& soundDir, SoundParts parts = SoundParts::All);
 
 }  // namespace game

@@ -2,16 +2,31 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/display/pressables.h"
 #include "shell/game.h"
 
 namespace game {
 
 namespace {
 
-nlohmann::json dumpObject(const Game& g, long frame) {
+nlohmann::json pressablesOf(platform::Stage& stage) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const platform::Pressable& p : platform::findPressables(stage))
+        list.push_back({{"name", p.name}, {"x", p.rect.x}, {"y", p.rect.y}, {"w", p.rect.width}, {"h", p.rect.height}});
+    return list;
+}
+
+nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     nlohmann::json j;
     j["frame"] = frame;
     j["currentScreen"] = g.currentScreen;
+    j["appState"] = g.startup.appState;
+    j["preloaderShown"] = g.startup.preloaderShown;
+    j["loadPercent"] = g.startup.loadPercent;
+    j["introPlaying"] = g.startup.intro != nullptr;
+    j["menuPanel"] = g.instructionsPanel.clip ? "instructions" : g.creditsPanel.clip ? "credits" : "";
+    j["transitioning"] = g.transition1 != nullptr || g.transition2 != nullptr;
+    j["pressables"] = pressablesOf(stage);
     j["racePhase"] = g.race.racePhase;
     j["currentTrack"] = g.track.currentTrack;
     j["trackTheme"] = g.track.trackTheme;
@@ -82,13 +97,19 @@ nlohmann::json dumpObject(const Game& g, long frame) {
 
 }  // namespace
 
-std::string Game::stateDump() const { return dumpObject(*this, static_cast<long>(runtime_.clock().frames())).dump(); }
+std::string Game::stateDump() const {
+    return dumpObject(*this, static_cast<long>(runtime_.clock().frames()), runtime_.stage()).dump();
+}
 
 std::string Game::stateField(const std::string& field) const {
-    const nlohmann::json j = dumpObject(*this, static_cast<long>(runtime_.clock().frames()));
+    const nlohmann::json j = dumpObject(*this, static_cast<long>(runtime_.clock().frames()), runtime_.stage());
     const auto it = j.find(field);
     if (it == j.end()) return "";
     return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
+bool Game::hasStateField(const std::string& field) const {
+    return dumpObject(*this, static_cast<long>(runtime_.clock().frames()), runtime_.stage()).contains(field);
 }
 
 }  // namespace game

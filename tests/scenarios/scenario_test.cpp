@@ -63,19 +63,25 @@ TEST(CommandLineRun, HeadlessScreenshotIsAStagePicture) {
     SDL_FreeSurface(image);
 }
 
-TEST(CommandLineRun, FirstRaceHelpPanelTakesSpaceThenTheRaceCountsDown) {
-    const auto dir = freshDir("help");
-    const auto script = dir / "help.txt";
-    std::ofstream(script) << "# the help panel shows first; space closes it\n40 key 32\n";
-    const auto before = runGame("--headless --frames 30 --dump-state --save-dir '" + dir.string() + "' 2>/dev/null");
-    ASSERT_EQ(before.exitCode, 0);
-    EXPECT_EQ(lastJson(before.out)["racePhase"], "");
-    const auto after = runGame("--headless --frames 400 --dump-state --script '" + script.string() + "' --save-dir '" +
-                               dir.string() + "' 2>/dev/null");
-    ASSERT_EQ(after.exitCode, 0);
-    const auto state = lastJson(after.out);
-    EXPECT_EQ(state["racePhase"], "race");
-    EXPECT_EQ(state["currentScreen"], "play");
+TEST(FrontDoor, AFreshSaveGoesThroughPreloaderAndIntroToTheMainMenu) {
+    const auto dir = freshDir("frontdoor");
+    const std::string common = "--headless --dump-state --save-dir '" + dir.string() + "' 2>/dev/null";
+    const auto loading = lastJson(runGame("--frames 2 " + common).out);
+    EXPECT_EQ(loading["currentScreen"], "mainMenu");  // from construction on
+    EXPECT_EQ(loading["appState"], 0);
+    EXPECT_TRUE(loading["preloaderShown"]);
+    EXPECT_LT(loading["loadPercent"], 100);
+    const auto intro = lastJson(runGame("--until introPlaying=true " + common).out);
+    EXPECT_EQ(intro["appState"], 1);
+    EXPECT_EQ(intro["loadPercent"], 100);
+    EXPECT_TRUE(intro["pressables"].empty());  // the intro has no skip control
+    const auto menu = lastJson(runGame("--frames 200 " + common).out);
+    std::set<std::string> names;
+    for (const auto& p : menu["pressables"]) names.insert(p["name"].get<std::string>());
+    for (const char* name : {"play_btn", "instructions_btn", "credits_btn", "volume_mc", "fullScreen_btn"})
+        EXPECT_TRUE(names.count(name)) << name;
+    // The desktop's advertising service has no more-games page and no sponsor page is set.
+    for (const char* name : {"moreGames_btn", "moreGames2_btn", "sponsor_btn"}) EXPECT_FALSE(names.count(name)) << name;
 }
 
 class EveryTrack : public ::testing::TestWithParam<int> {};

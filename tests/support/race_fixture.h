@@ -39,6 +39,7 @@ struct RaceFixture {
 
     // Builds the scene directly, as the transition's swap does; the countdown is running.
     void build(int slot) {
+        game->startWithoutMenus();
         game->track.currentTrack = slot;
         game->career.firstRaceHelpPending = false;
         game->loadTrackData();

@@ -16,6 +16,7 @@ class RecordingAdService : public platform::AdService {
 public:
     std::vector<std::string> calls;
     std::vector<std::string> failing;
+    bool moreGamesOffered = true;  // what hasMoreGames answers
 
     void attachToStage(platform::Stage&) override { call("attachToStage"); }
     void initialise() override { call("initialise"); }
@@ -23,6 +24,7 @@ public:
     void exit() override { call("exit"); }
     void showHalfPageAd() override { call("showHalfPageAd"); }
     void moreGames() override { call("moreGames"); }
+    bool hasMoreGames() const override { return moreGamesOffered; }
     void showKeyboard() override { call("showKeyboard"); }
     void hideKeyboard() override { call("hideKeyboard"); }
 

@@ -31,6 +31,37 @@ std::optional<Rect> ClipLibrary::classBounds(std::string_view className) const {
     return manifest_.classes[static_cast<std::size_t>(found->second)].bounds;
 }
 
+std::vector<int> ClipLibrary::pagesOf(std::span<const std::string_view> classNames) const {
+    std::vector<bool> seenClass(manifest_.classes.size(), false);
+    std::vector<bool> usedPage(manifest_.atlas.pages.size(), false);
+    std::vector<int> pending;
+    for (std::string_view name : classNames)
+        if (const auto found = index_.find(name); found != index_.end()) pending.push_back(found->second);
+    auto visitRange = [&](const ArtManifest::Range& range) {
+        for (std::uint32_t i = range.first; i < range.first + range.count; ++i) {
+            const ArtManifest::Child& child = manifest_.children[i];
+            if (child.kind == ArtManifest::Child::Kind::Image)
+                usedPage[static_cast<std::size_t>(manifest_.atlas.images[static_cast<std::size_t>(child.ref)].page)] = true;
+            else if (child.kind == ArtManifest::Child::Kind::Instance)
+                pending.push_back(child.ref);
+        }
+    };
+    while (!pending.empty()) {
+        const auto index = static_cast<std::size_t>(pending.back());
+        pending.pop_back();
+        if (seenClass[index]) continue;
+        seenClass[index] = true;
+        const ArtManifest::Class& cls = manifest_.classes[index];
+        visitRange(cls.layer);
+        for (std::uint32_t k = cls.firstKeyframe; k < cls.firstKeyframe + cls.keyframeCount; ++k)
+            visitRange(manifest_.keyframes[k].children);
+    }
+    std::vector<int> pages;
+    for (std::size_t p = 0; p < usedPage.size(); ++p)
+        if (usedPage[p]) pages.push_back(static_cast<int>(p));
+    return pages;
+}
+
 std::shared_ptr<Clip> ClipLibrary::build(int classIndex) const {
     const ArtManifest::Class& cls = manifest_.classes[static_cast<std::size_t>(classIndex)];
     auto clip = std::make_shared<Clip>();

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,6 +35,10 @@ public:
     // The drawn bounds of a class over all its frames, in its own coordinates, as the compiler
     // measured them (text fields not included); nullopt for an unknown class.
     std::optional<Rect> classBounds(std::string_view className) const;
+
+    // The atlas pages that instances of these classes draw from, nested instances included, in
+    // ascending order; unknown names add nothing.
+    std::vector<int> pagesOf(std::span<const std::string_view> classNames) const;
 
     const Atlas& atlas() const { return manifest_.atlas; }
     std::size_t classCount() const { return manifest_.classes.size(); }

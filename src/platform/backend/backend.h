@@ -54,6 +54,9 @@ public:
     // Renders the list offscreen at 640x480 and writes a PNG; false with `error` set on failure.
     virtual bool writeScreenshot(const DrawList& list, const Stage& stage, const std::string& path,
                                  std::string& error) = 0;
+    // Decodes an atlas page into what drawing needs now, so that its first use in a frame does
+    // not stall that frame. Pages that are ready, or cannot be loaded, are left alone.
+    virtual void preparePage(int page) = 0;
     // Shows a hand or an arrow pointer.
     virtual void setHandCursor(bool hand) = 0;
     // Sets a control of a stand-in controller that the backend makes on first use and reports like

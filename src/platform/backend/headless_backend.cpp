@@ -29,6 +29,8 @@ public:
     // There is no screen to change, so whatever is asked for is in force.
     DisplayState applyDisplayState(DisplayState wanted) override { return wanted; }
     void setHandCursor(bool) override {}
+    // Nothing is drawn until a screenshot is asked for; the offscreen target loads pages then.
+    void preparePage(int) override {}
     bool headless() const override { return true; }
 
     bool writeScreenshot(const DrawList& list, const Stage& stage, const std::string& path,

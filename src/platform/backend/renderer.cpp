@@ -89,6 +89,10 @@ Renderer::Page* Renderer::usePage(int index) {
     return &page;
 }
 
+void Renderer::preparePage(int index) {
+    if (index >= 0 && static_cast<std::size_t>(index) < pages_.size()) usePage(index);
+}
+
 SDL_Texture* Renderer::silhouetteOf(Page& page) {
     if (page.silhouette || page.silhouetteFailed) return page.silhouette.get();
     page.silhouetteFailed = true;  // until it has been made

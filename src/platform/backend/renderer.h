@@ -57,6 +57,9 @@ public:
     // pixels. Neither clears nor presents.
     void draw(const DrawList& list, const Affine& view, RenderQuality quality);
 
+    // Loads a page's texture now rather than at its first draw; out-of-range pages are ignored.
+    void preparePage(int index);
+
     // Whether big quads are split into tiles (true on the software renderer).
     bool tilesBigQuads() const { return tileBigQuads_; }
     // Textures of rendered text lines held at the moment (for tests and diagnostics).

@@ -52,6 +52,7 @@ public:
         return pads_.setStandIn(control, value, error);
     }
     void rumble(int padId, double strength, int milliseconds) override { pads_.rumble(padId, strength, milliseconds); }
+    void preparePage(int page) override { renderer_->preparePage(page); }
     bool headless() const override { return false; }
 
 private:

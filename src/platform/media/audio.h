@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,12 @@ public:
     virtual std::shared_ptr<AudioChannel> play(std::string_view cue, double startMs, int loops, double level) = 0;
     // The global mixer's volume, 0..1, applied on top of every channel.
     virtual void setMasterVolume(double level) = 0;
+    // Gives the device one more effect (mono 16-bit PCM at 44.1 kHz) under `cue`, replacing one of
+    // that name: effects made while the game starts arrive one by one.
+    virtual void addEffect(std::string_view cue, std::vector<std::int16_t> pcm) = 0;
+    // Gives the device a music file (streamed when played) under `cue`. A file that does not load
+    // is reported on stderr and its cue stays silent.
+    virtual void addMusic(std::string_view cue, const std::string& path) = 0;
 };
 
 // A device that plays nothing and records what it was asked to play: used headless and in tests.
@@ -48,18 +55,25 @@ public:
 
     std::shared_ptr<AudioChannel> play(std::string_view cue, double startMs, int loops, double level) override;
     void setMasterVolume(double level) override { masterVolume_ = level; }
+    void addEffect(std::string_view cue, std::vector<std::int16_t>) override { soundsAdded_.emplace_back(cue); }
+    void addMusic(std::string_view cue, const std::string&) override { soundsAdded_.emplace_back(cue); }
+    // The names given to addEffect and addMusic, in order.
+    const std::vector<std::string>& soundsAdded() const { return soundsAdded_; }
 
     const std::vector<Played>& played() const { return played_; }
     void clearLog() { played_.clear(); }
     double masterVolume() const { return masterVolume_; }
     // Channels still playing (not stopped; looping ones never end on their own here).
     int playingChannels() const;
+    // The level a channel of this device plays at now (after setVolume); -1 for another device's.
+    static double levelOf(const AudioChannel& channel);
 
 private:
     class Channel;
     std::vector<Played> played_;
     std::vector<std::weak_ptr<Channel>> channels_;
     double masterVolume_ = 1;
+    std::vector<std::string> soundsAdded_;
 };
 
 }  // namespace platform

@@ -92,6 +92,8 @@ public:
 
     std::shared_ptr<AudioChannel> play(std::string_view cue, double startMs, int loops, double level) override;
     void setMasterVolume(double level) override;
+    void addEffect(std::string_view cue, std::vector<std::int16_t> pcm) override;
+    void addMusic(std::string_view cue, const std::string& path) override { loadMusic(std::string(cue), path); }
 
 private:
     std::shared_ptr<AudioChannel> playEffect(PcmChunks& sound, double startMs, int loops, double level);
@@ -124,11 +126,9 @@ bool SdlAudio::open(SoundSet sounds, std::string& error) {
     Mix_AllocateChannels(kMixerChannels);
 
     for (auto& [cue, pcm] : sounds.effects) effects_.emplace(cue, std::make_unique<PcmChunks>(pcm));
-    if (!sounds.musicFiles.empty()) {
-        Mix_Init(MIX_INIT_MID);
-        if (!std::getenv("SDL_SOUNDFONTS")) Mix_SetSoundFonts(kDefaultSoundFont);
-        for (const auto& [cue, path] : sounds.musicFiles) loadMusic(cue, path);
-    }
+    Mix_Init(MIX_INIT_MID);
+    if (!std::getenv("SDL_SOUNDFONTS")) Mix_SetSoundFonts(kDefaultSoundFont);
+    for (const auto& [cue, path] : sounds.musicFiles) loadMusic(cue, path);
     return true;
 }
 
@@ -194,6 +194,18 @@ std::shared_ptr<AudioChannel> SdlAudio::playMusic(Mix_Music* music, double start
     const std::uint64_t serial = state_->nextSerial++;
     state_->musicOwner = serial;
     return std::make_shared<MusicChannel>(state_, serial);
+}
+
+void SdlAudio::addEffect(std::string_view cue, std::vector<std::int16_t> pcm) {
+    auto sound = std::make_unique<PcmChunks>(pcm);
+    if (const auto found = effects_.find(cue); found != effects_.end()) {
+        // Channels may still play the old sound's chunks: stop them before they go.
+        for (int i = 0; i < kMixerChannels; ++i)
+            if (Mix_Playing(i) && sound) Mix_HaltChannel(i);
+        found->second = std::move(sound);
+        return;
+    }
+    effects_.emplace(std::string(cue), std::move(sound));
 }
 
 void SdlAudio::setMasterVolume(double level) {

@@ -10,6 +10,7 @@ public:
     void stop() override { playing_ = false; }
     void setVolume(double level) override { level_ = level; }
     bool playing() const override { return playing_; }
+    double level() const { return level_; }
 
 private:
     double level_;
@@ -22,6 +23,11 @@ std::shared_ptr<AudioChannel> SilentAudio::play(std::string_view cue, double sta
     channels_.push_back(channel);
     played_.push_back({std::string(cue), startMs, loops, level, static_cast<int>(played_.size()) + 1});
     return channel;
+}
+
+double SilentAudio::levelOf(const AudioChannel& channel) {
+    const auto* own = dynamic_cast<const Channel*>(&channel);
+    return own ? own->level() : -1;
 }
 
 int SilentAudio::playingChannels() const {

@@ -29,6 +29,9 @@ public:
     virtual void showHalfPageAd() = 0;
     // Opens the service's page of more games.
     virtual void moreGames() = 0;
+    // Whether the service has a more-games page at all: without one, the game hides the buttons
+    // that lead there rather than showing dead ones.
+    virtual bool hasMoreGames() const = 0;
     // Shows and hides the on-screen keyboard that delivers the race keys on a phone.
     virtual void showKeyboard() = 0;
     virtual void hideKeyboard() = 0;

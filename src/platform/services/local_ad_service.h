@@ -16,6 +16,8 @@ public:
     void exit() override;
     void showHalfPageAd() override;
     void moreGames() override;
+    // The desktop has no more-games page.
+    bool hasMoreGames() const override { return false; }
     void showKeyboard() override;
     void hideKeyboard() override;
 

@@ -4,8 +4,14 @@
 
 namespace platform {
 
+// Whether `url` is a web address the game may hand to the browser: "http://" or "https://"
+// (scheme in any case) followed by a host, with no spaces or control characters anywhere.
+// Other schemes (file:, javascript:, custom handlers) could run or open anything on the
+// player's machine, so the game never opens them.
+bool isWebAddress(const std::string& url);
+
 // Opens `url` in a new window of the system browser. False (with one line on stderr) when the
-// address is not an absolute URL ("scheme:...") or the system cannot open it; never throws.
+// address is not a web address or the system cannot open it; never throws.
 bool openUrl(const std::string& url);
 
 }  // namespace platform

@@ -72,8 +72,34 @@ TEST(AdServiceRecording, RecordsEveryCallAndFailsOnlyTheNamedOnes) {
     }
 }
 
-TEST(AdServiceWebPage, AddressesThatAreNotUrlsAreRefusedQuietly) {
-    for (const char* address : {"", "www.example.com", ":nothing", "http:", "1http://example.com", "ht tp://x"}) {
+TEST(AdServiceWebPage, OnlyHttpAndHttpsAddressesWithAHostAreWebAddresses) {
+    struct Case {
+        const char* address;
+        bool web;
+    };
+    for (const Case& c : std::vector<Case>{{"https://example.com/page?x=1", true},
+                                           {"http://example.com", true},
+                                           {"HTTPS://Example.com", true},
+                                           {"file:///etc/passwd", false},
+                                           {"javascript:alert(1)", false},
+                                           {"ftp://example.com", false},
+                                           {"mailto:someone@example.com", false},
+                                           {"steam://run/1", false},
+                                           {"https://", false},
+                                           {"https:///path", false},
+                                           {"http://exa mple.com", false}}) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(platform::isWebAddress(c.address), c.web);
+    }
+    // Control characters anywhere make an address unsafe to hand on.
+    EXPECT_FALSE(platform::isWebAddress(std::string("http://example.com/") + '\n'));
+    EXPECT_FALSE(platform::isWebAddress(std::string("http://example.com/") + '\x01'));
+    EXPECT_FALSE(platform::isWebAddress(std::string("http://example.com/") + '\x7f'));
+}
+
+TEST(AdServiceWebPage, AddressesThatAreNotWebAddressesAreRefusedQuietly) {
+    for (const char* address : {"", "www.example.com", ":nothing", "http:", "1http://example.com", "ht tp://x",
+                                "file:///etc/passwd", "javascript:alert(1)", "smb://host/share"}) {
         SCOPED_TRACE(address);
         testing::internal::CaptureStderr();
         bool opened = true;

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/assets/package_loader.h"
+#include "platform/display/clip.h"
+#include "platform/display/listener_group.h"
+
+namespace game {
+
+// What the game is told from outside at start: where the career is saved and the addresses and
+// texts of the pages it may open. An empty address means there is no such page here, and the
+// buttons that would lead to it are hidden.
+struct ShellConfig {
+    std::string saveDir;
+    std::string sponsorPageUrl;
+    std::string promoPageUrl;
+    std::array<std::string, 3> sponsorTexts{"PRESENTED BY", "YOUR LOGO", "HERE"};
+};
+
+// Start-up: the loader state, the preloader while the package loads and the intro after it.
+struct StartupState {
+    int appState = 0;             // 0 loading, 1 loaded
+    bool preloaderShown = false;  // the preloader has been put up
+    int loadPercent = 0;          // whole percent, fraction cut
+    std::shared_ptr<platform::Clip> preloader;
+    std::shared_ptr<platform::Clip> intro;
+    platform::ListenerGroup loaderFrame;       // onLoaderFrame on the stage
+    platform::ListenerGroup introFrame;        // onIntroFrame on the stage
+    platform::ListenerGroup preloaderButtons;  // sponsor and more-games presses
+    platform::PackageLoader::ListenerId progressListener = 0;
+    platform::PackageLoader::ListenerId completeListener = 0;
+};
+
+// The main menu while it is up. `handlers` are its buttons' and the volume control's own
+// (over, out, press), `menuPress` the press handler on the whole menu, which a press on the
+// volume control takes off until its release; `volumeDrag` holds that drag's release and move
+// handlers.
+struct MainMenuScreen {
+    std::shared_ptr<platform::Clip> clip;
+    platform::ListenerGroup handlers;
+    platform::ListenerGroup menuPress;
+    platform::ListenerGroup volumeDrag;
+
+    // Takes every handler off: the menu ignores all input until it is enabled again.
+    void disable() {
+        handlers.clear();
+        menuPress.clear();
+        volumeDrag.clear();
+    }
+};
+
+// The instructions or the credits panel, from its opening until it has slid away.
+struct InfoPanel {
+    std::shared_ptr<platform::Clip> clip;
+    platform::ListenerGroup handlers;  // close button, space and enter, the credits' page buttons
+};
+
+}  // namespace game

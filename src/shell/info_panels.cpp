@@ -1,0 +1,73 @@
+// The instructions and credits panels of the main menu: they slide down over the menu, close by
+// their button, space or enter, and slide back up before the menu takes input again.
+
+#include "shell/game.h"
+
+namespace game {
+
+namespace {
+
+constexpr double kPanelHiddenY = -500;  // above the stage
+constexpr double kSlideSeconds = 0.5;
+
+// Both panels work alike; `close` is the panel's own close operation.
+void openInfoPanel(platform::Runtime& runtime, const std::shared_ptr<platform::DisplayObject>& root, InfoPanel& panel,
+                          std::string_view className, const std::function<void()>& close) {
+    panel.handlers.clear();
+    panel.clip = runtime.clips().create(className);
+    panel.clip->setY(kPanelHiddenY);
+    root->addChild(panel.clip);
+    runtime.tweener().tween(panel.clip, {.duration = kSlideSeconds, .ease = platform::Ease::ExpoOut, .y = 0});
+    if (const auto button = panel.clip->childByName("close_btn")) button->setHandCursor(true);
+    panel.handlers.add(panel.clip->childByName("close_btn"), platform::EventType::PointerDown, [close](platform::Event&) { close(); });
+    panel.handlers.add(runtime.stagePtr(), platform::EventType::KeyDown, [close](platform::Event& e) {
+        if (e.keyCode == 32 || e.keyCode == 13) close();
+    });
+}
+
+// Slides the panel away; when it is gone `done` runs. A panel already closing is left alone.
+void closeInfoPanel(platform::Runtime& runtime, InfoPanel& panel, std::function<void()> done) {
+    if (!panel.clip || panel.handlers.empty()) return;
+    panel.handlers.clear();
+    runtime.tweener().tween(panel.clip, {.duration = kSlideSeconds,
+                                         .ease = platform::Ease::ExpoIn,
+                                         .y = kPanelHiddenY,
+                                         .onComplete = [&panel, done = std::move(done)] {
+                                             panel.clip->removeFromParent();
+                                             panel.clip.reset();
+                                             done();
+                                         }});
+}
+
+}  // namespace
+
+void Game::openInstructions() {
+    openInfoPanel(runtime_, root, instructionsPanel, "InstructionsPanel", [this] { closeInstructions(); });
+}
+
+void Game::closeInstructions() {
+    if (!instructionsPanel.clip || instructionsPanel.handlers.empty()) return;
+    playEffect("WhooshSound");
+    closeInfoPanel(runtime_, instructionsPanel, [this] { enableMainMenu(); });
+}
+
+void Game::openCredits() {
+    openInfoPanel(runtime_, root, creditsPanel, "CreditsPanel", [this] { closeCredits(); });
+    platform::Clip& panel = *creditsPanel.clip;
+    const auto sponsor = panel.childByName("sponsor_btn");
+    const auto moreGames = panel.childByName("moreGames_btn");
+    offerButton(sponsor, hasSponsorPage());
+    offerButton(moreGames, hasMoreGames());
+    for (const auto& button : {sponsor, moreGames})
+        if (button) button->setHandCursor(true);
+    creditsPanel.handlers.add(sponsor, platform::EventType::PointerDown, [this](platform::Event&) { openSponsorPage(); });
+    creditsPanel.handlers.add(moreGames, platform::EventType::PointerDown, [this](platform::Event&) { openMoreGames(); });
+}
+
+void Game::closeCredits() {
+    if (!creditsPanel.clip || creditsPanel.handlers.empty()) return;
+    playEffect("WhooshSound");
+    closeInfoPanel(runtime_, creditsPanel, [this] { enableMainMenu(); });
+}
+
+}  // namespace game

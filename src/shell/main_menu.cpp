@@ -1,0 +1,136 @@
+// The main menu: play, instructions, credits, the more-games and sponsor elements, and the one
+// volume control that sets the effects and the music together.
+
+#include "shell/game.h"
+
+namespace game {
+
+namespace {
+
+// Knob x in the slider background's coordinates: 10 is silence, 50 full volume.
+constexpr double kKnobSilent = 10;
+constexpr double kKnobFull = 50;
+
+double knobX(double level) { return level * (kKnobFull - kKnobSilent) + kKnobSilent; }
+
+}  // namespace
+
+void Game::showMainMenu() {
+    if (currentScreen != "chooseTrack") {
+        if (musicChannel) musicChannel->stop();
+        musicChannel = audio_.play("MenuMusic", 1, platform::AudioDevice::kLoopForever, musicVolume.level);
+    }
+    platform::Stage& stage = runtime_.stage();
+    stage.setFocus(&stage);
+    currentScreen = "mainMenu";
+    mainMenu.clip = runtime_.clips().create("MainMenuScreen");
+    platform::Clip& menu = *mainMenu.clip;
+    root->addChild(mainMenu.clip);
+
+    offerButton(menu.childByName("moreGames_btn"), hasMoreGames());
+    offerButton(menu.childByName("moreGames2_btn"), hasMoreGames());
+    offerButton(menu.childByName("sponsor_btn"), hasSponsorPage());
+    for (const char* name : {"play_btn", "instructions_btn", "credits_btn", "moreGames_btn", "moreGames2_btn", "sponsor_btn", "fullScreen_btn"})
+        if (const auto button = menu.childByName(name)) button->setHandCursor(true);
+    if (const auto volume = menu.childByName("volume_mc")) {
+        volume->setHandCursor(true);
+        volume->setChildrenTakeInput(false);  // over and out belong to the control as a whole
+        if (const auto bg = volume->childByName("bg")) {
+            bg->setAlpha(0);
+            if (const auto knob = bg->childByName("volumeBar")) knob->setX(knobX(volumes.globalMusicLevel));
+        }
+    }
+    enableMainMenu();
+}
+
+void Game::enableMainMenu() {
+    if (!mainMenu.clip) return;
+    platform::Clip& menu = *mainMenu.clip;
+    MainMenuScreen& m = mainMenu;
+    m.disable();
+    m.handlers.add(menu.childByName("moreGames2_btn"), platform::EventType::PointerDown, [this](platform::Event&) { openMoreGames(); });
+    m.handlers.add(menu.childByName("sponsor_btn"), platform::EventType::PointerDown, [this](platform::Event&) { openSponsorPage(); });
+    m.handlers.add(menu.childByName("fullScreen_btn"), platform::EventType::PointerDown, [this](platform::Event& e) {
+        e.stopPropagation();  // the full-screen toggle is not a menu press
+        toggleFullScreen();
+    });
+    const auto volume = menu.childByName("volume_mc");
+    m.handlers.add(volume, platform::EventType::PointerOver, [this](platform::Event&) { onVolumeOver(); });
+    m.handlers.add(volume, platform::EventType::PointerOut, [this](platform::Event&) { onVolumeOut(); });
+    m.handlers.add(volume, platform::EventType::PointerDown, [this](platform::Event&) { onVolumePress(); });
+    m.menuPress.add(mainMenu.clip, platform::EventType::PointerDown, [this](platform::Event& e) { onMainMenuPress(e.stage); });
+    platform::Stage& stage = runtime_.stage();
+    stage.setFocus(&stage);
+}
+
+void Game::onMainMenuPress(platform::Point p) {
+    playInterfaceCue("ClickSound");
+    if (!mainMenu.clip) return;
+    platform::Clip& menu = *mainMenu.clip;
+    // The buttons' bounding boxes in this order; the first hit wins.
+    const auto hit = [&](const char* name) {
+        const auto button = menu.childByName(name);
+        return button && button->visible() && button->hitTestPoint(p.x, p.y);
+    };
+    if (hit("play_btn")) {
+        currentScreen = "chooseTrack";
+        mainMenu.disable();
+        goMenuToTrackSelect();
+    } else if (hit("instructions_btn")) {
+        currentScreen = "instructions";
+        mainMenu.disable();
+        openInstructions();
+    } else if (hit("credits_btn")) {
+        currentScreen = "credits";
+        mainMenu.disable();
+        openCredits();
+    } else if (hit("moreGames_btn")) {
+        openMoreGames();
+        currentScreen = "mainMenu";
+    }
+}
+
+void Game::onVolumeOver() {
+    if (!mainMenu.clip) return;
+    if (const auto bg = mainMenu.clip->findByPath("volume_mc/bg")) bg->setAlpha(1);
+}
+
+void Game::onVolumeOut() {
+    if (!mainMenu.clip) return;
+    if (const auto bg = mainMenu.clip->findByPath("volume_mc/bg")) bg->setAlpha(0);
+}
+
+void Game::onVolumePress() {
+    if (!mainMenu.clip) return;
+    // The menu's press handler goes before this press bubbles up to it: no click, nothing opens.
+    mainMenu.menuPress.clear();
+    mainMenu.volumeDrag.clear();
+    levelsAtPress_ = {volumes.globalSoundLevel, volumes.globalMusicLevel};
+    mainMenu.volumeDrag.add(runtime_.stagePtr(), platform::EventType::PointerUp, [this](platform::Event&) { onVolumeRelease(); });
+    mainMenu.volumeDrag.add(mainMenu.clip->childByName("volume_mc"), platform::EventType::PointerMove,
+                            [this](platform::Event& e) { onVolumeDrag(e.stage); });
+}
+
+void Game::onVolumeDrag(platform::Point stagePoint) {
+    if (!mainMenu.clip) return;
+    const auto bg = mainMenu.clip->findByPath("volume_mc/bg");
+    if (!bg) return;
+    const double x = bg->globalToLocal(stagePoint).x;
+    if (x < kKnobSilent || x > kKnobFull) return;  // the knob stays where it was
+    if (const auto knob = bg->childByName("volumeBar")) knob->setX(x);
+    volumes.globalSoundLevel = (x - kKnobSilent) / (kKnobFull - kKnobSilent);
+    volumes.globalMusicLevel = volumes.globalSoundLevel;
+    effectsVolume.level = volumes.globalSoundLevel;
+    musicVolume.level = volumes.globalMusicLevel;
+    if (musicChannel) musicChannel->setVolume(volumes.globalMusicLevel);
+}
+
+void Game::onVolumeRelease() {
+    mainMenu.volumeDrag.clear();
+    // The levels are kept at once: a player who sets the volume and quits finds it so next time.
+    if (volumes.globalSoundLevel != levelsAtPress_.first || volumes.globalMusicLevel != levelsAtPress_.second) saveCareer();
+    if (mainMenu.clip)
+        mainMenu.menuPress.add(mainMenu.clip, platform::EventType::PointerDown, [this](platform::Event& e) { onMainMenuPress(e.stage); });
+}
+
+}  // namespace game
