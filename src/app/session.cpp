@@ -142,9 +142,9 @@ void Session::deliver(const platform::InputEvent& e) {
     platform::Stage& stage = runtime_->stage();
     using Kind = platform::InputEvent::Kind;
     switch (e.kind) {
-        case Kind::PointerDown: stage.pointerDown(e.stage); break;
-        case Kind::PointerUp: stage.pointerUp(e.stage); break;
-        case Kind::PointerMove: stage.pointerMove(e.stage); break;
+        case Kind::PointerDown: stage.pointerDown(e.stage, e.fromTouch); break;
+        case Kind::PointerUp: stage.pointerUp(e.stage, e.fromTouch); break;
+        case Kind::PointerMove: stage.pointerMove(e.stage, e.fromTouch); break;
         case Kind::KeyDown: stage.keyDown(e.keyCode); break;
         case Kind::KeyUp: stage.keyUp(e.keyCode); break;
         case Kind::AppKey:

@@ -59,7 +59,7 @@ void Game::onFinger(platform::Event& e) {
 
 void Game::showTouchControls() {
     if (!controls.touch.seen() || !scene.raceLayer) return;
-    controls.touch.show(runtime_.clips().create("TouchControls"), *scene.raceLayer);
+    controls.touch.show(runtime_.clips().create("TouchControls"), *scene.raceLayer, runtime_.stage(), controls.keyBindings);
 }
 
 void Game::setPadRumble(platform::PadRumble* rumble) { controls.rumble = rumble; }

@@ -15,20 +15,40 @@ constexpr TouchControl kTouchControls[] = {
     {"touch_brake", RaceRole::Brake}, {"touch_nitro", RaceRole::Nitro}, {"touch_pause", RaceRole::Pause},
 };
 
+// The mouse, when it works the controls, counts as a finger of its own.
+constexpr std::int64_t kMouseFinger = -1;
+
 std::size_t slot(RaceRole role) { return static_cast<std::size_t>(role) - static_cast<std::size_t>(RaceRole::Left); }
 
 }  // namespace
 
-void TouchControls::show(std::shared_ptr<platform::Clip> clip, platform::DisplayObject& layer) {
+void TouchControls::show(std::shared_ptr<platform::Clip> clip, platform::DisplayObject& layer, platform::Stage& stage,
+                         const KeyBindings& keys) {
     remove();
     clip_ = std::move(clip);
     if (!clip_) return;
     clip_->setName("touchControls");
-    // Fingers work them, not the pointer: a press passes through to whatever lies beneath.
-    clip_->setTakesInput(false);
-    clip_->setChildrenTakeInput(false);
-    for (const TouchControl& c : kTouchControls)
-        if (auto button = clip_->childByName(c.name)) button->setAlpha(kIdleAlpha);
+    clip_->setTakesInput(false);  // only the controls themselves, not the space between them
+    for (const TouchControl& c : kTouchControls) {
+        auto button = clip_->childByName(c.name);
+        if (!button) continue;
+        button->setAlpha(kIdleAlpha);
+        // A finger's own pointer is already counted by its finger events.
+        pointerPresses_.add(button, platform::EventType::PointerDown, [this, &stage, &keys](platform::Event& e) {
+            if (e.fromTouch) return;
+            fingerDown(kMouseFinger, e.stage, keys);
+            pointerDrag_.clear();
+            const auto stagePtr = stage.weak_from_this().lock();
+            pointerDrag_.add(stagePtr, platform::EventType::PointerMove, [this, &keys](platform::Event& m) {
+                if (!m.fromTouch) fingerMove(kMouseFinger, m.stage, keys);
+            });
+            pointerDrag_.add(stagePtr, platform::EventType::PointerUp, [this, &keys](platform::Event& u) {
+                if (u.fromTouch) return;
+                fingerUp(kMouseFinger, keys);
+                pointerDrag_.clear();
+            });
+        });
+    }
     layer.addChild(clip_);
 }
 
@@ -38,6 +58,8 @@ void TouchControls::remove() {
         if (holders_[i] > 0) sink_(sentKey_[i], false);
     holders_.fill(0);
     for (auto& [id, role] : fingers_) role = RaceRole::None;
+    pointerPresses_.clear();
+    pointerDrag_.clear();
     if (clip_) clip_->removeFromParent();
     clip_.reset();
 }
@@ -72,7 +94,7 @@ void TouchControls::release(RaceRole role, const KeyBindings&) {
 }
 
 void TouchControls::fingerDown(std::int64_t id, platform::Point p, const KeyBindings& keys) {
-    seen_ = true;
+    if (id != kMouseFinger) seen_ = true;
     if (const auto it = fingers_.find(id); it != fingers_.end()) release(it->second, keys);  // a lost lift
     const RaceRole role = controlAt(p);
     fingers_[id] = role;

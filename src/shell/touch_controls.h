@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "platform/display/clip.h"
+#include "platform/display/listener_group.h"
+#include "platform/display/stage.h"
 #include "shell/key_bindings.h"
 
 namespace game {
@@ -16,7 +18,8 @@ namespace game {
 // children touch_left, touch_right, touch_accelerate, touch_brake, touch_nitro, touch_pause).
 // They are shown in every race once the run has seen a touch. Each finger presses the control
 // under it and may slide onto another; any number of fingers at once. A control is held while at
-// least one finger is on it, and holding it holds the first key of its role.
+// least one finger is on it, and holding it holds the first key of its role. A mouse works them
+// too, as one more finger (but the pointer a finger makes is not counted twice).
 class TouchControls {
 public:
     using KeySink = std::function<void(int keyCode, bool down)>;
@@ -31,8 +34,9 @@ public:
     bool seen() const { return seen_; }
     void markSeen() { seen_ = true; }
     // Puts the controls into `layer` (made from `clip`); `remove` takes them off, letting go of
-    // every finger.
-    void show(std::shared_ptr<platform::Clip> clip, platform::DisplayObject& layer);
+    // every finger. `keys` must outlive the controls.
+    void show(std::shared_ptr<platform::Clip> clip, platform::DisplayObject& layer, platform::Stage& stage,
+              const KeyBindings& keys);
     void remove();
     bool shown() const { return clip_ != nullptr; }
     const std::shared_ptr<platform::Clip>& clip() const { return clip_; }
@@ -54,6 +58,8 @@ private:
     KeySink sink_;
     bool seen_ = false;
     std::shared_ptr<platform::Clip> clip_;
+    platform::ListenerGroup pointerPresses_;  // on each control
+    platform::ListenerGroup pointerDrag_;     // on the stage while the mouse holds a control
     std::map<std::int64_t, RaceRole> fingers_;  // every finger on the screen, with its control
     std::array<int, kControls> holders_{};      // fingers on each control, by role
     std::array<int, kControls> sentKey_{};      // the key each held control pressed

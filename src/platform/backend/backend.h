@@ -28,6 +28,7 @@ struct InputEvent {
     Point stage{};
     int keyCode = 0;
     AppKey appKey = AppKey::None;
+    bool fromTouch = false;  // a pointer event made by the finger that acts as the pointer
     std::int64_t fingerId = 0;
     int padId = 0;
     PadControl padControl{};

@@ -183,7 +183,11 @@ void SdlBackend::translate(const SDL_Event& event, std::vector<InputEvent>& out)
                               : event.type == SDL_FINGERUP ? Kind::PointerUp
                                                            : Kind::PointerMove;
             if (event.type == SDL_FINGERUP) fingerDown_ = false;
-            pointer(kind, f.x * windowW, f.y * windowH);
+            InputEvent e;
+            e.kind = kind;
+            e.stage = finger.stage;
+            e.fromTouch = true;
+            out.push_back(e);
             return;
         }
         case SDL_KEYDOWN:

@@ -41,7 +41,7 @@ DisplayObject* Stage::pointerTarget(Point stagePoint) {
     return this;
 }
 
-void Stage::dispatchPointer(EventType type, DisplayObject* target, Point stagePoint) {
+void Stage::dispatchPointer(EventType type, DisplayObject* target, Point stagePoint, bool fromTouch) {
     // Keep the whole path alive: a listener may take objects off the display.
     std::vector<Ptr> path;
     for (DisplayObject* o = target; o; o = o->parent())
@@ -50,6 +50,7 @@ void Stage::dispatchPointer(EventType type, DisplayObject* target, Point stagePo
     e.type = type;
     e.target = target;
     e.stage = stagePoint;
+    e.fromTouch = fromTouch;
     if (path.empty()) {  // a stage not held by shared_ptr (tests)
         for (DisplayObject* o = target; o && !e.propagationStopped(); o = o->parent()) o->dispatchEvent(e);
         return;
@@ -72,19 +73,19 @@ void Stage::updateHover(Point stagePoint) {
     dispatchPointer(EventType::PointerOver, target, stagePoint);
 }
 
-void Stage::pointerDown(Point p) {
+void Stage::pointerDown(Point p, bool fromTouch) {
     updateHover(p);
-    dispatchPointer(EventType::PointerDown, pointerTarget(p), p);
+    dispatchPointer(EventType::PointerDown, pointerTarget(p), p, fromTouch);
 }
 
-void Stage::pointerUp(Point p) {
+void Stage::pointerUp(Point p, bool fromTouch) {
     updateHover(p);
-    dispatchPointer(EventType::PointerUp, pointerTarget(p), p);
+    dispatchPointer(EventType::PointerUp, pointerTarget(p), p, fromTouch);
 }
 
-void Stage::pointerMove(Point p) {
+void Stage::pointerMove(Point p, bool fromTouch) {
     updateHover(p);
-    dispatchPointer(EventType::PointerMove, pointerTarget(p), p);
+    dispatchPointer(EventType::PointerMove, pointerTarget(p), p, fromTouch);
 }
 
 void Stage::dispatchToStage(Event& event) {

@@ -21,9 +21,10 @@ public:
     Stage();
 
     // --- input from the backend -----------------------------------------------------------------
-    void pointerDown(Point stagePoint);
-    void pointerUp(Point stagePoint);
-    void pointerMove(Point stagePoint);
+    // `fromTouch`: the pointer is a finger (which also comes as a finger event).
+    void pointerDown(Point stagePoint, bool fromTouch = false);
+    void pointerUp(Point stagePoint, bool fromTouch = false);
+    void pointerMove(Point stagePoint, bool fromTouch = false);
     void keyDown(int keyCode);
     void keyUp(int keyCode);
     // Dispatches an AppKey event; returns true when no listener cancelled the default action.
@@ -65,7 +66,7 @@ public:
     void setFullScreenSourceRect(const Rect& r) { sourceRect_ = r; }
 
 private:
-    void dispatchPointer(EventType type, DisplayObject* target, Point stagePoint);
+    void dispatchPointer(EventType type, DisplayObject* target, Point stagePoint, bool fromTouch = false);
     void dispatchToStage(Event& event);
     void dispatchFinger(EventType type, std::int64_t id, Point stagePoint);
     void updateHover(Point stagePoint);
