@@ -138,6 +138,7 @@ void Game::activateResultsScreen() {
         else if (e.keyCode == 13) openMoreGames();
     });
     resultsActive = true;
+    offerFocus(resultsScreen, {"continue_btn", "moreGames2_btn", "promo_btn"});
 }
 
 void Game::leaveResults() {

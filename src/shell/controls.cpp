@@ -25,6 +25,12 @@ void Game::listenForControls() {
     listen(EventType::FingerMove, [this](platform::Event& e) { onFinger(e); });
     listen(EventType::FingerUp, [this](platform::Event& e) { onFinger(e); });
     listen(EventType::Deactivate, [this](platform::Event&) { pauseOnFocusLoss(); });
+    // The menus' keyboard focus sees keys first; the pointer hides it.
+    // In a race the keys are the race's alone.
+    stage.setKeyFilter([this](int keyCode, bool down) { return !ridingNow() && focus.key(keyCode, down); });
+    listen(EventType::PointerDown, [this](platform::Event&) { focus.pointerUsed(); });
+    listen(EventType::PointerMove, [this](platform::Event&) { focus.pointerUsed(); });
+    listen(EventType::EnterFrame, [this](platform::Event&) { focus.update(); });
 }
 
 void Game::sendControlKey(int keyCode, bool down) {
@@ -60,6 +66,15 @@ void Game::onFinger(platform::Event& e) {
 void Game::showTouchControls() {
     if (!controls.touch.seen() || !scene.raceLayer) return;
     controls.touch.show(runtime_.clips().create("TouchControls"), *scene.raceLayer, runtime_.stage(), controls.keyBindings);
+}
+
+void Game::offerFocus(const std::shared_ptr<platform::DisplayObject>& owner, std::vector<std::string> order,
+                      std::function<void()> back) {
+    FocusLayer layer;
+    layer.owner = owner;
+    layer.order = std::move(order);
+    layer.back = std::move(back);
+    focus.push(std::move(layer));
 }
 
 void Game::setPadRumble(platform::PadRumble* rumble) { controls.rumble = rumble; }

@@ -19,6 +19,7 @@ std::shared_ptr<platform::Clip> makeGameClip() {
 
 Game::Game(platform::Runtime& runtime, platform::AudioDevice& audio, platform::AdService& ads)
     : controls([this](int keyCode, bool down) { sendControlKey(keyCode, down); }),
+      focus(runtime.stage(), runtime.clips().has("FocusHighlight") ? runtime.clips().create("FocusHighlight") : nullptr),
       raceClock(runtime.timers().createTimer(1000)),
       countdownTimer(runtime.timers().createTimer(1000)),
       topSpeedTimer(runtime.timers().createTimer(1000)),
@@ -68,6 +69,7 @@ Game::~Game() {
     runtime_.loader().removeListener(startup.completeListener);
     platform::Stage& stage = runtime_.stage();
     for (platform::ListenerId id : stageListeners_) stage.removeEventListener(id);
+    stage.setKeyFilter({});
     for (platform::ListenerId id : {transitionPoll_, helpKeyListener_, timeOutKeyListener_, resultsKeyListener_, fullScreenListener_})
         stage.removeEventListener(id);
     for (platform::Timer* timer : {&raceClock, &countdownTimer, &topSpeedTimer, &offRoadTimer, &nitroTimer, &crashCooldown}) {

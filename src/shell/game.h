@@ -14,7 +14,9 @@
 #include "platform/store/key_value_store.h"
 #include "race/race_scene.h"
 #include "race/race_state.h"
+#include "shell/controls_panel.h"
 #include "shell/controls_state.h"
+#include "shell/focus_ring.h"
 #include "shell/front_screens.h"
 #include "tracks/track_state.h"
 
@@ -45,6 +47,8 @@ public:
     VolumeLevels volumes;
     BetState bet;
     Controls controls;
+    // The keyboard and controller focus over the topmost screen's buttons.
+    FocusRing focus;
     std::string currentScreen = "mainMenu";  // "mainMenu", "chooseTrack", "instructions", "credits" or "play"
 
     // Timers of the race, made once with the game and never remade.
@@ -280,6 +284,26 @@ public:
     void rumblePad(double strength, int milliseconds);
     // Losing the window's focus or going to the background pauses a race that is on.
     void pauseOnFocusLoss();
+
+    // Gives a screen or panel the keyboard focus over its buttons (first: the main action);
+    // escape runs `back` when given. The focus leaves with `owner`.
+    void offerFocus(const std::shared_ptr<platform::DisplayObject>& owner, std::vector<std::string> order,
+                    std::function<void()> back = {});
+    // The main menu's volume, one step (a tenth) down (-1) or up (+1), saved at once.
+    void stepMenuVolume(int step);
+    // The pause panel's sliders, one step (a tenth) down or up.
+    void stepPauseVolume(bool music, int step);
+
+    // --- the controls panel (shell/controls_panel.cpp) ------------------------------------------
+    // Opens the panel on top; `afterClose` runs once it has gone.
+    void openControlsPanel(std::function<void()> afterClose);
+    void closeControlsPanel();
+    // A press on a key cap: the slot waits for the next key.
+    void chooseBindingSlot(std::size_t slot);
+    // The panel's first look at every key: binds the key a slot waits for; true when it took it.
+    bool onControlsPanelKey(int keyCode, bool down);
+    void showControlsPanel();
+    ControlsPanelState controlsPanel;
 
     // --- save game (career/save_game.cpp) --------------------------------------------------------
     // Opens the store "motorCycle_userData" in `saveDir` (made when missing) and loads the career

@@ -43,6 +43,7 @@ void closeInfoPanel(platform::Runtime& runtime, InfoPanel& panel, std::function<
 
 void Game::openInstructions() {
     openInfoPanel(runtime_, root, instructionsPanel, "InstructionsPanel", [this] { closeInstructions(); });
+    offerFocus(instructionsPanel.clip, {"close_btn"}, [this] { closeInstructions(); });
 }
 
 void Game::closeInstructions() {
@@ -62,6 +63,7 @@ void Game::openCredits() {
         if (button) button->setHandCursor(true);
     creditsPanel.handlers.add(sponsor, platform::EventType::PointerDown, [this](platform::Event&) { openSponsorPage(); });
     creditsPanel.handlers.add(moreGames, platform::EventType::PointerDown, [this](platform::Event&) { openMoreGames(); });
+    offerFocus(creditsPanel.clip, {"close_btn", "sponsor_btn", "moreGames_btn"}, [this] { closeCredits(); });
 }
 
 void Game::closeCredits() {

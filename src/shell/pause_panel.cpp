@@ -2,7 +2,9 @@
 // silent under the pause panel, whose options and volume sliders take effect at once. Resuming
 // restarts exactly what pausing stopped; exiting abandons the race.
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "shell/game.h"
 
@@ -88,11 +90,32 @@ void Game::pauseRace() {
         resume->setHandCursor(true);
         resume->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { resumeRace(); });
     }
+    // The controls panel over the pause panel: the race keys wait until it closes.
+    if (auto controlsButton = pausePanel->childByName("controls_btn")) {
+        controlsButton->setHandCursor(true);
+        controlsButton->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) {
+            removeRaceKeys();
+            openControlsPanel([this] {
+                if (pausePanel && race.racePhase == "race") addRaceKeys();
+            });
+        });
+    }
+    FocusLayer layer;
+    layer.owner = pausePanel;
+    layer.order = {"resume_btn", "exit_btn", "controls_btn"};
+    for (const OptionButton& option : kOptionButtons) layer.order.push_back(option.name);
+    layer.order.push_back("soundSlider_mc");
+    layer.order.push_back("musicSlider_mc");
+    layer.sliders["soundSlider_mc"] = [this](int step) { stepPauseVolume(false, step); };
+    layer.sliders["musicSlider_mc"] = [this](int step) { stepPauseVolume(true, step); };
+    layer.back = [this] { resumeRace(); };
+    focus.push(std::move(layer));
     showOptions();
 }
 
 void Game::closePausePanel() {
     if (!pausePanel) return;
+    closeControlsPanel();
     endSliderDrag();
     pausePanel->removeFromParent();
     pausePanel.reset();  // releases the panel with its fourteen handlers
@@ -206,6 +229,18 @@ void Game::onSliderPress(bool music) {
     sliderDrag_.move = slider->addEventListener(platform::EventType::PointerMove, [this, music](platform::Event& e) {
         onSliderDrag(music, e.stage);
     });
+}
+
+void Game::stepPauseVolume(bool music, int step) {
+    if (!pausePanel) return;
+    const auto slider = pausePanel->childByName(music ? "musicSlider_mc" : "soundSlider_mc");
+    if (!slider) return;
+    // Through the drag's own rule, at the knob's place one tenth further on.
+    const double level = music ? volumes.globalMusicLevel : volumes.globalSoundLevel;
+    const double x = std::clamp(knobX(std::round(level * 10 + step) / 10), 13.0, music ? 50.0 : 53.0);
+    sliderDrag_.slider = slider;
+    onSliderDrag(music, slider->localToGlobal({x, 0}));
+    sliderDrag_.slider.reset();
 }
 
 void Game::onSliderDrag(bool music, platform::Point stagePoint) {

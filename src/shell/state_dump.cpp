@@ -92,6 +92,9 @@ nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     j["padRumbles"] = g.controls.rumbles;
     j["worldRotation"] = g.scene.worldLayer ? g.scene.worldLayer->rotation() : 0.0;
     j["bank"] = g.rider.bank;
+    j["focus"] = g.focus.focused();
+    j["controlsPanel"] = g.controlsPanel.clip != nullptr;
+    j["controlsMessage"] = g.controlsPanel.message;
     return j;
 }
 

@@ -95,6 +95,7 @@ void Game::showTimeOutScreen() {
     timeOutKeyListener_ = stage.addEventListener(platform::EventType::KeyDown, [this](platform::Event& e) {
         if (e.keyCode == 32 || e.keyCode == 13) closeTimeOutScreen();
     });
+    offerFocus(timeOutScreen, {"continue_btn"});
 }
 
 void Game::closeTimeOutScreen() {

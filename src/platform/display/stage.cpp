@@ -94,6 +94,7 @@ void Stage::dispatchToStage(Event& event) {
 }
 
 void Stage::keyDown(int keyCode) {
+    if (keyFilter_ && keyFilter_(keyCode, true)) return;
     Event e;
     e.type = EventType::KeyDown;
     e.keyCode = keyCode;
@@ -101,6 +102,7 @@ void Stage::keyDown(int keyCode) {
 }
 
 void Stage::keyUp(int keyCode) {
+    if (keyFilter_ && keyFilter_(keyCode, false)) return;
     Event e;
     e.type = EventType::KeyUp;
     e.keyCode = keyCode;

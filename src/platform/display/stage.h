@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/display/display_object.h"
@@ -27,6 +28,10 @@ public:
     void pointerMove(Point stagePoint, bool fromTouch = false);
     void keyDown(int keyCode);
     void keyUp(int keyCode);
+    // A filter that sees every key before the stage's listeners and may take it (returns true):
+    // the menus' keyboard focus uses it. One at a time; an empty function removes it.
+    using KeyFilter = std::function<bool(int keyCode, bool down)>;
+    void setKeyFilter(KeyFilter filter) { keyFilter_ = std::move(filter); }
     // Dispatches an AppKey event; returns true when no listener cancelled the default action.
     bool appKey(AppKey key);
     // Fingers in stage coordinates; ids are the device's.
@@ -74,6 +79,7 @@ private:
 
     std::weak_ptr<DisplayObject> hover_;
     std::weak_ptr<DisplayObject> focus_;
+    KeyFilter keyFilter_;
     bool handCursor_ = false;
     bool active_ = true;
     RenderQuality quality_ = RenderQuality::High;
