@@ -5,6 +5,8 @@
 #include <iostream>
 #include <random>
 
+#include "career/money.h"
+#include "platform/text/quote_for_line.h"
 #include "tracks/track_table.h"
 
 namespace app {
@@ -36,7 +38,7 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
     if (options.scriptFile) {
         s->scriptInput_ = game::loadInputScript(*options.scriptFile);
         if (!s->scriptInput_.ok()) {
-            error = "usage: --script " + *options.scriptFile + ": " + s->scriptInput_.error;
+            error = "usage: --script " + platform::quoteForLine(*options.scriptFile) + ": " + s->scriptInput_.error;
             return nullptr;
         }
     }
@@ -68,12 +70,12 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
     g.setPadRumble(s->backend_.get());
 
     if (options.untilField && !g.hasStateField(*options.untilField)) {
-        error = "usage: --until: the state dump has no field '" + *options.untilField + "'";
+        error = "usage: --until: the state dump has no field " + platform::quoteForLine(*options.untilField);
         return nullptr;
     }
     for (const game::ScriptedInput& line : s->scriptInput_.events)
         if (line.action == game::ScriptedInput::Action::Wait && !g.hasStateField(line.name)) {
-            error = "usage: --script line " + std::to_string(line.line) + ": the state dump has no field '" + line.name + "'";
+            error = "usage: --script line " + std::to_string(line.line) + ": the state dump has no field " + platform::quoteForLine(line.name);
             return nullptr;
         }
     s->script_ = game::ScriptRunner(std::move(s->scriptInput_));
@@ -90,8 +92,17 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
                 error = "usage: --bet: track " + std::to_string(g.track.currentTrack) + " has no rival to bet against";
                 return nullptr;
             }
+            // The stake is checked against the money as the bet panel checks it: money never
+            // goes below zero, so a stake the money does not cover is refused.
+            const int stake = game::wholeNumber(row.bet) * (*options.betKind == "double" ? 2 : 1);
+            if (!game::canAfford(g.progress.moneyTotal, stake)) {
+                error = "usage: --bet " + *options.betKind + ": the stake " + std::to_string(stake) +
+                        " is above the money " + std::to_string(g.progress.moneyTotal);
+                return nullptr;
+            }
+            // The bet holds for this first race only; teardown clears it.
             g.bet.betRival = std::string(row.rival);
-            g.bet.betAmount = game::wholeNumber(row.bet) * (*options.betKind == "double" ? 2 : 1);
+            g.bet.betAmount = stake;
         }
         g.loadTrack();
     } else if (options.betKind) {
@@ -104,12 +115,17 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
 
 void Session::queuePackage(const std::optional<std::string>& soundDir) {
     platform::PackageLoader& loader = runtime_->loader();
-    // First the art of the screens that follow the preloader, so the intro and the menus never
-    // wait for a page; then the sounds.
+    // First the preloader's own pages (its first frame draws from them anyway), then the art of
+    // the screens that follow it, so the intro and the menus never wait for a page; then the
+    // sounds.
+    static constexpr std::string_view kPreloaderClasses[] = {"PreloaderScreen"};
     static constexpr std::string_view kFrontDoorClasses[] = {"IntroClip",        "Transition1",      "Transition2",
                                                              "MainMenuScreen",   "InstructionsPanel", "CreditsPanel",
                                                              "TrackSelectScreen"};
-    for (int page : clips_->pagesOf(kFrontDoorClasses)) {
+    std::vector<int> pages = clips_->pagesOf(kPreloaderClasses);
+    for (int page : clips_->pagesOf(kFrontDoorClasses))
+        if (std::find(pages.begin(), pages.end(), page) == pages.end()) pages.push_back(page);
+    for (int page : pages) {
         const std::string& path = clips_->atlas().pages[static_cast<std::size_t>(page)].path;
         std::error_code ec;
         const auto bytes = std::filesystem::file_size(path, ec);
@@ -142,9 +158,9 @@ void Session::deliver(const platform::InputEvent& e) {
     platform::Stage& stage = runtime_->stage();
     using Kind = platform::InputEvent::Kind;
     switch (e.kind) {
-        case Kind::PointerDown: stage.pointerDown(e.stage, e.fromTouch); break;
-        case Kind::PointerUp: stage.pointerUp(e.stage, e.fromTouch); break;
-        case Kind::PointerMove: stage.pointerMove(e.stage, e.fromTouch); break;
+        case Kind::PointerDown: stage.pointerDown(e.stage, e.touch); break;
+        case Kind::PointerUp: stage.pointerUp(e.stage, e.touch); break;
+        case Kind::PointerMove: stage.pointerMove(e.stage, e.touch); break;
         case Kind::KeyDown: stage.keyDown(e.keyCode); break;
         case Kind::KeyUp: stage.keyUp(e.keyCode); break;
         case Kind::AppKey:
@@ -216,7 +232,7 @@ bool Session::screenshot(const std::string& path) {
     drawBuilder_.build(runtime_->stage(), drawList_);
     std::string error;
     if (backend_->writeScreenshot(drawList_, runtime_->stage(), path, error)) return true;
-    std::cerr << "motorcycle: screenshot " << path << ": " << error << "\n";
+    std::cerr << "motorcycle: screenshot " << platform::quoteForLine(path) << ": " << error << "\n";
     exitCode_ = 1;
     return false;
 }
@@ -254,7 +270,8 @@ int Session::run() {
         }
     }
     if (options_.untilField && !untilReached_) {
-        std::cerr << "motorcycle: --until " << *options_.untilField << "=" << options_.untilValue << " not reached\n";
+        std::cerr << "motorcycle: --until " << platform::quoteForLine(*options_.untilField + "=" + options_.untilValue)
+                  << " not reached\n";
         exitCode_ = 1;
     }
     if (options_.screenshotFile) screenshot(*options_.screenshotFile);

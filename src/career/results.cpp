@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "career/money.h"
 #include "career/rival_roster.h"
 #include "shell/game.h"
 #include "tracks/track_table.h"
@@ -65,7 +66,7 @@ void Game::showResults() {
     }
     const int earned = wholeNumber(prizeText) + betResult;
     platform::setChildText(*resultsScreen, "totalEarned", std::to_string(earned));
-    progress.moneyTotal += earned;
+    progress.moneyTotal = addMoney(progress.moneyTotal, earned);
 
     // Score and per-track bests.
     const long score = raceStats.overtakeScore + raceStats.topSpeedScore +
@@ -87,6 +88,8 @@ void Game::showResults() {
 
 void Game::presentResults() {
     platform::Tweener& tweens = runtime_.tweener();
+    // Both lead to the more-games page: shown only where there is one.
+    for (const char* name : {"promo_btn", "moreGames2_btn"}) offerButton(resultsScreen->childByName(name), hasMoreGames());
     if (auto more = scene.raceLayer->childByName("moreGames_btn")) tweens.tween(more, {.duration = 1, .alpha = 0});
 
     static constexpr std::pair<const char*, double> kFades[] = {
@@ -125,7 +128,7 @@ void Game::activateResultsScreen() {
     platform::Stage& stage = runtime_.stage();
     stage.setFocus(&stage);
     for (const char* name : {"promo_btn", "moreGames2_btn"})
-        if (auto button = resultsScreen->childByName(name)) {
+        if (auto button = resultsScreen->childByName(name); button && button->visible()) {
             button->setHandCursor(true);
             button->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { openMoreGames(); });
         }
@@ -135,7 +138,7 @@ void Game::activateResultsScreen() {
     }
     resultsKeyListener_ = stage.addEventListener(platform::EventType::KeyDown, [this](platform::Event& e) {
         if (e.keyCode == 32) leaveResults();
-        else if (e.keyCode == 13) openMoreGames();
+        else if (e.keyCode == 13 && hasMoreGames()) openMoreGames();
     });
     resultsActive = true;
     offerFocus(resultsScreen, {"continue_btn", "moreGames2_btn", "promo_btn"});
@@ -150,7 +153,7 @@ void Game::leaveResults() {
     resultsKeyListener_ = 0;
     for (const char* name : {"promo_btn", "moreGames2_btn", "continue_btn"})
         if (auto button = resultsScreen->childByName(name)) button->removeAllEventListeners();
-    changeScreen([this] { returnFromRace(); }, [this] { loadTrack(); });
+    changeScreen([this] { swapRaceForTrackSelect(); }, [this] { enterTrackSelectQuick(); });
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@ namespace game {
 namespace {
 
 constexpr int kKeyCodes[] = {37, 39, 38, 40, 32};  // left, right, up, down, space
+constexpr int kHelpKey = 32;                       // space closes the first-race help
 
 // Curve value of the code at an index, or the value in force when the digit changes nothing.
 double curveAt(std::span<const int> codes, long index, double inForce) {
@@ -29,6 +30,17 @@ void Autopilot::hold(platform::Stage& stage, Key key, bool down) {
 
 void Autopilot::drive(platform::Stage& stage) {
     const Game& g = game_;
+    // The first-race help stands before the race: closed with its key, as a player does.
+    if (g.firstRaceHelpPanel && !helpKeyHeld_) {
+        stage.keyDown(kHelpKey);
+        helpKeyHeld_ = true;
+        return;
+    }
+    if (helpKeyHeld_) {
+        stage.keyUp(kHelpKey);
+        helpKeyHeld_ = false;
+    }
+    // Menus, panels and the screens after the race are the player's.
     if (g.race.racePhase != "race") {
         for (int k = 0; k < KeyCount; ++k) hold(stage, static_cast<Key>(k), false);
         return;

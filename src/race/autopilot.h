@@ -14,7 +14,8 @@ class Game;
 // the stage as a player's keyboard would, and decides from what a player sees: where the road
 // lies under the bike and the bends coming up. It holds the throttle, brakes for bends too tight
 // for its speed, steers to keep the bike on the road (towards the inside before a bend), fires
-// nitro on straights when it has units and takes the reset when it is offered.
+// nitro on straights when it has units and takes the reset when it is offered. Before a race it
+// closes the first-race help with its key; menus and other panels it leaves alone.
 class Autopilot {
 public:
     explicit Autopilot(const Game& game) : game_(game) {}
@@ -28,6 +29,7 @@ private:
 
     const Game& game_;
     std::array<bool, KeyCount> held_{};
+    bool helpKeyHeld_ = false;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "career/career_state.h"
+#include "career/track_select_screen.h"
 #include "career/upgrades.h"
 #include "platform/media/audio.h"
 #include "platform/runtime.h"
@@ -190,19 +191,7 @@ public:
     void timeOut();
     void showTimeOutScreen();
     void closeTimeOutScreen();
-    // The swap of every way back from a race: the race's screens and scene go, the menu music
-    // starts. (The selection screen comes with the menus; until then the same track loads again.)
-    void returnFromRace();
     std::shared_ptr<platform::Clip> timeOutScreen;
-
-    // --- track selection (career/track_select.cpp) -----------------------------------------------
-    void buildTrackSelect();
-    void enterTrackSelectFull();
-    void enterTrackSelectQuick();
-    void unwireTrackSelect();
-    // Takes the selection screen off the display and releases it (its handlers go with it).
-    void removeTrackSelect();
-    std::shared_ptr<platform::Clip> trackSelect;
 
     // --- results (career/results.cpp) -------------------------------------------------------------
     void checkBetAtFinish();
@@ -213,6 +202,57 @@ public:
     std::shared_ptr<platform::Clip> resultsScreen;
     bool resultsActive = false;
     long lastRaceScore = 0;
+
+    // --- the career screens: track selection, unlock and bets, the upgrade shop -----------------
+    // Track selection (career/track_select.cpp). Built waiting (pieces off their places, no
+    // input), brought in by one of the two entries, wired when the last button lands.
+    void buildTrackSelect();
+    void enterTrackSelectFull();
+    void enterTrackSelectQuick();
+    void wireTrackSelect();
+    // Takes the track and side buttons' handlers off; a second run is harmless.
+    void unwireTrackSelect();
+    // The screen goes: unwired, its panels' handlers off, removed from the display and released.
+    void removeTrackSelect();
+    void showLocks();
+    void showMoneyBox();
+    void clearTrackInfo();
+    void showTrackInfo(int slot);
+    void onTrackHover(int slot);
+    void onTrackHoverOut(int slot);
+    void onTrackPress(int slot);
+    // A tap on a touch screen: the first on a button shows its information, the next presses it.
+    void onTrackTap(int slot);
+    std::unique_ptr<TrackSelectScreen> trackSelect;  // none while another screen is up
+    // Unlock panel and bets (career/unlock_panel.cpp, career/bet_panel.cpp): both read the row of
+    // `track.currentTrack`.
+    void openUnlockPanel();
+    void confirmUnlock();
+    void closeUnlockPanel();
+    void openBetPanel();
+    void betAccept();
+    void betDouble();
+    void betPass();
+    void betProceed();
+    void closeBetPanel();
+    void openRivalsList();
+    void fillRivalsList();
+    void closeRivalsList();
+    // Upgrade shop (career/upgrade_shop.cpp).
+    enum class UpgradeKind { Speed, Acceleration, Handling, NitroPower };
+    void openUpgradePanel();
+    void buyUpgrade(UpgradeKind kind);
+    void showUpgrades();
+    void closeUpgradePanel();
+    // Opens the configured promotional page; the panel shows its button only when there is one.
+    void openPromoPage();
+    // The three ways from a race back to the selection screen (career/back_to_track_select.cpp):
+    // the results' continue (leaveResults), the time-out screen's and the pause panel's exit.
+    void goTimeOutToTrackSelect();
+    void goPauseExitToTrackSelect();
+    // Their swap: the race's screens and scene go, the menu music starts from 1 ms, the selection
+    // screen is built.
+    void swapRaceForTrackSelect();
 
     // --- weather (tracks/weather.cpp) -------------------------------------------------------------
     void setupRain();

@@ -164,12 +164,7 @@ void Game::exitRace() {
     topSpeedTimerWasRunning = offRoadTimerWasRunning = nitroTimerWasRunning = false;
     removeRaceKeys();
     // Leaving a paused race pays nothing, records nothing and saves nothing.
-    changeScreen(
-        [this] {
-            closePausePanel();
-            returnFromRace();
-        },
-        [this] { loadTrack(); });
+    goPauseExitToTrackSelect();
 }
 
 void Game::onOptionPress(std::string_view buttonName) {

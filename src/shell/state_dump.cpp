@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/display/pressables.h"
+#include "platform/display/text_field.h"
 #include "shell/game.h"
 
 namespace game {
@@ -80,6 +81,7 @@ nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     j["track_userTimes"] = g.career.track_userTimes;
     j["track_userScores"] = g.career.track_userScores;
     j["firstRaceHelpPending"] = g.career.firstRaceHelpPending;
+    j["firstRaceHelpShown"] = g.firstRaceHelpPanel != nullptr;
     j["countdownCount"] = g.countdownCount;
     j["lastRaceScore"] = g.lastRaceScore;
     j["paused"] = g.pausePanel != nullptr;
@@ -95,6 +97,17 @@ nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     j["focus"] = g.focus.focused();
     j["controlsPanel"] = g.controlsPanel.clip != nullptr;
     j["controlsMessage"] = g.controlsPanel.message;
+    // The selection screen: whether it takes input, the panel over it, what its boxes show.
+    j["trackSelectWired"] = g.trackSelect && g.trackSelect->wired;
+    j["openPanel"] = g.trackSelect ? panelName(g.trackSelect->panel) : "";
+    const auto text = [&](std::string_view parent, std::string_view name) {
+        const auto p = g.trackSelect ? g.trackSelect->child(parent) : nullptr;
+        const auto field = p ? p->child<platform::TextField>(name) : nullptr;
+        return field ? field->text() : std::string();
+    };
+    j["trackInfoNo"] = text("trackInfo", "trackNo");
+    j["trackInfoBest"] = text("trackInfo", "best");
+    j["moneyBox"] = text("moneyBox", "txt");
     return j;
 }
 

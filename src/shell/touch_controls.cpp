@@ -35,15 +35,15 @@ void TouchControls::show(std::shared_ptr<platform::Clip> clip, platform::Display
         button->setAlpha(kIdleAlpha);
         // A finger's own pointer is already counted by its finger events.
         pointerPresses_.add(button, platform::EventType::PointerDown, [this, &stage, &keys](platform::Event& e) {
-            if (e.fromTouch) return;
+            if (e.touch) return;
             fingerDown(kMouseFinger, e.stage, keys);
             pointerDrag_.clear();
             const auto stagePtr = stage.weak_from_this().lock();
             pointerDrag_.add(stagePtr, platform::EventType::PointerMove, [this, &keys](platform::Event& m) {
-                if (!m.fromTouch) fingerMove(kMouseFinger, m.stage, keys);
+                if (!m.touch) fingerMove(kMouseFinger, m.stage, keys);
             });
             pointerDrag_.add(stagePtr, platform::EventType::PointerUp, [this, &keys](platform::Event& u) {
-                if (u.fromTouch) return;
+                if (u.touch) return;
                 fingerUp(kMouseFinger, keys);
                 pointerDrag_.clear();
             });

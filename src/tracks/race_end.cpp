@@ -104,23 +104,7 @@ void Game::closeTimeOutScreen() {
     runtime_.stage().removeEventListener(timeOutKeyListener_);
     timeOutKeyListener_ = 0;
     if (auto button = timeOutScreen->childByName("continue_btn")) button->removeAllEventListeners();
-    changeScreen([this] { returnFromRace(); }, [this] { loadTrack(); });
-}
-
-void Game::returnFromRace() {
-    if (resultsScreen) {
-        resultsScreen->removeFromParent();
-        resultsScreen.reset();
-    }
-    if (timeOutScreen) {
-        timeOutScreen->removeFromParent();
-        timeOutScreen.reset();
-    }
-    teardownRace();
-    if (musicChannel) musicChannel->stop();
-    musicChannel = audio_.play("MenuMusic", 1, platform::AudioDevice::kLoopForever, musicVolume.level);
-    currentScreen = "chooseTrack";
-    runtime_.stage().setQuality(platform::RenderQuality::High);
+    goTimeOutToTrackSelect();
 }
 
 }  // namespace game

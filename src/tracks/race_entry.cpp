@@ -6,6 +6,7 @@
 namespace game {
 
 void Game::showFirstRaceHelp() {
+    unwireTrackSelect();
     playInterfaceCue("ClickSound");
     firstRaceHelpPanel = runtime_.clips().create("FirstRaceHelpPanel");
     firstRaceHelpPanel->setPosition(0, 0);
@@ -34,10 +35,12 @@ void Game::closeFirstRaceHelp() {
 
 void Game::goTrackSelectToRace() {
     playEffect("WhooshSound");
+    unwireTrackSelect();
     changeScreen(
         [this] {
             // A race draws at the quality option: low unless the player turned it on.
             runtime_.stage().setQuality(qualityOption == 2 ? platform::RenderQuality::High : platform::RenderQuality::Low);
+            removeTrackSelect();
             setupRace();
         },
         {});

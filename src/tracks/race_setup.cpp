@@ -122,6 +122,7 @@ void Game::setupRace() {
     platform::Stage& stage = runtime_.stage();
     raceFrameListener_ = stage.addEventListener(platform::EventType::EnterFrame, [this](platform::Event&) { onRaceFrame(); });
     if (auto more = scene.raceLayer->childByName("moreGames_btn")) {
+        offerButton(more, hasMoreGames());  // only where there is a more-games page
         more->setHandCursor(true);
         more->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { openMoreGames(); });
     }
@@ -172,8 +173,9 @@ void Game::teardownRace() {
     scene.playerBike = std::move(bike);
     scene.playerBike->setPosition(kBikeX, kBikeGroundY);
 
+    // A bet belongs to the race it was placed for: whichever way the race ended, none is left.
+    bet = BetState{};
     // The rider and the road back at their starting values.
-    bet.betWon = false;
     rider.engineSoundState = "stable_0";
     rider.offRoad = false;
     rider.currentTile = 0;

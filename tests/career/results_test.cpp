@@ -120,9 +120,9 @@ TEST(Results, BetIsJudgedAtTheFinishInstantAndLostOnATie) {
     } cases[] = {{100.05, 1000.9, false}, {100.15, 1000.9, true}, {99.0, 1000.0, false}, {100.5, 990, true}};
     for (const auto& c : cases) {
         RaceFixture f(1);
+        f.g().teardownRace();
         f.g().bet.betRival = "bruise lee";
         f.g().bet.betAmount = 200;
-        f.g().teardownRace();
         f.g().setupRace();  // the challenger is drawn with the bet on
         f.start();
         ASSERT_TRUE(f.g().scene.challenger);
@@ -140,8 +140,8 @@ TEST(Results, ChallengerIsOneOfRivalsFourToEightOnlyWithABet) {
     for (int run = 0; run < 40; ++run) {
         RaceFixture f(1);
         EXPECT_FALSE(f.g().scene.challenger);
-        f.g().bet.betRival = "bruise lee";
         f.g().teardownRace();
+        f.g().bet.betRival = "bruise lee";
         f.runtime.random().reseed(static_cast<std::uint64_t>(run));
         f.g().setupRace();
         int marked = 0;

@@ -84,6 +84,28 @@ TEST(FrontDoor, AFreshSaveGoesThroughPreloaderAndIntroToTheMainMenu) {
     for (const char* name : {"moreGames_btn", "moreGames2_btn", "sponsor_btn"}) EXPECT_FALSE(names.count(name)) << name;
 }
 
+TEST(FrontDoor, TheFirstRaceFromTheMenusShowsTheHelpPanelThenSpaceStartsTheCountdown) {
+    const auto dir = freshDir("help");
+    const std::string toTheRace = "0 click play_btn\n0 wait trackSelectWired=true\n0 click city2_btn\n0 click proceed_btn\n";
+    const auto shown = dir / "shown.txt";
+    std::ofstream(shown) << toTheRace;
+    const auto closed = dir / "closed.txt";
+    std::ofstream(closed) << toTheRace << "# the help panel shows first; space closes it\n0 wait firstRaceHelpShown=true\n0 key 32\n";
+    const auto run = [&](const std::filesystem::path& script, const std::string& until) {
+        return runGame("--headless --dump-state --until " + until + " --script '" + script.string() + "' --save-dir '" +
+                       (dir / script.stem()).string() + "' 2>/dev/null");
+    };
+    const auto help = run(shown, "firstRaceHelpShown=true");
+    ASSERT_EQ(help.exitCode, 0);
+    EXPECT_EQ(lastJson(help.out)["racePhase"], "");
+    const auto raced = run(closed, "racePhase=race");
+    ASSERT_EQ(raced.exitCode, 0);
+    const auto state = lastJson(raced.out);
+    EXPECT_EQ(state["currentScreen"], "play");
+    EXPECT_EQ(state["firstRaceHelpPending"], false);
+    EXPECT_EQ(state["currentTrack"], 11);
+}
+
 class EveryTrack : public ::testing::TestWithParam<int> {};
 
 TEST_P(EveryTrack, AutopilotFinishesInsideTheTimeLimitAndTheMoneyIsKept) {
@@ -119,4 +141,79 @@ TEST(CommandLineRun, ScriptedPauseFreezesTheRaceUntilResumed) {
     EXPECT_EQ(resumed["paused"], false);
     EXPECT_GT(resumed["currentTile"].get<double>(), paused["currentTile"].get<double>());
     EXPECT_GT(resumed["speed"].get<double>(), 0);
+}
+
+TEST(CommandLineRun, BetIsCheckedAgainstTheMoneyAndHoldsForTheFirstRaceOnly) {
+    const auto dir = freshDir("bet");
+    const std::string save = " --save-dir '" + dir.string() + "' 2>/dev/null";
+    // A new career has 200: the double stake of slot 1 (400) is refused, the single one taken.
+    EXPECT_EQ(runGame("--headless --race 1 --bet double --frames 1" + save).exitCode, 2);
+    const auto single = runGame("--headless --race 1 --bet single --frames 1 --dump-state" + save);
+    ASSERT_EQ(single.exitCode, 0);
+    EXPECT_EQ(lastJson(single.out)["betAmount"], 200);
+
+    // The race to its results, then space once the results take keys: back on the selection
+    // screen the bet is settled and gone.
+    const std::string race = "--headless --race 1 --bet single --autopilot --seed 5 --dump-state";
+    const auto finished = runGame(race + " --until racePhase=results" + save);
+    ASSERT_EQ(finished.exitCode, 0);
+    const auto atResults = lastJson(finished.out);
+    const long resultsFrame = atResults["frame"].get<long>();
+    const int settled = atResults["moneyTotal"].get<int>();
+    EXPECT_EQ(settled, 200 + (atResults["racePosition"] == 1 ? 800 : 0) + (atResults["betWon"] == true ? 200 : -200))
+        << atResults.dump();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto script = dir / "continue.txt";
+    std::ofstream(script) << resultsFrame + 160 << " key 32\n";
+    const auto back = runGame(race + " --script '" + script.string() + "' --until trackSelectWired=true" + save);
+    ASSERT_EQ(back.exitCode, 0);
+    const auto state = lastJson(back.out);
+    EXPECT_EQ(state["currentScreen"], "chooseTrack");
+    EXPECT_EQ(state["betAmount"], 0);
+    EXPECT_EQ(state["betRival"], "");
+    EXPECT_EQ(state["moneyTotal"], settled);
+    EXPECT_EQ(state["moneyBox"], std::to_string(settled));
+}
+
+TEST(CareerRun, FromTheMenuThroughARaceWonBackToTheSelectionScreen) {
+    const auto dir = freshDir("career");
+    const std::string script = std::string(SCENARIO_DIR) + "/first_career_race.script";
+    const auto run = runGame("--headless --autopilot --seed 5 --script '" + script +
+                             "' --until trackInfoBest=1st --dump-state --save-dir '" + dir.string() + "' 2>/dev/null");
+    ASSERT_EQ(run.exitCode, 0) << run.out.substr(0, 400);
+    const auto state = lastJson(run.out);
+    EXPECT_EQ(state["currentScreen"], "chooseTrack");
+    EXPECT_EQ(state["trackSelectWired"], true);
+    EXPECT_EQ(state["currentTrack"], 11);
+    EXPECT_EQ(state["moneyTotal"], 200 + 600);  // the first prize of city2
+    EXPECT_EQ(state["moneyBox"], "800");
+    EXPECT_EQ(state["trackInfoNo"], "1");
+    EXPECT_EQ(state["trackInfoBest"], "1st");
+}
+
+TEST(CareerRun, AnUnlockedTrackIsRacedWithABetThatIsSettledAndGone) {
+    const auto dir = freshDir("career-bet");
+    const std::string script = std::string(SCENARIO_DIR) + "/unlock_and_bet.script";
+    const auto run = runGame("--headless --autopilot --seed 5 --frames 9000 --script '" + script +
+                             "' --dump-state --save-dir '" + dir.string() + "' 2>/dev/null");
+    ASSERT_EQ(run.exitCode, 0) << run.out.substr(0, 400);
+    const auto state = lastJson(run.out);
+    EXPECT_EQ(state["currentScreen"], "chooseTrack");
+    EXPECT_EQ(state["trackSelectWired"], true);
+    EXPECT_EQ(state["unlockedTracks"][0], true);
+    EXPECT_EQ(state["unlockedRivals"][0], true);
+    EXPECT_EQ(state["betRival"], "");
+    EXPECT_EQ(state["betAmount"], 0);
+    // 300 after the unlock, then desert1's prize for the place and the single stake won or lost.
+    const int place = state["track_userPositions"][0].get<int>();
+    ASSERT_GE(place, 1);
+    ASSERT_LE(place, 10);
+    const int prizes[] = {800, 600, 400};
+    const int prize = place <= 3 ? prizes[place - 1] : 0;
+    const bool won = state["beatenRivals"][0].get<bool>();
+    EXPECT_EQ(state["moneyTotal"], 300 + prize + (won ? 200 : -200));
+    EXPECT_EQ(state["trackInfoNo"], "6");
+    const char* suffixes[] = {"st", "nd", "rd"};
+    EXPECT_EQ(state["trackInfoBest"], std::to_string(place) + (place <= 3 ? suffixes[place - 1] : "th"));
 }

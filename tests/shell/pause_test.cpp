@@ -101,10 +101,10 @@ TEST(Pause, NitroBurnContinuesAfterResumeAndExitEndsIt) {
     EXPECT_DOUBLE_EQ(g.rider.topSpeed, g.rider.baseTopSpeed);
     EXPECT_FALSE(g.nitroTimer.running());
     const int money = g.progress.moneyTotal;
-    f.step(90);  // through the transition into the race again
-    EXPECT_FALSE(g.pausePanel);
-    EXPECT_TRUE(g.scene.built());
-    EXPECT_EQ(g.race.racePhase, "start");
+    EXPECT_FALSE(g.pausePanel) << "the panel goes as the closing transition starts";
+    f.step(90);  // through the transition back to the selection screen
+    EXPECT_FALSE(g.scene.built());
+    EXPECT_EQ(g.currentScreen, "chooseTrack");
     EXPECT_EQ(g.progress.moneyTotal, money);
 }
 

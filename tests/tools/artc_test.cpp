@@ -55,7 +55,9 @@ protected:
         std::string command = artcBinary().string() + " --jobs 2 --out " + out().string();
         for (const auto& [name, text] : files) {
             std::ofstream(dir_ / "src" / name, std::ios::trunc) << text;
-            command += " " + (dir_ / "src" / name).string();
+            // Appended in two steps: GCC 12 misreads `" " + path` at -O3 as an overlapping copy.
+            command += ' ';
+            command += (dir_ / "src" / name).string();
         }
         command += " >/dev/null 2>" + (dir_ / "stderr.txt").string();
         Result result;

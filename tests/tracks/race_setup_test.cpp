@@ -154,7 +154,7 @@ TEST(RaceEntry, HelpPanelFirstThenTheTransitionIntoTheRace) {
     }
 }
 
-TEST(RaceExit, TimeOutScreenAndResultsLeadThroughTheTransitionIntoAFreshRace) {
+TEST(RaceExit, TimeOutScreenAndResultsLeadThroughTheTransitionToTheSelectionScreen) {
     // Time-out screen: space leaves it.
     {
         RaceFixture f(11);
@@ -168,11 +168,11 @@ TEST(RaceExit, TimeOutScreenAndResultsLeadThroughTheTransitionIntoAFreshRace) {
         f.stage().keyDown(32);  // a second press while leaving does nothing
         f.step(14);             // the closing transition covers the stage
         EXPECT_FALSE(g.timeOutScreen);
-        f.step(60);
-        EXPECT_TRUE(g.scene.built());
-        EXPECT_EQ(g.race.racePhase, "start");
-        EXPECT_EQ(g.track.elapsedSeconds, 0);
+        EXPECT_FALSE(g.scene.built());
         EXPECT_EQ(g.rider.currentTile, 0);
+        f.step(60);
+        EXPECT_EQ(g.currentScreen, "chooseTrack");
+        EXPECT_TRUE(g.trackSelect);
     }
     // Results: continue once the screen is active.
     {
@@ -190,8 +190,8 @@ TEST(RaceExit, TimeOutScreenAndResultsLeadThroughTheTransitionIntoAFreshRace) {
         EXPECT_FALSE(g.resultsActive);
         f.step(80);
         EXPECT_FALSE(g.resultsScreen);
-        EXPECT_TRUE(g.scene.built());
-        EXPECT_EQ(g.race.racePhase, "start");
+        EXPECT_FALSE(g.scene.built());
+        EXPECT_EQ(g.currentScreen, "chooseTrack");
         EXPECT_EQ(g.progress.moneyTotal, money);
     }
 }

@@ -28,7 +28,7 @@ struct InputEvent {
     Point stage{};
     int keyCode = 0;
     AppKey appKey = AppKey::None;
-    bool fromTouch = false;  // a pointer event made by the finger that acts as the pointer
+    bool touch = false;  // a pointer event made by a finger on a touch screen
     std::int64_t fingerId = 0;
     int padId = 0;
     PadControl padControl{};

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/key_codes.h"
@@ -16,6 +17,9 @@ namespace {
 
 constexpr int kWindowWidth = 960;
 constexpr int kWindowHeight = 720;
+
+constexpr const char* kNoDisplay =
+    "there is no display to open a window on (no DISPLAY or WAYLAND_DISPLAY); use --headless to run without one";
 
 // SDL's video and event subsystems for the lifetime of one backend (SDL counts the starts).
 class VideoSubsystem {
@@ -90,7 +94,16 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const BackendOptions& options, Pa
 bool SdlBackend::open(const BackendOptions& options, std::string& error) {
     // A click that focuses the window also presses what is under it.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // SDL_VIDEODRIVER (or the hint) names a driver the user chose; without one SDL picks, and
+    // with no display at all it settles on a driver that shows nothing.
+    const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool driverChosen = chosen != nullptr && chosen[0] != '\0';
     if (!video_.start(error)) return false;
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !driverChosen && driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        error = kNoDisplay;
+        return false;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_.reset(SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -134,11 +147,8 @@ void SdlBackend::pollInput(std::vector<InputEvent>& out) {
 
 void SdlBackend::translate(const SDL_Event& event, std::vector<InputEvent>& out) {
     using Kind = InputEvent::Kind;
-    const auto pointer = [&](Kind kind, double x, double y) {
-        InputEvent e;
-        e.kind = kind;
-        e.stage = stagePoint(x, y);
-        out.push_back(e);
+    const auto pointer = [&](Kind kind, double x, double y, bool touch = false) {
+        out.push_back({kind, stagePoint(x, y), 0, AppKey::None, touch});
     };
     const auto simple = [&](Kind kind) {
         InputEvent e;
@@ -183,11 +193,7 @@ void SdlBackend::translate(const SDL_Event& event, std::vector<InputEvent>& out)
                               : event.type == SDL_FINGERUP ? Kind::PointerUp
                                                            : Kind::PointerMove;
             if (event.type == SDL_FINGERUP) fingerDown_ = false;
-            InputEvent e;
-            e.kind = kind;
-            e.stage = finger.stage;
-            e.fromTouch = true;
-            out.push_back(e);
+            pointer(kind, f.x * windowW, f.y * windowH, true);
             return;
         }
         case SDL_KEYDOWN:

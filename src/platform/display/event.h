@@ -46,7 +46,9 @@ struct Event {
     Point stage{};
     int keyCode = 0;
     AppKey appKey = AppKey::None;
-    bool fromTouch = false;     // pointer events: made by a finger, which also has finger events
+    // A pointer event that comes from a finger on a touch screen (no hover there: over and out
+    // arrive with the press and the next touch elsewhere).
+    bool touch = false;
     std::int64_t fingerId = 0;  // finger events: which finger, stable while it touches
     int padId = 0;              // controller events: which controller, stable while connected
     PadControl padControl{};    // PadChange: the control that changed

@@ -41,7 +41,7 @@ DisplayObject* Stage::pointerTarget(Point stagePoint) {
     return this;
 }
 
-void Stage::dispatchPointer(EventType type, DisplayObject* target, Point stagePoint, bool fromTouch) {
+void Stage::dispatchPointer(EventType type, DisplayObject* target, Point stagePoint, bool touch) {
     // Keep the whole path alive: a listener may take objects off the display.
     std::vector<Ptr> path;
     for (DisplayObject* o = target; o; o = o->parent())
@@ -50,7 +50,7 @@ void Stage::dispatchPointer(EventType type, DisplayObject* target, Point stagePo
     e.type = type;
     e.target = target;
     e.stage = stagePoint;
-    e.fromTouch = fromTouch;
+    e.touch = touch;
     if (path.empty()) {  // a stage not held by shared_ptr (tests)
         for (DisplayObject* o = target; o && !e.propagationStopped(); o = o->parent()) o->dispatchEvent(e);
         return;
@@ -61,7 +61,7 @@ void Stage::dispatchPointer(EventType type, DisplayObject* target, Point stagePo
     }
 }
 
-void Stage::updateHover(Point stagePoint) {
+void Stage::updateHover(Point stagePoint, bool touch) {
     DisplayObject* target = pointerTarget(stagePoint);
     DisplayObject* previous = hover_.lock().get();
     handCursor_ = false;
@@ -69,23 +69,23 @@ void Stage::updateHover(Point stagePoint) {
         if (o->handCursor()) handCursor_ = true;
     if (target == previous) return;
     hover_ = target->weak_from_this();
-    if (previous && previous->onStage()) dispatchPointer(EventType::PointerOut, previous, stagePoint);
-    dispatchPointer(EventType::PointerOver, target, stagePoint);
+    if (previous && previous->onStage()) dispatchPointer(EventType::PointerOut, previous, stagePoint, touch);
+    dispatchPointer(EventType::PointerOver, target, stagePoint, touch);
 }
 
-void Stage::pointerDown(Point p, bool fromTouch) {
-    updateHover(p);
-    dispatchPointer(EventType::PointerDown, pointerTarget(p), p, fromTouch);
+void Stage::pointerDown(Point p, bool touch) {
+    updateHover(p, touch);
+    dispatchPointer(EventType::PointerDown, pointerTarget(p), p, touch);
 }
 
-void Stage::pointerUp(Point p, bool fromTouch) {
-    updateHover(p);
-    dispatchPointer(EventType::PointerUp, pointerTarget(p), p, fromTouch);
+void Stage::pointerUp(Point p, bool touch) {
+    updateHover(p, touch);
+    dispatchPointer(EventType::PointerUp, pointerTarget(p), p, touch);
 }
 
-void Stage::pointerMove(Point p, bool fromTouch) {
-    updateHover(p);
-    dispatchPointer(EventType::PointerMove, pointerTarget(p), p, fromTouch);
+void Stage::pointerMove(Point p, bool touch) {
+    updateHover(p, touch);
+    dispatchPointer(EventType::PointerMove, pointerTarget(p), p, touch);
 }
 
 void Stage::dispatchToStage(Event& event) {

@@ -22,10 +22,10 @@ public:
     Stage();
 
     // --- input from the backend -----------------------------------------------------------------
-    // `fromTouch`: the pointer is a finger (which also comes as a finger event).
-    void pointerDown(Point stagePoint, bool fromTouch = false);
-    void pointerUp(Point stagePoint, bool fromTouch = false);
-    void pointerMove(Point stagePoint, bool fromTouch = false);
+    // `touch`: the pointer is a finger on a touch screen; the events it makes say so.
+    void pointerDown(Point stagePoint, bool touch = false);
+    void pointerUp(Point stagePoint, bool touch = false);
+    void pointerMove(Point stagePoint, bool touch = false);
     void keyDown(int keyCode);
     void keyUp(int keyCode);
     // A filter that sees every key before the stage's listeners and may take it (returns true):
@@ -71,10 +71,10 @@ public:
     void setFullScreenSourceRect(const Rect& r) { sourceRect_ = r; }
 
 private:
-    void dispatchPointer(EventType type, DisplayObject* target, Point stagePoint, bool fromTouch = false);
+    void dispatchPointer(EventType type, DisplayObject* target, Point stagePoint, bool touch);
     void dispatchToStage(Event& event);
     void dispatchFinger(EventType type, std::int64_t id, Point stagePoint);
-    void updateHover(Point stagePoint);
+    void updateHover(Point stagePoint, bool touch);
     void collectObjects(DisplayObject& object);
 
     std::weak_ptr<DisplayObject> hover_;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/listener_group.h"
 #include "platform/display/shape.h"
 #include "platform/display/stage.h"
 
@@ -175,4 +176,45 @@ TEST(Listeners, AThrowingListenerLeavesTheListUsable) {
     stage->keyDown(32);  // the thrower is gone; the other listener runs
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(stage->removeEventListener(thrower));
+}
+
+TEST(PointerEvents, AFingerMarksEveryEventItMakesAsTouch) {
+    Scene s;
+    std::vector<std::string> seen;
+    for (EventType type : {EventType::PointerOver, EventType::PointerOut, EventType::PointerDown, EventType::PointerUp})
+        s.button->addEventListener(type, [&seen, type](Event& e) {
+            seen.push_back(std::to_string(static_cast<int>(type)) + (e.touch ? "t" : "m"));
+        });
+    s.stage->pointerDown({20, 20}, true);  // over, then down
+    s.stage->pointerUp({20, 20}, true);
+    s.stage->pointerDown({300, 300}, true);  // elsewhere: out
+    s.stage->pointerMove({20, 20});          // a mouse: over
+    const auto tag = [](EventType t, const char* kind) { return std::to_string(static_cast<int>(t)) + kind; };
+    EXPECT_EQ(seen, (std::vector<std::string>{tag(EventType::PointerOver, "t"), tag(EventType::PointerDown, "t"),
+                                              tag(EventType::PointerUp, "t"), tag(EventType::PointerOut, "t"),
+                                              tag(EventType::PointerOver, "m")}));
+}
+
+TEST(ListenerGroup, TakesItsListenersOffTogetherAndSkipsObjectsThatWent) {
+    Scene s;
+    int presses = 0;
+    {
+        ListenerGroup group;
+        group.add(s.button, EventType::PointerDown, [&](Event&) { ++presses; });
+        group.add(nullptr, EventType::PointerDown, [&](Event&) { ++presses; });  // art without the child
+        auto gone = std::make_shared<DisplayObject>();
+        group.add(gone, EventType::PointerDown, [&](Event&) {});
+        gone.reset();
+        EXPECT_EQ(group.size(), 2u);
+        s.stage->pointerDown({20, 20});
+        EXPECT_EQ(presses, 1);
+        ListenerGroup moved = std::move(group);
+        moved.clear();
+        moved.clear();  // twice is harmless
+        s.stage->pointerDown({20, 20});
+        EXPECT_EQ(presses, 1);
+        moved.add(s.button, EventType::PointerDown, [&](Event&) { ++presses; });
+    }  // the group's end takes the last one off
+    s.stage->pointerDown({20, 20});
+    EXPECT_EQ(presses, 1);
 }

@@ -1,0 +1,35 @@
+// The three ways from a race back to the track-selection screen: the results' continue, the
+// time-out screen's continue and the pause panel's exit. Each covers the race with the closing
+// transition, tears the race down under it, starts the menu music again and brings the
+// selection screen in with its quick entry.
+
+#include "shell/game.h"
+
+namespace game {
+
+void Game::goTimeOutToTrackSelect() {
+    changeScreen([this] { swapRaceForTrackSelect(); }, [this] { enterTrackSelectQuick(); });
+}
+
+void Game::goPauseExitToTrackSelect() {
+    changeScreen([this] { swapRaceForTrackSelect(); }, [this] { enterTrackSelectQuick(); });
+    // The panel goes once the closing transition is on its way.
+    closePausePanel();
+}
+
+void Game::swapRaceForTrackSelect() {
+    if (resultsScreen) {
+        resultsScreen->removeFromParent();
+        resultsScreen.reset();
+    }
+    if (timeOutScreen) {
+        timeOutScreen->removeFromParent();
+        timeOutScreen.reset();
+    }
+    teardownRace();
+    if (musicChannel) musicChannel->stop();
+    musicChannel = audio_.play("MenuMusic", 1, platform::AudioDevice::kLoopForever, musicVolume.level);
+    buildTrackSelect();
+}
+
+}  // namespace game
