@@ -40,17 +40,22 @@ void FocusRing::remove(const platform::DisplayObject* owner) {
 }
 
 FocusLayer* FocusRing::top() {
-    while (!layers_.empty()) {
-        const auto owner = layers_.back().owner.lock();
-        if (owner && owner->onStage()) return &layers_.back();
-        layers_.pop_back();
+    std::erase_if(layers_, [](const FocusLayer& l) {
+        const auto o = l.owner.lock();
+        return !o || !o->onStage();
+    });
+    for (auto it = layers_.rbegin(); it != layers_.rend(); ++it) {
+        bool shown = true;
+        for (const platform::DisplayObject* o = it->owner.lock().get(); o && shown; o = o->parent()) shown = o->visible();
+        if (shown) return &*it;
     }
     return nullptr;
 }
 
 std::shared_ptr<platform::DisplayObject> FocusRing::objectFor(const FocusLayer& layer, const std::string& name) const {
     const auto owner = layer.owner.lock();
-    return owner ? owner->findByPath(name) : nullptr;
+    if (!owner) return nullptr;
+    return name.empty() ? owner : owner->findByPath(name);
 }
 
 bool FocusRing::usable(const platform::DisplayObject& object) const {
@@ -77,6 +82,7 @@ void FocusRing::show() {
     if (std::find(names.begin(), names.end(), start) == names.end()) start = layer->start ? layer->start() : "";
     if (std::find(names.begin(), names.end(), start) == names.end()) start = names.front();
     focusOwner_ = layer->owner.lock().get();
+    announced_.clear();
     focused_ = start;
     layer->remembered = start;
     shown_ = true;
@@ -85,6 +91,7 @@ void FocusRing::show() {
 
 void FocusRing::hide() {
     shown_ = false;
+    announced_.clear();
     focused_.clear();
     focusOwner_ = nullptr;
     highlight_->removeFromParent();
@@ -181,6 +188,10 @@ void FocusRing::place() {
     if (!object || !usable(*object)) {
         if (shown_) show();  // the button went: back to the main action, or hidden
         return;
+    }
+    if (focused_ != announced_) {
+        announced_ = focused_;
+        if (layer->onFocus) layer->onFocus(focused_);
     }
     const platform::Rect r = object->bounds(nullptr);
     if (highlight_->parent() != &stage_ || stage_.children().back() != highlight_) {

@@ -14,16 +14,18 @@ namespace game {
 
 // What one screen or panel offers to the keyboard and the controller: its buttons by name (paths
 // under `owner`), the action of escape / B, and the sliders that left and right turn. The layer
-// lives as long as `owner` is on the stage.
+// lives as long as `owner` is on the stage, and sleeps while `owner` is hidden (a panel that is
+// part of its screen and shown only when open).
 struct FocusLayer {
     std::weak_ptr<platform::DisplayObject> owner;
-    std::vector<std::string> order;      // the buttons; the first is the main action
+    std::vector<std::string> order;      // the buttons ("" is the owner itself); the first is the main action
     std::function<std::string()> start;  // where the focus starts, when not the first button
     std::function<void()> back;          // escape / B; none: those keys do what they did
     std::map<std::string, std::function<void(int step)>> sliders;  // left -1, right +1
     // Sees every key first while the layer is on top (a panel waiting for a key to bind); returns
     // true when it takes the key.
     std::function<bool(int keyCode, bool down)> capture;
+    std::function<void(const std::string& name)> onFocus;  // the focus has come to a button
     std::string remembered;  // where the focus was last on this layer (kept by the ring)
 };
 
@@ -76,6 +78,7 @@ private:
     std::vector<FocusLayer> layers_;
     const platform::DisplayObject* focusOwner_ = nullptr;  // the layer the focus is on
     std::string focused_;
+    std::string announced_;  // the button the layer was last told of
     bool shown_ = false;
     bool pressing_ = false;     // a press made by the focus is under way: not a pointer use
     std::set<int> takenDown_;   // keys whose down the focus took: their up is taken too

@@ -210,6 +210,8 @@ public:
     void enterTrackSelectFull();
     void enterTrackSelectQuick();
     void wireTrackSelect();
+    // The keyboard focus over the selection screen: the fifteen tracks and the side buttons.
+    void offerTrackSelectFocus();
     // Takes the track and side buttons' handlers off; a second run is harmless.
     void unwireTrackSelect();
     // The screen goes: unwired, its panels' handlers off, removed from the display and released.

@@ -95,6 +95,7 @@ nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     j["worldRotation"] = g.scene.worldLayer ? g.scene.worldLayer->rotation() : 0.0;
     j["bank"] = g.rider.bank;
     j["focus"] = g.focus.focused();
+    j["mainMenuActive"] = g.mainMenu.clip && !g.mainMenu.menuPress.empty();
     j["controlsPanel"] = g.controlsPanel.clip != nullptr;
     j["controlsMessage"] = g.controlsPanel.message;
     // The selection screen: whether it takes input, the panel over it, what its boxes show.
