@@ -89,6 +89,14 @@ void FocusRing::show() {
     place();
 }
 
+void FocusRing::focusOn(const std::string& name) {
+    FocusLayer* layer = top();
+    const auto names = focusable();
+    if (!layer || std::find(names.begin(), names.end(), name) == names.end()) return;
+    layer->remembered = name;
+    show();
+}
+
 void FocusRing::hide() {
     shown_ = false;
     announced_.clear();
@@ -171,11 +179,13 @@ bool FocusRing::key(int keyCode, bool down) {
     } else if (shown_ && (keyCode == kEnter || keyCode == kSpace)) {
         takenDown_.insert(keyCode);  // before the press: the press may open a layer that wants it
         press();
+        followTop();
         return true;
     } else if (shown_ && keyCode == kEscape && layer->back) {
         takenDown_.insert(keyCode);
         const auto back = layer->back;  // the action may remove the layer
         back();
+        followTop();
         return true;
     }
     if (taken) takenDown_.insert(keyCode);
@@ -212,13 +222,17 @@ void FocusRing::place() {
     highlight_->setAlpha(0.85 + 0.15 * std::cos(pulse_ * 2 * 3.14159265358979 / 30));
 }
 
-void FocusRing::update() {
-    ++pulse_;
+void FocusRing::followTop() {
     if (!shown_) return;
     FocusLayer* layer = top();
     if (!layer) return hide();
     if (layer->owner.lock().get() != focusOwner_) return show();
     place();
+}
+
+void FocusRing::update() {
+    ++pulse_;
+    followTop();
 }
 
 }  // namespace game

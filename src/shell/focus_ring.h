@@ -62,6 +62,8 @@ public:
     // The names the top layer can focus now, in its order.
     std::vector<std::string> focusable();
     bool pressing() const { return pressing_; }
+    // Shows the focus on a button of the top layer (nothing when it cannot take the focus).
+    void focusOn(const std::string& name);
 
 private:
     FocusLayer* top();
@@ -72,6 +74,8 @@ private:
     void move(int dx, int dy);
     void press();
     void place();
+    // A shown focus goes to the top layer when that has changed (a panel opened or closed).
+    void followTop();
 
     platform::Stage& stage_;
     std::shared_ptr<platform::DisplayObject> highlight_;

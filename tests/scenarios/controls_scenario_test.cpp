@@ -114,3 +114,38 @@ TEST(ControlsRun, BadFingerAndPadLinesAreRefusedWithExitTwo) {
         EXPECT_EQ(run.exitCode, 2) << line;
     }
 }
+
+TEST(ControlsRun, FromTheMenuIntoARaceWithTheKeyboardAlone) {
+    const auto dir = freshDir("keys-only");
+    const auto run = runGame("--headless --frames 1500 --script '" + scenario("keys_to_race.script") + "' --dump-state --save-dir '" +
+                             dir.string() + "' 2>/dev/null");
+    ASSERT_EQ(run.exitCode, 0);
+    const auto state = lastJson(run.out);
+    EXPECT_EQ(state["currentScreen"], "play");
+    EXPECT_EQ(state["racePhase"], "race");
+    EXPECT_GT(state["speed"].get<double>(), 0);  // the up arrow is the throttle again
+}
+
+// J takes the place of A on the controls panel; it steers in the next race and after a restart.
+TEST(ControlsRun, ARemappedKeySteersAndSurvivesARestart) {
+    const auto dir = freshDir("remap");
+    const auto remap = dir / "remap.txt";
+    std::ofstream(remap) << "0 wait mainMenuActive=true\n0 click controls_btn\n0 wait controlsPanel=true\n"
+                            "0 click key0_btn\n50 key 68\n60 key 74\n70 click close_btn\n";
+    const auto first = runGame("--headless --frames 120 --script '" + remap.string() + "' --dump-state --save-dir '" + dir.string() +
+                               "' 2>/dev/null");
+    ASSERT_EQ(first.exitCode, 0);
+    const auto a = lastJson(first.out);
+    EXPECT_EQ(a["controlsPanel"], false);
+    EXPECT_EQ(a["keyBindings"][0], 74);
+
+    const auto ride = dir / "ride.txt";
+    std::ofstream(ride) << "230 keydown 38\n240 keydown 74\n";
+    const auto second = runGame("--headless --race 11 --seed 5 --frames 260 --script '" + ride.string() + "' --dump-state --save-dir '" +
+                                dir.string() + "' 2>/dev/null");
+    ASSERT_EQ(second.exitCode, 0);
+    const auto b = lastJson(second.out);
+    EXPECT_EQ(b["keyBindings"][0], 74);
+    EXPECT_GT(b["leanCounter"].get<int>(), 0);
+    EXPECT_GT(b["steerValue"].get<double>(), 0);
+}
