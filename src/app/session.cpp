@@ -6,12 +6,16 @@
 #include <random>
 
 #include "career/money.h"
+#include "platform/anim/frame_pacer.h"
 #include "platform/text/quote_for_line.h"
 #include "tracks/track_table.h"
 
 namespace app {
 
 namespace {
+
+// Art asked for ahead of its first draw loads for about this long per pass of the window's loop.
+constexpr double kLoadAheadMsPerPass = 6;
 
 // Addresses of outside pages come from the environment; without them the buttons are hidden.
 game::ShellConfig shellConfig(const game::CommandLine& options) {
@@ -22,7 +26,6 @@ game::ShellConfig shellConfig(const game::CommandLine& options) {
     return config;
 }
 
-constexpr int kMaxFramesPerPass = 4;  // a stall must not spiral
 // A headless run waiting for --until gives up after this many frames (20 minutes of game time).
 constexpr long kUntilFrameLimit = 30L * 60 * 20;
 
@@ -245,28 +248,26 @@ int Session::run() {
         do frame();
         while (bounded && !finished());
     } else {
-        const double frameMs = platform::Clock::kFrameMs;
-        double last = runtime_->clock().nowMs();
-        double owed = frameMs;  // the first frame runs at once: the first picture is the game's
+        // Steps the frames real time owes, draws only what is new (or what the window lost) and
+        // sleeps until the next frame is due or input arrives. The first frame runs at once: the
+        // first picture is the game's.
+        platform::FramePacer pacer(platform::Clock::kFrameMs, runtime_->clock().nowMs());
         while (!finished()) {
             input_.clear();
             backend_->pollInput(input_);
             for (const auto& e : input_) deliver(e);
-            const double now = runtime_->clock().nowMs();
-            owed += now - last;
-            last = now;
-            int steps = 0;
-            while (owed >= frameMs && steps < kMaxFramesPerPass && !finished()) {
-                frame();
-                owed -= frameMs;
-                ++steps;
-            }
-            if (steps == kMaxFramesPerPass) owed = 0;
+            const int due = pacer.framesDue(runtime_->clock().nowMs());
+            int stepped = 0;
+            for (; stepped < due && !finished(); ++stepped) frame();
             const platform::DisplayState state = backend_->applyDisplayState(stage.requestedDisplayState());
             stage.displayStateChanged(state);
             backend_->setHandCursor(stage.handCursorShown());
-            drawBuilder_.build(stage, drawList_);
-            backend_->present(drawList_, stage);  // waits for the display refresh (vsync)
+            if (pacer.shouldPresent(stepped, backend_->takeDamage())) {
+                drawBuilder_.build(stage, drawList_);
+                backend_->present(drawList_, stage);
+            }
+            backend_->loadAhead(runtime_->prefetchedImages(), kLoadAheadMsPerPass);
+            backend_->waitForInput(pacer.msUntilNextFrame(runtime_->clock().nowMs()));
         }
     }
     if (options_.untilField && !untilReached_) {

@@ -27,6 +27,8 @@ struct Improvement {
     std::string_view priceText;
 };
 
+constexpr double kSpentButtonAlpha = 0.35;
+
 constexpr Improvement kImprovements[] = {
     {Game::UpgradeKind::Speed, "upSpeed_btn", "speed", "speedReqMoney"},
     {Game::UpgradeKind::Acceleration, "upAcc_btn", "acc", "accReqMoney"},
@@ -140,6 +142,12 @@ void Game::showUpgrades() {
             if (auto pip = panel->childByName(std::string(imp.pipPrefix) + std::to_string(n))) pip->setVisible(n <= pips);
         const int price = priceOf(*this, imp.kind);
         platform::setChildText(*panel, imp.priceText, price == kFullyUpgraded ? "max" : "$ " + std::to_string(price));
+        // A fully bought improvement's button stays where it is but looks spent; a press on it
+        // does nothing.
+        if (auto button = panel->childByName(imp.button)) {
+            button->setAlpha(price == kFullyUpgraded ? kSpentButtonAlpha : 1);
+            button->setHandCursor(price != kFullyUpgraded);
+        }
     }
     platform::setChildText(*panel, "userMoney", "$ " + std::to_string(progress.moneyTotal));
 }

@@ -34,6 +34,7 @@ void Game::closeFirstRaceHelp() {
 }
 
 void Game::goTrackSelectToRace() {
+    prefetchRaceArt();
     playEffect("WhooshSound");
     unwireTrackSelect();
     changeScreen(

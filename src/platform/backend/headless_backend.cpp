@@ -25,6 +25,9 @@ public:
         return pads_.setStandIn(control, value, error);
     }
     void rumble(int padId, double strength, int milliseconds) override { pads_.rumble(padId, strength, milliseconds); }
+    bool takeDamage() override { return false; }
+    void waitForInput(double) override {}
+    void loadAhead(std::vector<int>& imageIds, double) override { imageIds.clear(); }
     void present(const DrawList&, const Stage&) override {}
     // There is no screen to change, so whatever is asked for is in force.
     DisplayState applyDisplayState(DisplayState wanted) override { return wanted; }

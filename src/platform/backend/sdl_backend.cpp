@@ -1,7 +1,9 @@
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/key_codes.h"
@@ -47,6 +49,13 @@ public:
     static std::unique_ptr<SdlBackend> create(const BackendOptions& options, PageArt art, std::string& error);
 
     void pollInput(std::vector<InputEvent>& out) override;
+    bool takeDamage() override { return std::exchange(damaged_, false); }
+    void waitForInput(double ms) override;
+    void loadAhead(std::vector<int>& imageIds, double budgetMs) override {
+        if (!imageIds.empty()) renderer_->queuePages(imageIds);
+        imageIds.clear();
+        renderer_->loadQueued(budgetMs);
+    }
     void present(const DrawList& list, const Stage& stage) override;
     DisplayState applyDisplayState(DisplayState wanted) override;
     bool writeScreenshot(const DrawList& list, const Stage& stage, const std::string& path,
@@ -80,6 +89,7 @@ private:
     std::unique_ptr<OffscreenTarget> screenshotFallback_;
 
     Rect shown_{0, 0, Stage::kWidth, Stage::kHeight};  // part of the stage the window shows
+    bool damaged_ = true;  // nothing drawn yet
     bool handShown_ = false;
     bool fingerDown_ = false;
     SDL_FingerID finger_ = 0;  // the one finger that acts as the pointer while fingerDown_
@@ -126,6 +136,11 @@ bool SdlBackend::open(const BackendOptions& options, std::string& error) {
     if (!renderer_) return false;
     // Without controller support the game is still played by keyboard, mouse and touch.
     if (std::string padError; !pads_.start(padError)) std::fprintf(stderr, "%s\n", padError.c_str());
+    // The window shows its background at once, not whatever was on the screen, while the game
+    // sets up its first frame.
+    SDL_SetRenderDrawColor(sdl_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(sdl_.get());
+    SDL_RenderPresent(sdl_.get());
     SDL_StopTextInput();  // the game reads keys, not text: no input-method window
     arrowCursor_.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
     handCursor_.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND));
@@ -143,6 +158,12 @@ void SdlBackend::pollInput(std::vector<InputEvent>& out) {
     SDL_Event event;
     while (SDL_PollEvent(&event))
         if (!pads_.translate(event, out)) translate(event, out);
+}
+
+void SdlBackend::waitForInput(double ms) {
+    if (ms <= 0) return;
+    // Whole milliseconds, rounded up: waking a little late costs less than spinning.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(ms)));
 }
 
 void SdlBackend::translate(const SDL_Event& event, std::vector<InputEvent>& out) {
@@ -218,6 +239,15 @@ void SdlBackend::translate(const SDL_Event& event, std::vector<InputEvent>& out)
             return;
         }
         case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED: damaged_ = true; break;
+                default: break;
+            }
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) simple(Kind::Activate);
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) simple(Kind::Deactivate);
             return;
@@ -249,6 +279,7 @@ DisplayState SdlBackend::applyDisplayState(DisplayState wanted) {
     const Uint32 flags = wanted == DisplayState::FullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     if (SDL_SetWindowFullscreen(window_.get(), flags) != 0)
         std::fprintf(stderr, "display: cannot change full screen: %s\n", SDL_GetError());
+    damaged_ = true;
     return currentState();
 }
 
