@@ -182,7 +182,11 @@ void Session::deliver(const platform::InputEvent& e) {
         case Kind::ScriptedPad: {
             std::string error;
             if (backend_->setScriptedPad(e.padControl, e.padValue, error)) {
-                scriptedPadMoved_ = true;
+                // It comes back through the controller code at once, so that a press and a
+                // release on one frame are both seen, in order.
+                std::vector<platform::InputEvent> changes;
+                backend_->pollInput(changes);
+                for (const auto& change : changes) deliver(change);
             } else if (!scriptedPadFailed_) {
                 std::cerr << "motorcycle: " << error << "\n";
                 scriptedPadFailed_ = true;
@@ -200,14 +204,6 @@ void Session::frame() {
         exitCode_ = 3;
         quit_ = true;
         return;
-    }
-    // What the script did to the stand-in controller comes back through the controller code now,
-    // in the frame the script names.
-    if (scriptedPadMoved_) {
-        scriptedPadMoved_ = false;
-        padInput_.clear();
-        backend_->pollInput(padInput_);
-        for (const auto& e : padInput_) deliver(e);
     }
     if (autopilot_) autopilot_->drive(runtime_->stage());
     try {

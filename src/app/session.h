@@ -58,10 +58,8 @@ private:
     platform::DrawList drawList_;
     platform::DrawListBuilder drawBuilder_;
     std::vector<platform::InputEvent> input_;
-    std::vector<platform::InputEvent> padInput_;  // the stand-in controller's, within a frame
     bool quit_ = false;
     bool untilReached_ = false;
-    bool scriptedPadMoved_ = false;   // the stand-in controller changed this frame
     bool scriptedPadFailed_ = false;  // reported once
     int exitCode_ = 0;
 };

@@ -115,15 +115,19 @@ TEST(ControlsRun, BadFingerAndPadLinesAreRefusedWithExitTwo) {
     }
 }
 
-TEST(ControlsRun, FromTheMenuIntoARaceWithTheKeyboardAlone) {
-    const auto dir = freshDir("keys-only");
-    const auto run = runGame("--headless --frames 1500 --script '" + scenario("keys_to_race.script") + "' --dump-state --save-dir '" +
-                             dir.string() + "' 2>/dev/null");
-    ASSERT_EQ(run.exitCode, 0);
-    const auto state = lastJson(run.out);
-    EXPECT_EQ(state["currentScreen"], "play");
-    EXPECT_EQ(state["racePhase"], "race");
-    EXPECT_GT(state["speed"].get<double>(), 0);  // the up arrow is the throttle again
+// The keyboard alone, then the controller alone: the focus through the menu, the selection
+// screen, the bet panel and the first-race help, then the throttle in the race.
+TEST(ControlsRun, FromTheMenuIntoARaceWithTheKeyboardOrTheControllerAlone) {
+    for (const char* script : {"keys_to_race.script", "pad_to_race.script"}) {
+        const auto dir = freshDir(std::string("menus-") + script);
+        const auto run = runGame("--headless --frames 1500 --script '" + scenario(script) + "' --dump-state --save-dir '" +
+                                 dir.string() + "' 2>/dev/null");
+        ASSERT_EQ(run.exitCode, 0) << script;
+        const auto state = lastJson(run.out);
+        EXPECT_EQ(state["currentScreen"], "play") << script;
+        EXPECT_EQ(state["racePhase"], "race") << script;
+        EXPECT_GT(state["speed"].get<double>(), 0) << script;  // the throttle is the race's again
+    }
 }
 
 // J takes the place of A on the controls panel; it steers in the next race and after a restart.
