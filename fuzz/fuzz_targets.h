@@ -13,20 +13,27 @@ namespace fuzz {
 // they go nowhere. (libFuzzer and the sanitizers write to the stderr file descriptor directly.)
 inline void silenceMessages() { std::cerr.rdbuf(nullptr); }
 
-// A private folder for this fuzzing process, made once; in memory (/dev/shm) where there is one,
-// since the store syncs every save to disk.
+// A private folder for this fuzzing process, made once and removed at exit; in memory (/dev/shm)
+// where there is one, since the store syncs every save to disk.
 inline const std::filesystem::path& scratchDir(const char* name) {
-    static const std::filesystem::path dir = [&] {
+    struct Folder {
+        std::filesystem::path path;
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const Folder folder{[&] {
         std::error_code ec;
-        const std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
-        const auto path = base /
-                          ("motorcycle-fuzz-" + std::string(name) + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(path);
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        const auto path = base / ("motorcycle-fuzz-" + std::string(name) + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(path, ec);
         std::filesystem::create_directories(path);
         return path;
-    }();
-    return dir;
+    }()};
+    return folder.path;
 }
 
 // Empties the folder, keeping it.

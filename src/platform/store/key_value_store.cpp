@@ -1,16 +1,15 @@
 #include "platform/store/key_value_store.h"
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <ctime>
 #include <iostream>
-#include <stdexcept>
 #include <system_error>
 
+#include "platform/store/sqlite_calls.h"
+#include "platform/store/store_file.h"
 #include "platform/text/quote_for_line.h"
 
 namespace platform {
@@ -18,73 +17,8 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-// An SQLite call that failed, with its primary result code.
-class SqliteFailure : public std::runtime_error {
-public:
-    SqliteFailure(int code, const std::string& what) : std::runtime_error(what), code(code) {}
-    int code;
-};
-
-// The file opened but is not a store this code can use: bad integrity, another schema, or a
-// format SQLite reads but never writes.
-class DamagedStore : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
-[[noreturn]] void fail(sqlite3* db, int code) {
-    const char* message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    throw SqliteFailure(code & 0xff, message);
-}
-
-Statement prepare(sqlite3* db, std::string_view sql) {
-    sqlite3_stmt* raw = nullptr;
-    const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
-    Statement statement(raw);
-    if (rc != SQLITE_OK) fail(db, rc);
-    return statement;
-}
-
-// Steps once: true while a row is available, false when done.
-bool step(sqlite3* db, sqlite3_stmt* statement) {
-    const int rc = sqlite3_step(statement);
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
-    fail(db, rc);
-}
-
-// Runs a fixed statement that takes no parameters, discarding any rows.
-void run(sqlite3* db, std::string_view sql) {
-    Statement statement = prepare(db, sql);
-    while (step(db, statement.get())) {
-    }
-}
-
-std::string columnText(sqlite3_stmt* statement, int column) {
-    const unsigned char* text = sqlite3_column_text(statement, column);
-    return text != nullptr ? std::string(reinterpret_cast<const char*>(text),
-                                         static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
-                           : std::string();
-}
-
-// Ends the open transaction, if it can; used where a failure is already being reported.
-void rollbackQuietly(sqlite3* db) {
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, "ROLLBACK", -1, &raw, nullptr) != SQLITE_OK) return;
-    Statement rollback(raw);
-    sqlite3_step(rollback.get());
-}
-
-void bindText(sqlite3* db, sqlite3_stmt* statement, int index, std::string_view text) {
-    const int rc = sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    if (rc != SQLITE_OK) fail(db, rc);
-}
+using namespace platform::sqlite;
+using namespace platform::store_file;
 
 // A path for a message line: quoted, control characters escaped, long enough to find the file.
 std::string shown(const fs::path& path) { return quoteForLine(path.string(), 400); }
@@ -136,113 +70,6 @@ std::optional<std::vector<bool>> decodeBooleans(std::string_view text) {
     return values;
 }
 
-// --- opening ----------------------------------------------------------------------------------
-
-// SQLite result codes that mean the bytes of the file are not a usable database. Every statement
-// run while opening is fixed and valid, so a plain error there ("unsupported file format", say)
-// comes from the file too.
-bool isDamage(int code) {
-    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_ERROR || code == SQLITE_FORMAT;
-}
-
-// Whether this process may write the file and make its journal beside it (the permissions say so).
-bool mayWrite(const fs::path& path) {
-    const fs::path directory = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    return ::access(path.c_str(), W_OK) == 0 && ::access(directory.c_str(), W_OK | X_OK) == 0;
-}
-
-void checkIntegrity(sqlite3* db) {
-    Statement check = prepare(db, "PRAGMA integrity_check");
-    if (!step(db, check.get())) throw DamagedStore("integrity check gave no answer");
-    const std::string verdict = columnText(check.get(), 0);
-    if (verdict == "ok") return;
-    // The verdict lists every problem, a line each, under "*** in database main ***" headings;
-    // the first problem names the damage well enough for the log line.
-    std::string first;
-    for (std::size_t start = 0; start < verdict.size();) {
-        const std::size_t end = std::min(verdict.find('\n', start), verdict.size());
-        first = verdict.substr(start, end - start);
-        if (!first.starts_with("***")) break;
-        start = end + 1;
-    }
-    throw DamagedStore("integrity check: " + first);
-}
-
-constexpr std::string_view kCreateTable = "CREATE TABLE store(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)";
-
-enum class Schema {
-    Empty,         // a new database: nothing in it yet
-    Exact,         // the store table and its key index, nothing else
-    StoreAndMore,  // the store table as the game makes it, beside objects the game did not make
-    Other,         // no store table of the game's layout
-};
-
-// What the database's schema holds, compared object by object with the one the game makes.
-// Anything the game did not make (a trigger, a view, another table or index) could change what
-// a save does, so only the exact schema is used as it is.
-Schema readSchema(sqlite3* db) {
-    Statement objects = prepare(db, "SELECT type, name, tbl_name, sql IS NULL, sql FROM sqlite_schema");
-    int count = 0;
-    bool table = false, keyIndex = false;
-    while (step(db, objects.get())) {
-        ++count;
-        const std::string type = columnText(objects.get(), 0);
-        const std::string name = columnText(objects.get(), 1);
-        const std::string owner = columnText(objects.get(), 2);
-        const bool noSql = sqlite3_column_int(objects.get(), 3) != 0;
-        if (type == "table" && name == "store" && owner == "store" && !noSql && columnText(objects.get(), 4) == kCreateTable)
-            table = true;
-        else if (type == "index" && name == "sqlite_autoindex_store_1" && owner == "store" && noSql)
-            keyIndex = true;
-    }
-    if (count == 0) return Schema::Empty;
-    if (!table || !keyIndex) return Schema::Other;
-    return count == 2 ? Schema::Exact : Schema::StoreAndMore;
-}
-
-// Proves the file can be written now: a write transaction that changes the header page (so the
-// journal is made), rolled back. Throws SqliteFailure when it cannot.
-void probeWrite(sqlite3* db) {
-    try {
-        run(db, "BEGIN IMMEDIATE");
-        Statement version = prepare(db, "PRAGMA user_version");
-        step(db, version.get());
-        const int value = sqlite3_column_int(version.get(), 0);
-        version.reset();
-        run(db, "PRAGMA user_version = " + std::to_string(value));
-        run(db, "ROLLBACK");
-    } catch (const SqliteFailure&) {
-        if (sqlite3_get_autocommit(db) == 0) rollbackQuietly(db);
-        throw;
-    }
-}
-
-// "20240131-235959", local time: when a damaged store was set aside.
-std::string timestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    const std::size_t length = std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return std::string(text, length);
-}
-
-// Renames the store file, and any journal SQLite left beside it, to a free "damaged" name. The
-// journal keeps SQLite's naming next to the set-aside file, so the pair still opens as one.
-fs::path moveAside(const fs::path& path) {
-    const std::string base = path.string() + ".damaged-" + timestamp();
-    fs::path aside = base;
-    for (int n = 2; fs::exists(aside) || fs::exists(aside.string() + "-journal"); ++n)
-        aside = base + "-" + std::to_string(n);
-    fs::rename(path, aside);  // throws fs::filesystem_error when it cannot
-    for (const char* sidecar : {"-journal", "-wal", "-shm"}) {
-        const fs::path from = path.string() + sidecar;
-        std::error_code ec;
-        if (fs::exists(from, ec)) fs::rename(from, aside.string() + sidecar, ec);
-    }
-    return aside;
-}
-
 }  // namespace
 
 void KeyValueStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -277,6 +104,12 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
         return nullptr;
     }
     const fs::path path = directory / (name + ".sqlite");
+    // SQLite would block for ever reading a FIFO, and must not take a device or a folder for a
+    // store; such a thing is the player's, so it is neither used nor moved.
+    if (const fs::file_status status = fs::status(path, ec); fs::exists(status) && !fs::is_regular_file(status)) {
+        error = "cannot open " + shown(path) + ": it is not a regular file";
+        return nullptr;
+    }
 
     const auto decodeRow = [](sqlite3_stmt* row) -> Value {
         const std::string type = columnText(row, 1);
@@ -323,7 +156,12 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
         run(db.get(), "PRAGMA journal_mode=DELETE");
         run(db.get(), "PRAGMA synchronous=FULL");
         switch (readSchema(db.get())) {
-            case Schema::Empty: run(db.get(), kCreateTable); break;
+            case Schema::Empty:
+                // Making the table is the transaction that gives a new file its first page, so a
+                // database with pages and no table was made by something else.
+                if (pageCount > 0) throw DamagedStore("is a database with no store in it");
+                run(db.get(), kCreateTable);
+                break;
             case Schema::Exact: break;
             case Schema::StoreAndMore:
                 try {
@@ -343,7 +181,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
             // process holding the lock) may pass; the store is kept and saves try again.
             if (e.code == SQLITE_READONLY && mayWrite(path)) {
                 readable = std::move(values);
-                throw DamagedStore(std::string("cannot be written: ") + e.what());
+                throw DamagedStore(std::string("in a format SQLite reads but never writes: ") + e.what());
             }
             writeProblem = e.what();
         }

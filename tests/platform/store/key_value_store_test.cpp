@@ -301,6 +301,18 @@ TEST_F(StoreTest, StoreOpenInAnImpossibleDirectoryGivesNothingAndAReason) {
     }
 }
 
+TEST_F(StoreTest, StoreOpenOfSomethingThatIsNoFileGivesNothingAndAReason) {
+    ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);  // reading it would block for ever
+    std::string error;
+    EXPECT_EQ(KeyValueStore::open(dir_, kName, error), nullptr);
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    fs::remove(file());
+    fs::create_directory(file());
+    EXPECT_EQ(KeyValueStore::open(dir_, kName, error), nullptr);
+    EXPECT_TRUE(fs::is_directory(file()));  // the player's own, left where it is
+    EXPECT_TRUE(asideFiles().empty());
+}
+
 // Builds a valid store big enough to span several pages, then scribbles over its middle.
 std::string corruptedStoreBytes(const fs::path& path) {
     {
@@ -326,6 +338,7 @@ TEST_F(StoreTest, StoreDamageIsSetAsideAndANewStoreStarts) {
         {"another program's database", [](const fs::path& p) { rawSql(p, "CREATE TABLE scores(name, points)"); }},
         {"another table layout", [](const fs::path& p) { rawSql(p, "CREATE TABLE store(key INTEGER PRIMARY KEY, v)"); }},
         {"a single byte", [](const fs::path& p) { writeBytes(p, "x"); }},
+        {"another program's empty database", [](const fs::path& p) { rawSql(p, "PRAGMA user_version = 7"); }},
         {"a few bytes of text", [](const fs::path& p) { writeBytes(p, "{}\n"); }},
         {"a schema format SQLite does not know (header byte 47)",
          [](const fs::path& p) { writeBytes(p, withHeaderByte(validStoreBytes(p), 47, 9)); }},
