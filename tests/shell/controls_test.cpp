@@ -223,3 +223,25 @@ TEST(CameraTilt, ScalesOnlyTheDrawnBank) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FocusLoss, PausesARaceAndARaceThatStartsInTheBackgroundStartsPaused) {
+    {
+        test::RaceFixture f;
+        f.start();
+        f.stage().keyDown(38);
+        f.stage().deactivate();
+        ASSERT_NE(f.g().pausePanel, nullptr);
+        EXPECT_FALSE(f.g().rider.keyAccelerate);  // its release will never be heard
+        f.stage().activate();
+        EXPECT_NE(f.g().pausePanel, nullptr);  // still paused on return
+    }
+    test::RaceFixture counting;
+    counting.stage().deactivate();  // during the countdown: nothing to pause yet
+    EXPECT_EQ(counting.g().pausePanel, nullptr);
+    counting.start();
+    EXPECT_NE(counting.g().pausePanel, nullptr);
+}
+
+}  // namespace
