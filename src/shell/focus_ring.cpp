@@ -81,7 +81,7 @@ void FocusRing::show() {
     std::string start = layer->remembered;
     if (std::find(names.begin(), names.end(), start) == names.end()) start = layer->start ? layer->start() : "";
     if (std::find(names.begin(), names.end(), start) == names.end()) start = names.front();
-    focusOwner_ = layer->owner.lock().get();
+    focusOwner_ = layer->owner;
     announced_.clear();
     focused_ = start;
     layer->remembered = start;
@@ -101,7 +101,7 @@ void FocusRing::hide() {
     shown_ = false;
     announced_.clear();
     focused_.clear();
-    focusOwner_ = nullptr;
+    focusOwner_.reset();
     highlight_->removeFromParent();
 }
 
@@ -163,7 +163,7 @@ bool FocusRing::key(int keyCode, bool down) {
     if (!down) return false;
     if (!layer) return false;
     // A layer that was covered and uncovered, or a new one, gets the focus on its main action.
-    if (shown_ && layer->owner.lock().get() != focusOwner_) show();
+    if (shown_ && !onLayer(*layer)) show();
     const bool arrow = keyCode >= kLeft && keyCode <= kDown;
     bool taken = false;
     if (arrow && !shown_) {
@@ -226,7 +226,7 @@ void FocusRing::followTop() {
     if (!shown_) return;
     FocusLayer* layer = top();
     if (!layer) return hide();
-    if (layer->owner.lock().get() != focusOwner_) return show();
+    if (!onLayer(*layer)) return show();
     place();
 }
 

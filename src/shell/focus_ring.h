@@ -80,7 +80,11 @@ private:
     platform::Stage& stage_;
     std::shared_ptr<platform::DisplayObject> highlight_;
     std::vector<FocusLayer> layers_;
-    const platform::DisplayObject* focusOwner_ = nullptr;  // the layer the focus is on
+    std::weak_ptr<platform::DisplayObject> focusOwner_;  // the owner of the layer the focus is on
+    bool onLayer(const FocusLayer& layer) const {
+        const auto owner = focusOwner_.lock();
+        return owner && owner == layer.owner.lock();
+    }
     std::string focused_;
     std::string announced_;  // the button the layer was last told of
     bool shown_ = false;
