@@ -147,6 +147,7 @@ void Game::activateResultsScreen() {
         else if (e.keyCode == 13 && hasMoreGames()) openMoreGames();
     });
     resultsActive = true;
+    offerFocus(resultsScreen, {"continue_btn", "moreGames2_btn", "promo_btn"});
 }
 
 void Game::leaveResults() {

@@ -37,13 +37,12 @@ void Game::onRaceFrame() {
 
     // 4-5. After the finish or the time-out the rider coasts to a standstill.
     if (race.racePhase == "end") {
-        double bank = scene.worldLayer->rotation();
+        double& bank = rider.bank;
         if (bank != 0) {
             bank *= 0.9;
             if (std::abs(bank) < 0.5) bank = 0;
-            scene.worldLayer->setRotation(bank);
         }
-        if (auto shadow = scene.playerBike->childByName("shadow")) shadow->setRotation(bank);
+        showBank();
         rider.speed -= 0.01;
         if (rider.speed <= 0) {
             rider.speed = 0;

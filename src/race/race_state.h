@@ -61,6 +61,7 @@ struct RiderState {
     double steerValue = 0;     // sideways steering velocity; positive steers left
     double driftValue = 0;     // the road's sideways motion per frame, from strip 0
     int leanCounter = 0;       // -6..6, positive leans left
+    double bank = 0;           // camera bank in degrees, clockwise positive, -50..50
 
     bool offRoad = false;
     int nitro = 0;

@@ -131,6 +131,7 @@ void Game::placeVehiclesOnStrip(int stripIndex, char curveDigit, char hillDigit,
         crashCooldown.start();
         playEffect("CrashSound");
         startCrashFlash();
+        rumblePad(0.8, 300);
         ++raceStats.crashes;
         switchEngineLoop("EngineAccelSound");
         rider.engineSoundState = "accelerate";

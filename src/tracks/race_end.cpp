@@ -17,6 +17,8 @@ void Game::startRace() {
     raceClock.start();
     raceClockHandler_ = raceClock.addTickHandler([this] { onRaceClockTick(); });
     addRaceKeys();
+    // A countdown that ran out while the game was in the background starts the race paused.
+    if (!runtime_.stage().active()) pauseOnFocusLoss();
 }
 
 void Game::addRaceKeys() {
@@ -111,6 +113,7 @@ void Game::showTimeOutScreen() {
     timeOutKeyListener_ = stage.addEventListener(platform::EventType::KeyDown, [this](platform::Event& e) {
         if (e.keyCode == 32 || e.keyCode == 13) closeTimeOutScreen();
     });
+    offerFocus(timeOutScreen, {"continue_btn"});
 }
 
 void Game::closeTimeOutScreen() {

@@ -118,6 +118,7 @@ void Game::setupRace() {
         scene.challenger->isChallenger = true;
     }
 
+    showTouchControls();
     race.finishTriggered = false;
     race.racePhase = "start";
     countdownCount = 6;
@@ -170,6 +171,7 @@ void Game::teardownRace() {
     scene.hudMessage.reset();
     raceStats = RaceStats{};
 
+    controls.touch.remove();
     // Take the tree apart; only the bike is kept.
     if (scene.bikeLayer) scene.bikeLayer->removeAllChildren();
     if (scene.raceRoot) scene.raceRoot->removeFromParent();
@@ -189,6 +191,7 @@ void Game::teardownRace() {
     rider.driftValue = 0;
     rider.steerValue = 0;
     rider.leanCounter = 0;
+    rider.bank = 0;
     road.roadX = 320;
     road.roadSlope = 0;
     road.curveValue = 0;
