@@ -66,6 +66,7 @@ private:
     std::optional<platform::FramePacer> pacer_;  // made by the first window pass
     bool quit_ = false;
     bool untilReached_ = false;
+    bool scriptedPadFailed_ = false;  // reported once
     int exitCode_ = 0;
 };
 
