@@ -220,26 +220,53 @@ test('a race from the address reaches the finish with the autopilot, and its win
   }
 });
 
-test('a career race from the menus, started and left by keyboard, reaches the finish with the autopilot', { timeout: kRaceTimeoutMs + 120000 }, async () => {
+test('a career race entered by keyboard alone reaches the finish with the autopilot, and space leaves the results', { timeout: kRaceTimeoutMs + 120000 }, async () => {
   const context = await browser.newContext({ viewport: { width: 960, height: 720 } });
   try {
     const page = await h.openGame(context, server.url + '?autopilot=1&seed=3');
-    await h.waitForState(page, atMenu, 'the main menu');
-    await h.click(page, 'play_btn');
-    await h.waitForState(page, (s) => s.trackSelectWired === true, 'the track selection');
-    await h.click(page, 'city2_btn');
+    await h.waitForState(page, (s) => s.mainMenuActive === true, 'the main menu taking keys');
+    await page.keyboard.press('ArrowDown');  // shows the focus on PLAY
+    await page.keyboard.press('Enter');
+    await h.waitForState(page, (s) => s.trackSelectWired === true && !s.transitioning, 'the track selection');
+    await page.keyboard.press('ArrowRight');  // the focus on the first open track
+    await page.keyboard.press('Enter');
     await h.waitForState(page, (s) => s.openPanel === 'bet', 'the bet panel');
-    await h.click(page, 'proceed_btn');
-    // The first race shows its help; space closes it and the countdown starts.
+    await page.keyboard.press('Enter');  // PROCEED
     await h.waitForState(page, (s) => s.currentScreen === 'play', 'the race screen');
-    await page.keyboard.press('Space');
+    await page.keyboard.press('Space');  // the first race's help
     await h.waitForState(page, (s) => !s.firstRaceHelpPending && s.racePhase === 'race', 'the race under way');
     const end = await h.waitForState(page, (s) => s.racePhase === 'results', 'the results', kRaceTimeoutMs);
     assert.ok(end.racePosition >= 1 && end.racePosition <= 10);
     // The results take keys once their continue button has faded in.
     await h.waitForState(page, (s) => s.pressables.some((p) => p.name === 'continue_btn'), 'the results taking input');
-    await page.keyboard.press('Space');  // leaves the results
+    await page.keyboard.press('Space');
     await h.waitForState(page, (s) => s.currentScreen === 'chooseTrack', 'the track selection after the results');
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('touch steers and accelerates on the race controls, several fingers at once', { timeout: 180000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 800, height: 480 }, hasTouch: true, isMobile: true });
+  try {
+    const page = await h.openGame(context, server.url + '?race=11&seed=5');
+    await h.waitForState(page, (s) => s.racePhase === 'race', 'the race under way');
+    const cdp = await context.newCDPSession(page);
+    const box = await page.locator('#canvas').boundingBox();
+    const at = (x, y, id) => ({ x: box.x + x * box.width / 640, y: box.y + y * box.height / 480, id });
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    const throttle = at(570, 330, 3);
+    const left = at(62, 330, 1);
+    await touch('touchStart', [throttle]);  // a first touch shows the controls and holds the throttle
+    const moving = await h.waitForState(page, (s) => s.speed > 0.3, 'speed from the touch throttle', 30000);
+    assert.ok(moving.touchControls, 'the touch controls are shown');
+    await touch('touchStart', [throttle, left]);  // a second finger steers left, the first holds on
+    // Steering left drives steerValue up, as the left arrow does.
+    const steered = await h.waitForState(page, (s) => s.steerValue > 0.05, 'steering left by touch', 15000);
+    await page.screenshot({ path: path.join(artifacts, 'race-touch.png') });
+    await touch('touchEnd', []);  // every finger lifts
+    assert.ok(steered.speed > 0);
     assert.deepEqual(page.errors, []);
   } finally {
     await context.close();

@@ -310,6 +310,8 @@ void GlRenderer::drawImage(const DrawItem& item, const Affine& toTarget) {
     }
     const Atlas::Image& image = images_[static_cast<std::size_t>(item.imageId)];
     const Rect& r = item.rect;
+    const QuadCoverage kept = prepareClip(item, r);
+    if (kept == QuadCoverage::None) return;
     const Point p0 = toTarget.apply({r.x, r.y});
     const Point p1 = toTarget.apply({r.right(), r.y});
     const Point p2 = toTarget.apply({r.x, r.bottom()});
@@ -327,19 +329,21 @@ void GlRenderer::drawImage(const DrawItem& item, const Affine& toTarget) {
                           unit(item.alpha)};
     const float add[3] = {static_cast<float>(c.add[0] / 255), static_cast<float>(c.add[1] / 255),
                           static_cast<float>(c.add[2] / 255)};
-    addQuad(pageIndex, p0, p1, p2, uv, mul, add, Shade::Image);
+    addQuad(pageIndex, p0, p1, p2, uv, mul, add, Shade::Image, kept == QuadCoverage::Part);
 }
 
 void GlRenderer::drawRect(const DrawItem& item, const Affine& toTarget) {
     const Rect& r = item.rect;
     if (r.empty()) return;
+    const QuadCoverage kept = prepareClip(item, r);
+    if (kept == QuadCoverage::None) return;
     const ColorTransform& c = item.color;
     const std::uint8_t fill[3] = {item.fill.r, item.fill.g, item.fill.b};
     float mul[4] = {0, 0, 0, unit(item.alpha)};
     for (int i = 0; i < 3; ++i) mul[i] = unit((c.mul[i] * fill[i] + c.add[i]) / 255);
     const float add[3] = {0, 0, 0};
     addQuad(batchPage_, toTarget.apply({r.x, r.y}), toTarget.apply({r.right(), r.y}), toTarget.apply({r.x, r.bottom()}),
-            {0, 0, 0, 0}, mul, add, Shade::Rect);
+            {0, 0, 0, 0}, mul, add, Shade::Rect, kept == QuadCoverage::Part);
 }
 
 void GlRenderer::drawText(const DrawItem& item, const Affine& toTarget) {
@@ -360,53 +364,65 @@ void GlRenderer::drawText(const DrawItem& item, const Affine& toTarget) {
     const double pw = glyphs_->width, ph = glyphs_->height;
     for (const PlacedGlyph& g : placed_) {
         const Rect& d = g.dest;
+        const QuadCoverage kept = prepareClip(item, d);
+        if (kept == QuadCoverage::None) continue;
         const Rect uv{g.source.x / pw, g.source.y / ph, g.source.width / pw, g.source.height / ph};
         addQuad(batchPage_, toTarget.apply({d.x, d.y}), toTarget.apply({d.right(), d.y}),
-                toTarget.apply({d.x, d.bottom()}), uv, mul, add, Shade::Text);
+                toTarget.apply({d.x, d.bottom()}), uv, mul, add, Shade::Text, kept == QuadCoverage::Part);
     }
 }
 
+QuadCoverage GlRenderer::prepareClip(const DrawItem& item, const Rect& local) {
+    quadClipCount_ = 0;
+    if (item.clipCount == 0) return QuadCoverage::Whole;
+    // The planes are in stage units, so the quad is taken in stage units too (not the target's).
+    const Point p0 = item.transform.apply({local.x, local.y});
+    const Point p1 = item.transform.apply({local.right(), local.y});
+    const Point p2 = item.transform.apply({local.x, local.bottom()});
+    const Point du{p1.x - p0.x, p1.y - p0.y}, dv{p2.x - p0.x, p2.y - p0.y};
+    for (const ClipPlane& plane : item.clipPlanes()) quadClips_[quadClipCount_++] = planeOnQuad(plane, p0, du, dv);
+    const QuadCoverage kept = coverage({0, 0, 1, 1}, {quadClips_.data(), quadClipCount_});
+    if (kept != QuadCoverage::Part) quadClipCount_ = 0;
+    return kept;
+}
+
 void GlRenderer::addQuad(int page, Point p0, Point p1, Point p2, const Rect& uv, const float mul[4], const float add[3],
-                         Shade shade) {
+                         Shade shade, bool clipped) {
     if (page != batchPage_) {
         if (batchPage_ >= 0 || !vertices_.empty()) flush();
         batchPage_ = page;
     }
-    const Point p3{p1.x + p2.x - p0.x, p1.y + p2.y - p0.y};
-    const Point corners[4] = {p0, p1, p2, p3};
-    const Point uvs[4] = {{uv.x, uv.y}, {uv.right(), uv.y}, {uv.x, uv.bottom()}, {uv.right(), uv.bottom()}};
-    for (int i = 0; i < 4; ++i) {
-        Vertex v{static_cast<float>(corners[i].x), static_cast<float>(corners[i].y),
-                 static_cast<float>(uvs[i].x), static_cast<float>(uvs[i].y),
-                 {mul[0], mul[1], mul[2], mul[3]}, {add[0], add[1], add[2]}, static_cast<float>(shade)};
-        vertices_.push_back(v);
+    const Point du{p1.x - p0.x, p1.y - p0.y}, dv{p2.x - p0.x, p2.y - p0.y};
+    const auto vertex = [&](Point st) {
+        return Vertex{static_cast<float>(p0.x + st.x * du.x + st.y * dv.x), static_cast<float>(p0.y + st.x * du.y + st.y * dv.y),
+                      static_cast<float>(uv.x + st.x * uv.width), static_cast<float>(uv.y + st.y * uv.height),
+                      {mul[0], mul[1], mul[2], mul[3]}, {add[0], add[1], add[2]}, static_cast<float>(shade)};
+    };
+    const auto first = static_cast<GLuint>(vertices_.size());
+    if (clipped && quadClipCount_ > 0) {
+        // The kept part is a convex polygon in the quad's (s, t): a fan of triangles.
+        const ClipPolygon kept = clipRect({0, 0, 1, 1}, {quadClips_.data(), quadClipCount_});
+        if (kept.count < 3) return;
+        for (std::size_t k = 0; k < kept.count; ++k) vertices_.push_back(vertex(kept.points[k]));
+        for (GLuint k = 1; k + 1 < kept.count; ++k) indices_.insert(indices_.end(), {first, first + k, first + k + 1});
+        return;
     }
+    for (const Point st : {Point{0, 0}, Point{1, 0}, Point{0, 1}, Point{1, 1}}) vertices_.push_back(vertex(st));
+    indices_.insert(indices_.end(), {first, first + 1, first + 2, first + 1, first + 3, first + 2});
 }
 
 void GlRenderer::flush() {
     if (vertices_.empty()) return;
-    const std::size_t quads = vertices_.size() / 4;
-    if (quads > indexCapacity_) {
-        // Two triangles per quad: 0 1 2, 1 3 2. Grown by doubling, so it is rarely rebuilt.
-        std::size_t capacity = std::max<std::size_t>(indexCapacity_ * 2, 1024);
-        while (capacity < quads) capacity *= 2;
-        std::vector<GLuint> indices;
-        indices.reserve(capacity * 6);
-        for (GLuint q = 0; q < capacity; ++q) {
-            const GLuint b = q * 4;
-            indices.insert(indices.end(), {b, b + 1, b + 2, b + 1, b + 3, b + 2});
-        }
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
-                     GL_STATIC_DRAW);
-        indexCapacity_ = capacity;
-    }
     const Page* page = batchPage_ >= 0 ? &pages_[static_cast<std::size_t>(batchPage_)] : nullptr;
     glBindTexture(GL_TEXTURE_2D, page && page->texture ? page->texture : whiteTexture_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(GLuint)), indices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
     vertices_.clear();  // keeps capacity
+    indices_.clear();
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include "platform/assets/atlas.h"
 #include "platform/assets/glyph_atlas.h"
+#include "platform/display/clip_geometry.h"
 #include "platform/display/draw_list.h"
 #include "platform/display/geometry.h"
 #include "platform/display/stage.h"
@@ -91,9 +93,14 @@ private:
     void drawImage(const DrawItem& item, const Affine& toTarget);
     void drawRect(const DrawItem& item, const Affine& toTarget);
     void drawText(const DrawItem& item, const Affine& toTarget);
+    // The planes of the item's clip bands on the quad `local` (item-local units), for addQuad;
+    // how much of the quad they keep.
+    QuadCoverage prepareClip(const DrawItem& item, const Rect& local);
     // Appends a quad: corners p0 (top left), p1 (top right), p2 (bottom left) and the texture
-    // rectangle they show. Flushes first when the quad needs another page.
-    void addQuad(int page, Point p0, Point p1, Point p2, const Rect& uv, const float mul[4], const float add[3], Shade shade);
+    // rectangle they show, cut by the planes prepareClip left when `clipped`. Flushes first when
+    // the quad needs another page.
+    void addQuad(int page, Point p0, Point p1, Point p2, const Rect& uv, const float mul[4], const float add[3], Shade shade,
+                 bool clipped = false);
     void flush();
 
     std::vector<Atlas::Image> images_;
@@ -113,7 +120,6 @@ private:
     GLuint indexBuffer_ = 0;
     GLint viewSizeUniform_ = -1;
     GLuint whiteTexture_ = 0;  // bound while a batch has no page
-    std::size_t indexCapacity_ = 0;  // quads the index buffer covers
 
     RenderQuality quality_ = RenderQuality::High;
     bool qualityApplied_ = false;
@@ -121,6 +127,9 @@ private:
     int drawCalls_ = 0;
     int batchPage_ = -1;  // page of the batch being collected; -1: none yet
     std::vector<Vertex> vertices_;
+    std::vector<GLuint> indices_;
+    std::array<ClipPlane, kMaxClipPlanes> quadClips_{};  // prepareClip's planes, in the quad's (s, t)
+    std::size_t quadClipCount_ = 0;
 };
 
 }  // namespace platform

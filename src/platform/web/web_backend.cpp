@@ -6,7 +6,9 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <optional>
 #include <utility>
 
@@ -45,6 +47,12 @@ public:
     }
     // The browser calls each pass at its display's refresh: there is nothing to wait for.
     void waitForInput(double) override {}
+    // Scripted runs are the desktop program's; a page has no stand-in controller.
+    bool setScriptedPad(PadControl, double, std::string& error) override {
+        error = "the browser has no stand-in controller for scripted input";
+        return false;
+    }
+    void rumble(int padId, double strength, int milliseconds) override;
     void setHandCursor(bool hand) override;
     bool headless() const override { return false; }
 
@@ -67,8 +75,7 @@ private:
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     std::unique_ptr<GlRenderer> renderer_;
     std::vector<InputEvent> queue_;
-    GamepadKeys gamepadKeys_;
-    std::array<bool, 4> padConnected_{};
+    GamepadEvents gamepads_;
     double cssWidth_ = Stage::kWidth, cssHeight_ = Stage::kHeight;
     int bufferWidth_ = 0, bufferHeight_ = 0;
     Rect shown_{0, 0, Stage::kWidth, Stage::kHeight};
@@ -188,10 +195,18 @@ EM_BOOL WebBackend::onMouse(int type, const EmscriptenMouseEvent* e, void* self)
 EM_BOOL WebBackend::onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
     auto& b = *static_cast<WebBackend*>(self);
     using Kind = InputEvent::Kind;
+    const bool ends = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
-        // One finger at a time is the pointer; further fingers are ignored until it lifts.
+        const Point at = b.stagePoint(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
+        // Every finger is reported on its own (the race's touch controls take several at once).
+        InputEvent finger;
+        finger.kind = type == EMSCRIPTEN_EVENT_TOUCHSTART ? Kind::FingerDown : ends ? Kind::FingerUp : Kind::FingerMove;
+        finger.stage = at;
+        finger.fingerId = t.identifier;
+        b.queue_.push_back(finger);
+        // One finger at a time is also the pointer; further fingers do not move it until it lifts.
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
             if (b.fingerDown_) continue;
             b.fingerDown_ = true;
@@ -199,11 +214,12 @@ EM_BOOL WebBackend::onTouch(int type, const EmscriptenTouchEvent* e, void* self)
         } else if (!b.fingerDown_ || t.identifier != b.finger_) {
             continue;
         }
-        const bool ends = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
-        const Kind kind = type == EMSCRIPTEN_EVENT_TOUCHSTART ? Kind::PointerDown : ends ? Kind::PointerUp : Kind::PointerMove;
         if (ends) b.fingerDown_ = false;
-        b.queue_.push_back({kind, b.stagePoint(static_cast<double>(t.targetX), static_cast<double>(t.targetY)), 0,
-                            AppKey::None, true});
+        InputEvent pointer;
+        pointer.kind = type == EMSCRIPTEN_EVENT_TOUCHSTART ? Kind::PointerDown : ends ? Kind::PointerUp : Kind::PointerMove;
+        pointer.stage = at;
+        pointer.touch = true;
+        b.queue_.push_back(pointer);
     }
     return EM_TRUE;  // no scrolling, zooming or mouse copies of the touch
 }
@@ -226,24 +242,19 @@ EM_BOOL WebBackend::onFocus(int type, const EmscriptenFocusEvent*, void* self) {
 
 void WebBackend::sampleGamepads(std::vector<InputEvent>& out) {
     if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
-    const int pads = std::min(emscripten_get_num_gamepads(), static_cast<int>(padConnected_.size()));
-    for (int i = 0; i < static_cast<int>(padConnected_.size()); ++i) {
+    const int pads = emscripten_get_num_gamepads();
+    for (int i = 0; i < GamepadEvents::kPads; ++i) {
+        GamepadEvents::State state;
         EmscriptenGamepadEvent pad;
-        const bool connected = i < pads && emscripten_get_gamepad_status(i, &pad) == EMSCRIPTEN_RESULT_SUCCESS && pad.connected;
-        if (!connected) {
-            if (padConnected_[static_cast<std::size_t>(i)]) gamepadKeys_.release(i, out);
-            padConnected_[static_cast<std::size_t>(i)] = false;
-            continue;
+        if (i < pads && emscripten_get_gamepad_status(i, &pad) == EMSCRIPTEN_RESULT_SUCCESS && pad.connected) {
+            state.connected = true;
+            state.standard = std::string_view(pad.mapping) == "standard";
+            for (int k = 0; k < std::min(pad.numButtons, GamepadEvents::kButtons); ++k)
+                state.buttons[static_cast<std::size_t>(k)] = pad.digitalButton[k] ? std::max(pad.analogButton[k], 1.0) : pad.analogButton[k];
+            for (int k = 0; k < std::min(pad.numAxes, GamepadEvents::kAxes); ++k)
+                state.axes[static_cast<std::size_t>(k)] = pad.axis[k];
         }
-        padConnected_[static_cast<std::size_t>(i)] = true;
-        GamepadKeys::State state;
-        for (int k = 0; k < std::min(pad.numButtons, static_cast<int>(state.buttons.size())); ++k)
-            state.buttons[static_cast<std::size_t>(k)] = pad.digitalButton[k] || pad.analogButton[k] > 0.5;
-        if (pad.numAxes >= 2) {
-            state.stickX = pad.axis[0];
-            state.stickY = pad.axis[1];
-        }
-        gamepadKeys_.sample(i, state, out);
+        gamepads_.sample(i, state, out);
     }
 }
 
@@ -336,6 +347,20 @@ bool WebBackend::writeScreenshot(const DrawList& list, const Stage& stage, const
         return false;
     }
     return true;
+}
+
+// The Gamepad API's rumble, where the browser and the pad have one.
+EM_JS(void, webPadRumble, (int index, double strength, int milliseconds), {
+    const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    const pad = pads[index];
+    if (!pad || !pad.vibrationActuator || !pad.vibrationActuator.playEffect) return;
+    pad.vibrationActuator.playEffect('dual-rumble', {duration : milliseconds, strongMagnitude : strength, weakMagnitude : strength})
+        .catch(function() {});
+});
+
+void WebBackend::rumble(int padId, double strength, int milliseconds) {
+    if (padId < 0 || padId >= GamepadEvents::kPads || milliseconds <= 0) return;
+    webPadRumble(padId, std::clamp(strength, 0.0, 1.0), milliseconds);
 }
 
 void WebBackend::setHandCursor(bool hand) {

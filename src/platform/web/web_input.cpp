@@ -1,5 +1,8 @@
 #include "platform/web/web_input.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace platform {
 
 int gameKeyCodeFromDom(unsigned long code) {
@@ -14,28 +17,63 @@ int gameKeyCodeFromDom(unsigned long code) {
     }
 }
 
-void GamepadKeys::sample(int index, const State& s, std::vector<InputEvent>& out) {
-    if (index < 0 || index >= static_cast<int>(held_.size())) return;
-    constexpr double kStickDeadZone = 0.45;
-    // In the order of kCodes: left, right, up, down, enter, space, escape.
-    const std::array<bool, kKeys> now = {
-        s.buttons[14] || s.stickX < -kStickDeadZone,
-        s.buttons[15] || s.stickX > kStickDeadZone,
-        s.buttons[12] || s.buttons[7] || s.stickY < -kStickDeadZone,
-        s.buttons[13] || s.buttons[6] || s.stickY > kStickDeadZone,
-        s.buttons[0],
-        s.buttons[2] || s.buttons[3],
-        s.buttons[9],
+namespace {
+
+// The standard mapping's buttons 0..16 as the game's buttons; its triggers (6, 7) are axes.
+constexpr PadButton kDigital[] = {PadButton::A,         PadButton::B,         PadButton::X,          PadButton::Y,
+                                  PadButton::LeftShoulder, PadButton::RightShoulder, PadButton::Count, PadButton::Count,
+                                  PadButton::Back,      PadButton::Start,     PadButton::LeftStick,  PadButton::RightStick,
+                                  PadButton::DpadUp,    PadButton::DpadDown,  PadButton::DpadLeft,   PadButton::DpadRight,
+                                  PadButton::Guide};
+constexpr PadAxis kSticks[] = {PadAxis::LeftX, PadAxis::LeftY, PadAxis::RightX, PadAxis::RightY};
+
+// Sticks jitter in their last bits: values are reported in steps of 1/1024.
+double quantized(double v) { return std::round(std::clamp(v, -1.0, 1.0) * 1024.0) / 1024.0; }
+
+}  // namespace
+
+void GamepadEvents::sample(int index, const State& state, std::vector<InputEvent>& out) {
+    if (index < 0 || index >= kPads) return;
+    Seen& seen = seen_[static_cast<std::size_t>(index)];
+    const bool usable = state.connected && state.standard;
+    InputEvent e;
+    e.padId = index;
+    if (!usable) {
+        if (seen.present) {
+            e.kind = InputEvent::Kind::PadRemoved;
+            out.push_back(e);
+        }
+        seen = Seen{};
+        return;
+    }
+    if (!seen.present) {
+        seen.present = true;
+        e.kind = InputEvent::Kind::PadAdded;
+        out.push_back(e);
+    }
+    e.kind = InputEvent::Kind::PadChange;
+    const auto report = [&](PadControl control, double& last, double now) {
+        if (now == last) return;
+        last = now;
+        e.padControl = control;
+        e.padValue = now;
+        out.push_back(e);
     };
-    std::array<bool, kKeys>& held = held_[static_cast<std::size_t>(index)];
-    for (int k = 0; k < kKeys; ++k) {
-        if (now[static_cast<std::size_t>(k)] == held[static_cast<std::size_t>(k)]) continue;
-        held[static_cast<std::size_t>(k)] = now[static_cast<std::size_t>(k)];
-        out.push_back({now[static_cast<std::size_t>(k)] ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, {}, kCodes[k],
-                       AppKey::None});
+    for (int b = 0; b < kButtons; ++b) {
+        const double value = state.buttons[static_cast<std::size_t>(b)];
+        if (b == 6 || b == 7) {
+            const PadAxis trigger = b == 6 ? PadAxis::TriggerLeft : PadAxis::TriggerRight;
+            report(PadControl::axis(trigger), seen.axes[static_cast<std::size_t>(trigger)],
+                   quantized(std::clamp(value, 0.0, 1.0)));
+            continue;
+        }
+        const PadButton button = kDigital[b];
+        report(PadControl::button(button), seen.buttons[static_cast<std::size_t>(button)], value >= 0.5 ? 1.0 : 0.0);
+    }
+    for (int a = 0; a < kAxes; ++a) {
+        const PadAxis axis = kSticks[a];
+        report(PadControl::axis(axis), seen.axes[static_cast<std::size_t>(axis)], quantized(state.axes[static_cast<std::size_t>(a)]));
     }
 }
-
-void GamepadKeys::release(int index, std::vector<InputEvent>& out) { sample(index, State{}, out); }
 
 }  // namespace platform

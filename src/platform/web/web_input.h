@@ -11,24 +11,35 @@ namespace platform {
 // the game uses, so known codes pass through; 0 for others (media keys, IME, ...).
 int gameKeyCodeFromDom(unsigned long domKeyCode);
 
-// Turns gamepad states into key presses: the d-pad and the left stick are the arrows, the south
-// button is enter, the right trigger accelerates (up), the left trigger brakes (down), the west
-// and north buttons are space (nitro) and start is escape. Only changes are reported.
-class GamepadKeys {
+// Turns the Gamepad API's polled states into the controller events the game takes: PadAdded when
+// a pad appears, PadChange for each control that changed since the last sample, PadRemoved when
+// it goes. Pads in the browser's standard mapping only: the W3C layout names the same buttons as
+// the game's controls (its triggers are analog buttons 6 and 7, reported here as the trigger
+// axes). Pad ids are the browser's pad indices.
+class GamepadEvents {
 public:
+    static constexpr int kPads = 4;
+    static constexpr int kButtons = 17;  // the standard mapping's buttons
+    static constexpr int kAxes = 4;      // its two sticks
+
     struct State {
-        std::array<bool, 17> buttons{};  // standard mapping, pressed
-        double stickX = 0, stickY = 0;   // left stick, -1..1
+        bool connected = false;
+        bool standard = false;                  // the browser maps it to the standard layout
+        std::array<double, kButtons> buttons{};  // 0..1
+        std::array<double, kAxes> axes{};        // -1..1, y downwards
     };
-    // Appends key events for what changed since the last sample of pad `index` (0..3).
+
+    // Appends the events for pad `index` (0..kPads-1) now in `state`.
     void sample(int index, const State& state, std::vector<InputEvent>& out);
-    // A pad that went away lets go of every key it held.
-    void release(int index, std::vector<InputEvent>& out);
 
 private:
-    static constexpr int kKeys = 7;
-    static constexpr int kCodes[kKeys] = {37, 39, 38, 40, 13, 32, 27};
-    std::array<std::array<bool, kKeys>, 4> held_{};
+    // Values as last reported, per pad and control: buttons then the six axes.
+    struct Seen {
+        bool present = false;
+        std::array<double, static_cast<int>(PadButton::Count)> buttons{};
+        std::array<double, static_cast<int>(PadAxis::Count)> axes{};
+    };
+    std::array<Seen, kPads> seen_{};
 };
 
 }  // namespace platform

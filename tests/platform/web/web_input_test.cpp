@@ -16,48 +16,74 @@ TEST(WebInput, BrowserKeyCodesPassThroughWhenTheGameKnowsThem) {
 
 namespace {
 
-std::vector<std::pair<InputEvent::Kind, int>> keys(const std::vector<InputEvent>& events) {
-    std::vector<std::pair<InputEvent::Kind, int>> out;
-    for (const InputEvent& e : events) out.emplace_back(e.kind, e.keyCode);
+using Kind = InputEvent::Kind;
+
+struct Seen {
+    Kind kind;
+    int pad;
+    PadControl control;
+    double value;
+    bool operator==(const Seen&) const = default;
+};
+
+std::vector<Seen> seen(const std::vector<InputEvent>& events) {
+    std::vector<Seen> out;
+    for (const InputEvent& e : events) out.push_back({e.kind, e.padId, e.kind == Kind::PadChange ? e.padControl : PadControl{}, e.padValue});
     return out;
+}
+
+GamepadEvents::State standardPad() {
+    GamepadEvents::State s;
+    s.connected = true;
+    s.standard = true;
+    return s;
 }
 
 }  // namespace
 
-TEST(WebInput, GamepadChangesBecomeKeyPressesOnce) {
-    using K = InputEvent::Kind;
-    GamepadKeys pad;
+TEST(WebInput, APadArrivesThenReportsOnlyTheControlsThatChange) {
+    GamepadEvents pads;
     std::vector<InputEvent> out;
-    GamepadKeys::State state;
-    state.buttons[7] = true;  // right trigger: throttle
-    state.stickX = -0.8;      // steer left
-    pad.sample(0, state, out);
-    EXPECT_EQ(keys(out), (std::vector<std::pair<K, int>>{{K::KeyDown, 37}, {K::KeyDown, 38}}));
+    GamepadEvents::State s = standardPad();
+    pads.sample(1, s, out);
+    EXPECT_EQ(seen(out), (std::vector<Seen>{{Kind::PadAdded, 1, {}, 0}}));  // all at rest: nothing changed
 
     out.clear();
-    pad.sample(0, state, out);  // nothing changed
-    EXPECT_TRUE(out.empty());
+    s.buttons[0] = 1;       // south: A
+    s.buttons[14] = 1;      // d-pad left
+    s.buttons[7] = 0.75;    // right trigger, analog
+    s.axes[0] = -0.5;       // left stick to the left
+    pads.sample(1, s, out);
+    EXPECT_EQ(seen(out), (std::vector<Seen>{{Kind::PadChange, 1, PadControl::button(PadButton::A), 1},
+                                            {Kind::PadChange, 1, PadControl::axis(PadAxis::TriggerRight), 0.75},
+                                            {Kind::PadChange, 1, PadControl::button(PadButton::DpadLeft), 1},
+                                            {Kind::PadChange, 1, PadControl::axis(PadAxis::LeftX), -0.5}}));
 
-    state.stickX = 0.2;  // inside the dead zone: let go
-    state.buttons[12] = true;  // the d-pad's up holds the same key as the trigger
-    pad.sample(0, state, out);
-    EXPECT_EQ(keys(out), (std::vector<std::pair<K, int>>{{K::KeyUp, 37}}));
+    out.clear();
+    s.axes[0] = -0.5 + 1e-5;  // jitter below a step
+    pads.sample(1, s, out);
+    EXPECT_TRUE(out.empty());
 }
 
-TEST(WebInput, PadsAreSeparateAndAPadThatGoesLetsGoOfItsKeys) {
-    using K = InputEvent::Kind;
-    GamepadKeys pad;
+TEST(WebInput, APadThatGoesOrIsNotInTheStandardLayoutIsRemoved) {
+    GamepadEvents pads;
     std::vector<InputEvent> out;
-    GamepadKeys::State a;
-    a.buttons[0] = true;  // south: enter
-    a.buttons[2] = true;  // west: nitro
-    pad.sample(1, a, out);
-    pad.sample(2, GamepadKeys::State{}, out);
-    EXPECT_EQ(keys(out), (std::vector<std::pair<K, int>>{{K::KeyDown, 13}, {K::KeyDown, 32}}));
+    GamepadEvents::State s = standardPad();
+    s.buttons[9] = 1;  // start
+    pads.sample(0, s, out);
     out.clear();
-    pad.release(1, out);
-    EXPECT_EQ(keys(out), (std::vector<std::pair<K, int>>{{K::KeyUp, 13}, {K::KeyUp, 32}}));
+    pads.sample(0, GamepadEvents::State{}, out);
+    EXPECT_EQ(seen(out), (std::vector<Seen>{{Kind::PadRemoved, 0, {}, 0}}));
+
     out.clear();
-    pad.sample(7, a, out);  // no such pad slot
+    pads.sample(0, s, out);  // back again: added anew, its held button reported again
+    EXPECT_EQ(seen(out), (std::vector<Seen>{{Kind::PadAdded, 0, {}, 0},
+                                            {Kind::PadChange, 0, PadControl::button(PadButton::Start), 1}}));
+
+    out.clear();
+    GamepadEvents::State odd = s;
+    odd.standard = false;
+    pads.sample(2, odd, out);
+    pads.sample(7, s, out);  // no such pad slot
     EXPECT_TRUE(out.empty());
 }
