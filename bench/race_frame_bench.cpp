@@ -34,6 +34,7 @@ struct RaceBench {
     game::Game game{runtime, audio, ads};
 
     explicit RaceBench(int slot) {
+        game.startWithoutMenus();
         game.track.currentTrack = slot;
         game.loadTrackData();
         game.setupRace();

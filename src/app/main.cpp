@@ -21,6 +21,18 @@ std::filesystem::path executableDir() {
     return ec ? std::filesystem::current_path() : exe.parent_path();
 }
 
+// The folder holding the game's art/ and sound/: beside the program in the build tree, or
+// ../share/motorcycle from an installed bin/motorcycle. The first that holds the compiled art
+// wins; with neither, the build-tree place (whose loading then says what is missing).
+std::filesystem::path dataDir() {
+    const std::filesystem::path exe = executableDir();
+    for (const std::filesystem::path& candidate : {exe, exe.parent_path() / "share" / "motorcycle"}) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate / "art" / "manifest.json", ec)) return candidate;
+    }
+    return exe;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,7 +53,8 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
-    auto session = app::Session::create(options, (executableDir() / "art").string(), (executableDir() / "sound").string(), error);
+    const std::filesystem::path data = dataDir();
+    auto session = app::Session::create(options, (data / "art").string(), (data / "sound").string(), error);
     if (!session) {
         std::cerr << "motorcycle: " << error << "\n";
         return error.rfind("usage:", 0) == 0 ? 2 : 1;

@@ -6,11 +6,16 @@
 #include <random>
 
 #include "career/money.h"
+#include "platform/anim/frame_pacer.h"
+#include "platform/text/quote_for_line.h"
 #include "tracks/track_table.h"
 
 namespace app {
 
 namespace {
+
+// Art asked for ahead of its first draw loads for about this long per pass of the window's loop.
+constexpr double kLoadAheadMsPerPass = 6;
 
 // Addresses of outside pages come from the environment; without them the buttons are hidden.
 game::ShellConfig shellConfig(const game::CommandLine& options) {
@@ -21,7 +26,6 @@ game::ShellConfig shellConfig(const game::CommandLine& options) {
     return config;
 }
 
-constexpr int kMaxFramesPerPass = 4;  // a stall must not spiral
 // A headless run waiting for --until gives up after this many frames (20 minutes of game time).
 constexpr long kUntilFrameLimit = 30L * 60 * 20;
 
@@ -37,7 +41,7 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
     if (options.scriptFile) {
         s->scriptInput_ = game::loadInputScript(*options.scriptFile);
         if (!s->scriptInput_.ok()) {
-            error = "usage: --script " + *options.scriptFile + ": " + s->scriptInput_.error;
+            error = "usage: --script " + platform::quoteForLine(*options.scriptFile) + ": " + s->scriptInput_.error;
             return nullptr;
         }
     }
@@ -68,12 +72,12 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
     g.config = shellConfig(options);
 
     if (options.untilField && !g.hasStateField(*options.untilField)) {
-        error = "usage: --until: the state dump has no field '" + *options.untilField + "'";
+        error = "usage: --until: the state dump has no field " + platform::quoteForLine(*options.untilField);
         return nullptr;
     }
     for (const game::ScriptedInput& line : s->scriptInput_.events)
         if (line.action == game::ScriptedInput::Action::Wait && !g.hasStateField(line.name)) {
-            error = "usage: --script line " + std::to_string(line.line) + ": the state dump has no field '" + line.name + "'";
+            error = "usage: --script line " + std::to_string(line.line) + ": the state dump has no field " + platform::quoteForLine(line.name);
             return nullptr;
         }
     s->script_ = game::ScriptRunner(std::move(s->scriptInput_));
@@ -205,7 +209,7 @@ bool Session::screenshot(const std::string& path) {
     drawBuilder_.build(runtime_->stage(), drawList_);
     std::string error;
     if (backend_->writeScreenshot(drawList_, runtime_->stage(), path, error)) return true;
-    std::cerr << "motorcycle: screenshot " << path << ": " << error << "\n";
+    std::cerr << "motorcycle: screenshot " << platform::quoteForLine(path) << ": " << error << "\n";
     exitCode_ = 1;
     return false;
 }
@@ -218,32 +222,31 @@ int Session::run() {
         do frame();
         while (bounded && !finished());
     } else {
-        const double frameMs = platform::Clock::kFrameMs;
-        double last = runtime_->clock().nowMs();
-        double owed = frameMs;  // the first frame runs at once: the first picture is the game's
+        // Steps the frames real time owes, draws only what is new (or what the window lost) and
+        // sleeps until the next frame is due or input arrives. The first frame runs at once: the
+        // first picture is the game's.
+        platform::FramePacer pacer(platform::Clock::kFrameMs, runtime_->clock().nowMs());
         while (!finished()) {
             input_.clear();
             backend_->pollInput(input_);
             for (const auto& e : input_) deliver(e);
-            const double now = runtime_->clock().nowMs();
-            owed += now - last;
-            last = now;
-            int steps = 0;
-            while (owed >= frameMs && steps < kMaxFramesPerPass && !finished()) {
-                frame();
-                owed -= frameMs;
-                ++steps;
-            }
-            if (steps == kMaxFramesPerPass) owed = 0;
+            const int due = pacer.framesDue(runtime_->clock().nowMs());
+            int stepped = 0;
+            for (; stepped < due && !finished(); ++stepped) frame();
             const platform::DisplayState state = backend_->applyDisplayState(stage.requestedDisplayState());
             stage.displayStateChanged(state);
             backend_->setHandCursor(stage.handCursorShown());
-            drawBuilder_.build(stage, drawList_);
-            backend_->present(drawList_, stage);  // waits for the display refresh (vsync)
+            if (pacer.shouldPresent(stepped, backend_->takeDamage())) {
+                drawBuilder_.build(stage, drawList_);
+                backend_->present(drawList_, stage);
+            }
+            backend_->loadAhead(runtime_->prefetchedImages(), kLoadAheadMsPerPass);
+            backend_->waitForInput(pacer.msUntilNextFrame(runtime_->clock().nowMs()));
         }
     }
     if (options_.untilField && !untilReached_) {
-        std::cerr << "motorcycle: --until " << *options_.untilField << "=" << options_.untilValue << " not reached\n";
+        std::cerr << "motorcycle: --until " << platform::quoteForLine(*options_.untilField + "=" + options_.untilValue)
+                  << " not reached\n";
         exitCode_ = 1;
     }
     if (options_.screenshotFile) screenshot(*options_.screenshotFile);

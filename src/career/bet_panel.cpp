@@ -19,13 +19,6 @@ namespace {
 constexpr double kNoMoneyFromX = 172;
 constexpr double kNoMoneyToX = 202;
 
-void showWithInput(const std::shared_ptr<platform::DisplayObject>& o, bool shown) {
-    if (!o) return;
-    o->setVisible(shown);
-    o->setTakesInput(shown);
-    o->setChildrenTakeInput(shown);
-}
-
 }  // namespace
 
 void Game::openBetPanel() {
@@ -40,7 +33,7 @@ void Game::openBetPanel() {
         dimmer->setAlpha(1);
         dimmer->setVisible(true);
     }
-    showWithInput(panel, true);
+    showTakingInput(panel, true);
     if (auto message = panel->childByName("notEnoughMoney")) message->setVisible(false);
     const TrackRow& row = trackRow(track.currentTrack);
     platform::setChildText(*panel, "trackNo", std::string(row.tN));
@@ -53,10 +46,10 @@ void Game::openBetPanel() {
     };
     auto none = panel->childByName("ch_none");
     if (row.rival.empty()) {
-        showWithInput(none, true);
+        showTakingInput(none, true);
         press("ch_none/proceed_btn", &Game::betProceed);
     } else {
-        showWithInput(none, false);
+        showTakingInput(none, false);
         press("accept_btn", &Game::betAccept);
         press("double_btn", &Game::betDouble);
         press("pass_btn", &Game::betPass);
@@ -122,8 +115,8 @@ void Game::closeBetPanel() {
     auto panel = s.child("betPanel");
     if (panel) {
         if (auto message = panel->childByName("notEnoughMoney")) message->setVisible(false);
-        showWithInput(panel->childByName("ch_none"), false);
-        showWithInput(panel, false);
+        showTakingInput(panel->childByName("ch_none"), false);
+        showTakingInput(panel, false);
     }
     if (auto dimmer = s.child("dimmer")) dimmer->setVisible(false);
     s.betHandlers.clear();
@@ -140,7 +133,7 @@ void Game::openRivalsList() {
     playInterfaceCue("ClickSound");
     for (const auto& o : {dimmer, panel}) {
         if (!o) continue;
-        showWithInput(o, true);
+        showTakingInput(o, true);
         o->setAlpha(1);
         o->setHandCursor(true);
         s.rivalsHandlers.add(o, platform::EventType::PointerDown, [this](platform::Event&) { closeRivalsList(); });
@@ -169,7 +162,7 @@ void Game::closeRivalsList() {
     if (!trackSelect || trackSelect->panel != TrackSelectPanel::Rivals) return;
     TrackSelectScreen& s = *trackSelect;
     for (const auto& o : {s.child("dimmer"), s.child("rivalsPanel")}) {
-        showWithInput(o, false);
+        showTakingInput(o, false);
         if (o) o->setHandCursor(false);
     }
     s.rivalsHandlers.clear();

@@ -30,13 +30,6 @@ constexpr double kTintAmount = 0.3;
 constexpr double kNoMoneyFromX = 31;
 constexpr double kNoMoneyToX = 61;
 
-void hideWithoutInput(const std::shared_ptr<platform::DisplayObject>& o) {
-    if (!o) return;
-    o->setVisible(false);
-    o->setTakesInput(false);
-    o->setChildrenTakeInput(false);
-}
-
 // The best place as the information box shows it: "---" when never finished, else 1st, 2nd,
 // 3rd, 4th, ... 10th.
 std::string placeText(int place) {
@@ -76,13 +69,13 @@ void Game::buildTrackSelect() {
 
     if (auto dimmer = s.child("dimmer")) {
         dimmer->setAlpha(1);
-        hideWithoutInput(dimmer);
+        showTakingInput(dimmer, false);
     }
-    for (std::string_view panel : kPanels) hideWithoutInput(s.child(panel));
-    hideWithoutInput(s.child("notEnoughMoney"));
+    for (std::string_view panel : kPanels) showTakingInput(s.child(panel), false);
+    showTakingInput(s.child("notEnoughMoney"), false);
     // Two authored pieces that this screen never shows.
-    hideWithoutInput(s.child("hidden1"));
-    hideWithoutInput(s.child("hidden2"));
+    showTakingInput(s.child("hidden1"), false);
+    showTakingInput(s.child("hidden2"), false);
     offerButton(s.child("moreGames_btn"), hasMoreGames());
 
     showMoneyBox();

@@ -38,6 +38,14 @@ struct TrackSelectScreen {
     }
 };
 
+// Shows a piece of the screen taking the pointer, or hides it taking none (null: art without it).
+inline void showTakingInput(const std::shared_ptr<platform::DisplayObject>& o, bool shown) {
+    if (!o) return;
+    o->setVisible(shown);
+    o->setTakesInput(shown);
+    o->setChildrenTakeInput(shown);
+}
+
 // Puts the screen's track and side buttons in or out of reach of the pointer. The panels turn them
 // off while they stand over the screen, so nothing behind a panel reacts, and back on as they close.
 void setTrackSelectLive(TrackSelectScreen& screen, bool live);

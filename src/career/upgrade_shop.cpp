@@ -27,6 +27,8 @@ struct Improvement {
     std::string_view priceText;
 };
 
+constexpr double kSpentButtonAlpha = 0.35;
+
 constexpr Improvement kImprovements[] = {
     {Game::UpgradeKind::Speed, "upSpeed_btn", "speed", "speedReqMoney"},
     {Game::UpgradeKind::Acceleration, "upAcc_btn", "acc", "accReqMoney"},
@@ -64,13 +66,6 @@ bool fullyBought(Game& g, Game::UpgradeKind kind) {
     return pipsOf(g, kind) >= kTopLevel;
 }
 
-void showWithInput(const std::shared_ptr<platform::DisplayObject>& o, bool shown) {
-    if (!o) return;
-    o->setVisible(shown);
-    o->setTakesInput(shown);
-    o->setChildrenTakeInput(shown);
-}
-
 }  // namespace
 
 void Game::openUpgradePanel() {
@@ -79,7 +74,7 @@ void Game::openUpgradePanel() {
     auto panel = s.child("upgradePanel");
     if (!panel) return;
     playInterfaceCue("ClickSound");
-    showWithInput(panel, true);
+    showTakingInput(panel, true);
     showUpgrades();
     if (auto picture = panel->child<platform::Clip>("cheat_mc")) picture->gotoAndStop(1);
 
@@ -145,6 +140,12 @@ void Game::showUpgrades() {
             if (auto pip = panel->childByName(std::string(imp.pipPrefix) + std::to_string(n))) pip->setVisible(n <= pips);
         const int price = priceOf(*this, imp.kind);
         platform::setChildText(*panel, imp.priceText, price == kFullyUpgraded ? "max" : "$ " + std::to_string(price));
+        // A fully bought improvement's button stays where it is but looks spent; a press on it
+        // does nothing.
+        if (auto button = panel->childByName(imp.button)) {
+            button->setAlpha(price == kFullyUpgraded ? kSpentButtonAlpha : 1);
+            button->setHandCursor(price != kFullyUpgraded);
+        }
     }
     platform::setChildText(*panel, "userMoney", "$ " + std::to_string(progress.moneyTotal));
 }
@@ -152,7 +153,7 @@ void Game::showUpgrades() {
 void Game::closeUpgradePanel() {
     if (!trackSelect || trackSelect->panel != TrackSelectPanel::Upgrades) return;
     TrackSelectScreen& s = *trackSelect;
-    showWithInput(s.child("upgradePanel"), false);
+    showTakingInput(s.child("upgradePanel"), false);
     s.upgradeHandlers.clear();
     s.panel = TrackSelectPanel::None;
     setTrackSelectLive(s, true);

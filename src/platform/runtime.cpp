@@ -10,6 +10,10 @@ Runtime::Runtime(Clock::Mode clockMode, std::shared_ptr<const ClipLibrary> clips
       stage_(std::make_shared<Stage>()),
       random_(seed) {}
 
+void Runtime::prefetchArt(const std::vector<std::string>& classNames) {
+    for (const std::string& name : classNames) clips_->collectImages(name, prefetch_);
+}
+
 void Runtime::step() {
     if (!loader_.complete()) loader_.step(clock_.mode() == Clock::Mode::Virtual ? 0 : kLoadBudgetMs);
     clock_.advanceFrame();

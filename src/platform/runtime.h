@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/anim/clock.h"
 #include "platform/anim/timer.h"
@@ -32,6 +34,14 @@ public:
     Random& random() { return random_; }
     PackageLoader& loader() { return loader_; }
 
+    // Asks for the art of these clip classes to be made ready ahead of its first draw (a race's
+    // pieces while the race is set up): the window decodes their pages over the next frames,
+    // a few milliseconds a frame, instead of all at once when they first show. Unknown names are
+    // ignored; headless nothing is loaded.
+    void prefetchArt(const std::vector<std::string>& classNames);
+    // The images asked for since the last call, for the backend to load; the list is emptied.
+    std::vector<int>& prefetchedImages() { return prefetch_; }
+
     // Milliseconds of loading work per frame on the real clock. On the virtual clock every frame
     // loads exactly one job, so headless runs take the same frames on every machine.
     static constexpr double kLoadBudgetMs = 12;
@@ -47,6 +57,7 @@ private:
     std::shared_ptr<const ClipLibrary> clips_;
     std::shared_ptr<Stage> stage_;
     Random random_;
+    std::vector<int> prefetch_;
     PackageLoader loader_;
 };
 

@@ -5,13 +5,18 @@ namespace game {
 ClipPool::ClipPool(const platform::ClipLibrary& library, std::string className)
     : library_(&library), className_(std::move(className)) {}
 
-const std::shared_ptr<platform::Clip>& ClipPool::acquire() {
-    if (used_ == instances_.size()) {
+void ClipPool::reserve(std::size_t count) {
+    instances_.reserve(count);
+    while (instances_.size() < count) {
         auto clip = library_->create(className_);
         clip->setTakesInput(false);  // road pieces ignore the pointer
         clip->setChildrenTakeInput(false);
         instances_.push_back(std::move(clip));
     }
+}
+
+const std::shared_ptr<platform::Clip>& ClipPool::acquire() {
+    if (used_ == instances_.size()) reserve(used_ + 1);
     const auto& clip = instances_[used_++];
     clip->setPosition(0, 0);
     clip->setScale(1);

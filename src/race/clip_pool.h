@@ -22,6 +22,9 @@ public:
     bool valid() const { return library_ != nullptr; }
 
     const std::shared_ptr<platform::Clip>& acquire();
+    // Makes instances until the pool holds `count`, so that acquiring that many in a frame
+    // allocates nothing.
+    void reserve(std::size_t count);
     void releaseAll() { used_ = 0; }
     std::size_t size() const { return instances_.size(); }
 

@@ -3,8 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "race/road_pieces.h"
 #include "race/roadside.h"
+#include "race/track_codes.h"
 #include "shell/game.h"
 
 namespace game {
@@ -18,6 +22,63 @@ ClipPool& poolFor(std::vector<ClipPool>& pools, const platform::ClipLibrary& lib
 }
 
 }  // namespace
+
+void Game::reserveRacePieces() {
+    // The most strips a frame walks, and the tiles (one roadside slice each) they span.
+    const auto strips = static_cast<std::size_t>(drawDistanceForDetail(4));
+    const std::size_t tiles = strips / 10 + 2;
+    for (ClipPool* deck : {&scene.bridgeEmpty, &scene.bridgeLine, &scene.bridgeOther}) deck->reserve(strips);
+    scene.road1.reserve(tiles);
+    scene.road2.reserve(tiles);
+    scene.challengerMarker.reserve(2);
+    // The frame's lists of pieces: a deck per strip, markings and slices (leg and pickup) per tile.
+    scene.stripPieces.reserve(strips + 4 * tiles + 16);
+    scene.roadPieces.reserve(strips + 2 * tiles);
+    scene.roadsidePieces.reserve(2 * tiles);
+    scene.oneShotClips.reserve(96);
+    for (auto& spare : scene.spareTrails) spare.reserve(96);
+
+    // Every roadside class the track's codes can ask for, past its last code included.
+    const std::span<const int> codes = track.trackCodes;
+    const auto want = [&](std::string_view className) {
+        if (!className.empty() && runtime_.clips().has(className))
+            poolFor(scene.roadsidePools, runtime_.clips(), className).reserve(tiles);
+    };
+    std::size_t pickupTiles = 0;
+    for (long index = 0; index <= static_cast<long>(codes.size()); ++index) {
+        const char digit4 = codeDigit(codes, index, 4);
+        for (int tileInBlock = 0; tileInBlock < 10; ++tileInBlock) want(legPieceFor(track.trackTheme, digit4, tileInBlock));
+        if (digit4 == '9') want("Checkpoint1_left");
+        const std::string_view pickup = pickupPieceFor(codeDigit(codes, index, 2), codeDigit(codes, index, 3));
+        want(pickup);
+        if (!pickup.empty()) pickupTiles += 10;  // a pickup code governs ten tiles
+    }
+    collectedTiles.reserve(pickupTiles);
+
+}
+
+void Game::prefetchRaceArt() {
+    std::vector<std::string> art = {"RaceHud",          "CountdownClip", "OffRoadMessage", "ResultsScreen",
+                                    "TimeOutScreen",    "PausePanel",    "TrailEffect1",   "TrailEffect2",
+                                    "TrailEffect3",     "ChallengerMarker", "PlayerTrail1", "PlayerTrail2",
+                                    "FullScreenButton", "RainDrop"};
+    for (int kind = 1; kind <= 9; ++kind) art.push_back("RivalCar" + std::to_string(kind));
+    const ThemeRoadPieces& pieces = roadPiecesFor(track.trackTheme);
+    for (const std::string_view piece :
+         {pieces.road1, pieces.road2, pieces.stripForEmpty, pieces.stripForLine, pieces.stripForOther})
+        art.emplace_back(piece);
+    const std::span<const int> codes = track.trackCodes;
+    for (long index = 0; index <= static_cast<long>(codes.size()); ++index) {
+        const char digit4 = codeDigit(codes, index, 4);
+        for (int tileInBlock = 0; tileInBlock < 10; ++tileInBlock)
+            art.emplace_back(legPieceFor(track.trackTheme, digit4, tileInBlock));
+        art.emplace_back(pickupPieceFor(codeDigit(codes, index, 2), codeDigit(codes, index, 3)));
+    }
+    art.emplace_back("Checkpoint1_left");
+    std::sort(art.begin(), art.end());
+    art.erase(std::unique(art.begin(), art.end()), art.end());
+    runtime_.prefetchArt(art);
+}
 
 void Game::buildSlice(long tile, int tileInBlock, char pickupNumber, char pickupKind, char digit4) {
     std::string_view leg = legPieceFor(track.trackTheme, digit4, tileInBlock);

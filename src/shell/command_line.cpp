@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include "platform/text/quote_for_line.h"
+
 namespace game {
 
 namespace {
@@ -58,7 +60,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         if (!text) return std::nullopt;
         const auto n = parseNumber<int>(*text);
         if (!n || *n < 1 || *n > kTrackCount) {
-            error = option + ": track slot must be 1 to 15, not '" + *text + "'";
+            error = option + ": track slot must be 1 to 15, not " + platform::quoteForLine(*text);
             return std::nullopt;
         }
         return n;
@@ -68,7 +70,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         if (!text) return std::nullopt;
         const auto n = parseNumber<long>(*text);
         if (!n || *n < 0) {
-            error = option + ": expected a whole number, not '" + *text + "'";
+            error = option + ": expected a whole number, not " + platform::quoteForLine(*text);
             return std::nullopt;
         }
         return n;
@@ -108,7 +110,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
              if (!text) return false;
              const auto eq = text->find('=');
              if (eq == std::string::npos || eq == 0) {
-                 error = "--until: expected FIELD=VALUE, not '" + *text + "'";
+                 error = "--until: expected FIELD=VALUE, not " + platform::quoteForLine(*text);
                  return false;
              }
              out.untilField = text->substr(0, eq);
@@ -120,7 +122,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
              const auto text = value("--bet");
              if (!text) return false;
              if (*text != "single" && *text != "double") {
-                 error = "--bet: expected single or double, not '" + *text + "'";
+                 error = "--bet: expected single or double, not " + platform::quoteForLine(*text);
                  return false;
              }
              out.betKind = *text;
@@ -130,7 +132,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
 
     for (; i < args.size(); ++i) {
         const auto handler = handlers.find(args[i]);
-        if (handler == handlers.end()) return {std::nullopt, "unknown option '" + args[i] + "' (try --help)"};
+        if (handler == handlers.end()) return {std::nullopt, "unknown option " + platform::quoteForLine(args[i]) + " (try --help)"};
         if (!handler->second()) return {std::nullopt, error};
     }
     if (out.betKind && !out.raceSlot) return {std::nullopt, "--bet needs --race SLOT"};

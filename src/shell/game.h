@@ -163,6 +163,12 @@ public:
     std::vector<long> collectedTiles;  // tiles whose pickup was collected in this race
     // The roadside slice of a tile: a leg or checkpoint and a pickup, on the tile's first strip.
     void buildSlice(long tile, int tileInBlock, char pickupNumber, char pickupKind, char digit4);
+    // Makes, at race setup, every road and roadside piece the track can show, as many as one frame
+    // can need, so the race itself allocates none.
+    void reserveRacePieces();
+    // Asks for the art of the loaded track's race (its theme's road and roadside, the rivals,
+    // the HUD and the race's panels) to load ahead, while the change into the race runs.
+    void prefetchRaceArt();
 
     // --- the rider (race/rider.cpp) ------------------------------------------------------------
     void updateRider();
@@ -311,6 +317,10 @@ public:
     bool hasMoreGames() const;
     bool hasSponsorPage() const;
     bool hasPromoPage() const;
+    // Shows the screen's `sponsor_btn` and more-games button where they have a page to open,
+    // with the hand cursor, and puts their press handlers into `group`.
+    void offerOutsidePages(const platform::DisplayObject& screen, platform::ListenerGroup& group,
+                           std::string_view moreGamesButton = "moreGames_btn");
     // Shows `button` only when `available`; a hidden button takes no presses.
     static void offerButton(const std::shared_ptr<platform::DisplayObject>& button, bool available);
     // The phone's back key asks the advertising service to exit; its menu key shows an advert.

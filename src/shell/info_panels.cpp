@@ -53,15 +53,7 @@ void Game::closeInstructions() {
 
 void Game::openCredits() {
     openInfoPanel(runtime_, root, creditsPanel, "CreditsPanel", [this] { closeCredits(); });
-    platform::Clip& panel = *creditsPanel.clip;
-    const auto sponsor = panel.childByName("sponsor_btn");
-    const auto moreGames = panel.childByName("moreGames_btn");
-    offerButton(sponsor, hasSponsorPage());
-    offerButton(moreGames, hasMoreGames());
-    for (const auto& button : {sponsor, moreGames})
-        if (button) button->setHandCursor(true);
-    creditsPanel.handlers.add(sponsor, platform::EventType::PointerDown, [this](platform::Event&) { openSponsorPage(); });
-    creditsPanel.handlers.add(moreGames, platform::EventType::PointerDown, [this](platform::Event&) { openMoreGames(); });
+    offerOutsidePages(*creditsPanel.clip, creditsPanel.handlers);
 }
 
 void Game::closeCredits() {

@@ -1,8 +1,15 @@
 #include "shell/input_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
+
+#include "platform/text/quote_for_line.h"
 
 namespace game {
 
@@ -40,6 +47,9 @@ InputScript parseInputScript(const std::string& text) {
             return script;
         };
         if (frame < 0) return fail("frame must not be negative");
+        if (frame > kMaxScriptFrame)
+            return fail("frame " + std::to_string(frame) + " is past the last one a script may use, " +
+                        std::to_string(kMaxScriptFrame) + " (10 hours)");
         if (!(in >> verb)) return fail("missing event");
 
         InputEvent e;
@@ -86,10 +96,10 @@ InputScript parseInputScript(const std::string& text) {
             e.appKey = which == "back" ? platform::AppKey::Back : platform::AppKey::Menu;
             push(frame, e);
         } else {
-            return fail("unknown event '" + verb + "'");
+            return fail("unknown event " + platform::quoteForLine(verb));
         }
         std::string extra;
-        if (in >> extra) return fail("unexpected '" + extra + "'");
+        if (in >> extra) return fail("unexpected " + platform::quoteForLine(extra));
     }
     // Events between two holds run by frame; a hold keeps its place.
     auto segment = script.events.begin();
@@ -103,15 +113,41 @@ InputScript parseInputScript(const std::string& text) {
 }
 
 InputScript loadInputScript(const std::string& path) {
-    std::ifstream file(path);
-    if (!file) {
-        InputScript s;
-        s.error = "cannot read script '" + path + "'";
-        return s;
+    InputScript script;
+    const auto refuse = [&](const std::string& why) {
+        script.error = why;
+        return script;
+    };
+    // Non-blocking, so that opening a pipe with no writer does not wait; only regular files are
+    // read, so a device, a directory or a pipe never gets that far.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return refuse(std::string("cannot open: ") + std::strerror(errno));
+    struct FileCloser {
+        int fd;
+        ~FileCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return refuse(std::string("cannot read: ") + std::strerror(errno));
+    if (S_ISDIR(info.st_mode)) return refuse("is a directory, not a script file");
+    if (!S_ISREG(info.st_mode)) return refuse("is not a regular file (a device, pipe or socket)");
+    if (info.st_size > kMaxScriptBytes)
+        return refuse("is " + std::to_string(info.st_size) + " bytes, more than a script may be (" +
+                      std::to_string(kMaxScriptBytes) + ")");
+
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return refuse(std::string("cannot read: ") + std::strerror(errno));
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > static_cast<std::size_t>(kMaxScriptBytes))  // it grew while being read
+            return refuse("is more than a script may be (" + std::to_string(kMaxScriptBytes) + " bytes)");
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parseInputScript(text.str());
+    return parseInputScript(text);
 }
 
 }  // namespace game

@@ -33,7 +33,15 @@ struct InputScript {
     bool ok() const { return error.empty(); }
 };
 
+// The last frame a script may name: 10 hours of 30 frames a second. Bounded so that frame
+// arithmetic (a key's release on the next frame) never overflows.
+constexpr long kMaxScriptFrame = 30L * 3600 * 10;
+// The largest script file read, in bytes.
+constexpr long kMaxScriptBytes = 16L * 1024 * 1024;
+
 InputScript parseInputScript(const std::string& text);
+// Reads a script from a regular file of at most kMaxScriptBytes; anything else (a directory, a
+// device, a pipe, a larger file) is refused with the reason in `error`.
 InputScript loadInputScript(const std::string& path);
 
 }  // namespace game

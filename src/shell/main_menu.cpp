@@ -27,10 +27,10 @@ void Game::showMainMenu() {
     platform::Clip& menu = *mainMenu.clip;
     root->addChild(mainMenu.clip);
 
+    // moreGames_btn is served by the menu's own press handler; moreGames2_btn and sponsor_btn by
+    // theirs, put on with the menu's handlers.
     offerButton(menu.childByName("moreGames_btn"), hasMoreGames());
-    offerButton(menu.childByName("moreGames2_btn"), hasMoreGames());
-    offerButton(menu.childByName("sponsor_btn"), hasSponsorPage());
-    for (const char* name : {"play_btn", "instructions_btn", "credits_btn", "moreGames_btn", "moreGames2_btn", "sponsor_btn", "fullScreen_btn"})
+    for (const char* name : {"play_btn", "instructions_btn", "credits_btn", "moreGames_btn", "fullScreen_btn"})
         if (const auto button = menu.childByName(name)) button->setHandCursor(true);
     if (const auto volume = menu.childByName("volume_mc")) {
         volume->setHandCursor(true);
@@ -48,8 +48,7 @@ void Game::enableMainMenu() {
     platform::Clip& menu = *mainMenu.clip;
     MainMenuScreen& m = mainMenu;
     m.disable();
-    m.handlers.add(menu.childByName("moreGames2_btn"), platform::EventType::PointerDown, [this](platform::Event&) { openMoreGames(); });
-    m.handlers.add(menu.childByName("sponsor_btn"), platform::EventType::PointerDown, [this](platform::Event&) { openSponsorPage(); });
+    offerOutsidePages(menu, m.handlers, "moreGames2_btn");
     m.handlers.add(menu.childByName("fullScreen_btn"), platform::EventType::PointerDown, [this](platform::Event& e) {
         e.stopPropagation();  // the full-screen toggle is not a menu press
         toggleFullScreen();

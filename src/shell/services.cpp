@@ -37,6 +37,17 @@ bool Game::hasMoreGames() const { return ads_.hasMoreGames(); }
 bool Game::hasSponsorPage() const { return platform::isWebAddress(config.sponsorPageUrl); }
 bool Game::hasPromoPage() const { return platform::isWebAddress(config.promoPageUrl); }
 
+void Game::offerOutsidePages(const platform::DisplayObject& screen, platform::ListenerGroup& group, std::string_view moreGamesButton) {
+    const auto sponsor = screen.childByName("sponsor_btn");
+    const auto moreGames = screen.childByName(moreGamesButton);
+    offerButton(sponsor, hasSponsorPage());
+    offerButton(moreGames, hasMoreGames());
+    for (const auto& button : {sponsor, moreGames})
+        if (button) button->setHandCursor(true);
+    group.add(sponsor, platform::EventType::PointerDown, [this](platform::Event&) { openSponsorPage(); });
+    group.add(moreGames, platform::EventType::PointerDown, [this](platform::Event&) { openMoreGames(); });
+}
+
 void Game::offerButton(const std::shared_ptr<platform::DisplayObject>& button, bool available) {
     if (!button) return;
     button->setVisible(available);

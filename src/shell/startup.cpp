@@ -27,14 +27,8 @@ void Game::runPreloader() {
     }
     startup.preloader = runtime_.clips().create("PreloaderScreen");
     platform::Clip& screen = *startup.preloader;
+    offerOutsidePages(screen, startup.preloaderButtons);
     const auto sponsor = screen.childByName("sponsor_btn");
-    const auto moreGames = screen.childByName("moreGames_btn");
-    offerButton(sponsor, hasSponsorPage());
-    offerButton(moreGames, hasMoreGames());
-    for (const auto& button : {sponsor, moreGames})
-        if (button) button->setHandCursor(true);
-    startup.preloaderButtons.add(sponsor, platform::EventType::PointerDown, [this](platform::Event&) { openSponsorPage(); });
-    startup.preloaderButtons.add(moreGames, platform::EventType::PointerDown, [this](platform::Event&) { openMoreGames(); });
     if (const auto play = screen.childByName("play_btn")) play->setVisible(false);
     if (sponsor) {
         sponsor->setChildrenTakeInput(false);

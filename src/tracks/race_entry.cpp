@@ -33,6 +33,7 @@ void Game::closeFirstRaceHelp() {
 }
 
 void Game::goTrackSelectToRace() {
+    prefetchRaceArt();
     playEffect("WhooshSound");
     unwireTrackSelect();
     changeScreen(

@@ -108,6 +108,7 @@ void Game::setupRace() {
 
     scene.challengerMarker = ClipPool(clips, "ChallengerMarker");
     createRivals();
+    reserveRacePieces();
     // With a bet on, one of the rivals 4 to 8 carries the challenger's marker: k rounds a
     // random 0..4 half up, so 0 and 4 come half as often as 1, 2 and 3.
     if (!bet.betRival.empty()) {

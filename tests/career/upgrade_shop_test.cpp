@@ -60,7 +60,11 @@ TEST(UpgradeShop, ThreeStepsAtDoublingPricesThenMax) {
         }
         EXPECT_EQ(f.g().progress.*row.priceField, 999);
         EXPECT_EQ(f.played("ConfirmSound"), 3);
-        // Fully bought: further presses do nothing and play nothing.
+        // Fully bought: the button looks spent, and further presses do nothing and play nothing.
+        const auto button = f.at(row.button);
+        ASSERT_TRUE(button) << row.button;
+        EXPECT_LT(button->alpha(), 1);
+        EXPECT_FALSE(button->handCursor());
         f.audio.clearLog();
         ASSERT_TRUE(f.click(row.button));
         EXPECT_EQ(f.g().progress.moneyTotal, 800);

@@ -2,6 +2,7 @@
 
 #include "race/autopilot.h"
 #include "support/race_fixture.h"
+#include "support/track_select_fixture.h"
 
 using test::RaceFixture;
 
@@ -60,4 +61,25 @@ TEST(Autopilot, FiresNitroOnStraightsAndTakesTheResetWhenOffered) {
     off.step();
     EXPECT_FALSE(off.g().race.resetOffered);  // the reset was taken
     EXPECT_EQ(off.g().raceStats.penalties, 1);
+}
+
+TEST(Autopilot, ClosesTheFirstRaceHelpWithItsKeyAndLeavesTheScreensAlone) {
+    std::vector<int> keys;  // outlives the stage's listeners below
+    test::SelectFixture f;
+    f.enter();
+    game::Autopilot pilot{f.g()};
+    f.stage().addEventListener(platform::EventType::KeyDown, [&](platform::Event& e) { keys.push_back(e.keyCode); });
+    f.stage().addEventListener(platform::EventType::KeyUp, [&](platform::Event& e) { keys.push_back(-e.keyCode); });
+    // On the selection screen and its panels it sends nothing.
+    ASSERT_TRUE(f.click(f.hitArea(11)));
+    for (int i = 0; i < 5; ++i) pilot.drive(f.stage());
+    EXPECT_TRUE(keys.empty());
+    // Before the race the help panel is closed with space, pressed and let go.
+    ASSERT_TRUE(f.click("betPanel/ch_none/proceed_btn"));
+    ASSERT_TRUE(f.g().firstRaceHelpPanel);
+    pilot.drive(f.stage());
+    EXPECT_FALSE(f.g().firstRaceHelpPanel);
+    pilot.drive(f.stage());
+    EXPECT_EQ(keys, (std::vector<int>{32, -32}));
+    EXPECT_FALSE(f.g().career.firstRaceHelpPending);
 }

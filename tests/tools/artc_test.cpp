@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -55,7 +56,9 @@ protected:
         std::string command = artcBinary().string() + " --jobs 2 --out " + out().string();
         for (const auto& [name, text] : files) {
             std::ofstream(dir_ / "src" / name, std::ios::trunc) << text;
-            command += " " + (dir_ / "src" / name).string();
+            // Appended in two steps: GCC 12 misreads `" " + path` at -O3 as an overlapping copy.
+            command += ' ';
+            command += (dir_ / "src" / name).string();
         }
         command += " >/dev/null 2>" + (dir_ / "stderr.txt").string();
         Result result;
@@ -184,7 +187,10 @@ TEST_F(ArtCompiler, BigImagesGetTheirOwnPagesAndHugeOnesAreScaledToFit) {
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_NE(r.errors.find("Huge"), std::string::npos) << "expected a warning about the scaled-down run";
     const nlohmann::json m = manifest();
-    ASSERT_EQ(m["pages"].size(), 3u);
+    // Three full-detail pages; the reduced copies go on pages of their own.
+    std::set<int> fullDetailPages;
+    for (const auto& image : m["images"]) fullDetailPages.insert(image["page"].get<int>());
+    EXPECT_EQ(fullDetailPages.size(), 3u);
     for (const auto& page : m["pages"]) {
         EXPECT_LE(page["width"].get<int>(), 4096);
         EXPECT_LE(page["height"].get<int>(), 4096);
@@ -196,6 +202,40 @@ TEST_F(ArtCompiler, BigImagesGetTheirOwnPagesAndHugeOnesAreScaledToFit) {
     EXPECT_LE(huge["w"].get<int>(), 4094);
     EXPECT_NEAR(huge["rect"][0].get<double>(), 0, 1.0);
     EXPECT_NEAR(huge["rect"][2].get<double>(), 3000, 2.0);
+}
+
+// Every image has reduced copies, each half the one before (rounded up) down to a few pixels, on
+// pages apart from the full-detail ones: a window at stage size loads only those.
+TEST_F(ArtCompiler, ReducedCopiesHalveEachLevelOnPagesOfTheirOwn) {
+    const Result r = compile({{"a.svg", svg("<g id=\"Bar\"><rect width=\"100\" height=\"10\" fill=\"#ff0000\"/></g>"
+                                             "<g id=\"Dot\"><rect width=\"1\" height=\"1\" fill=\"#00ff00\"/></g>")}});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const nlohmann::json m = manifest();
+    ASSERT_EQ(m["images"].size(), 2u);
+    const auto& bar = m["images"][0];
+    ASSERT_EQ(bar["w"], 202);  // 2 px per unit and a pixel of padding each side
+    ASSERT_EQ(bar["h"], 22);
+    const std::vector<std::pair<int, int>> sizes = {{101, 11}, {51, 6}, {26, 3}};
+    ASSERT_EQ(bar["levels"].size(), sizes.size());
+    for (std::size_t k = 0; k < sizes.size(); ++k) {
+        EXPECT_EQ(bar["levels"][k]["w"], sizes[k].first) << "level " << k + 1;
+        EXPECT_EQ(bar["levels"][k]["h"], sizes[k].second) << "level " << k + 1;
+        EXPECT_NE(bar["levels"][k]["page"], bar["page"]);
+    }
+    // Even a tiny image has its first reduced copy.
+    const auto& dot = m["images"][1];
+    ASSERT_EQ(dot["levels"].size(), 1u);
+    EXPECT_EQ(dot["levels"][0]["w"], 2);
+
+    // The runtime reads a level as the image's exact size over 2^k, on its own page.
+    std::string error;
+    const auto library = platform::ClipLibrary::load(out().string(), error);
+    ASSERT_TRUE(library) << error;
+    const platform::Atlas::Image& image = library->atlas().images[0];
+    ASSERT_EQ(image.levels.size(), 3u);
+    EXPECT_DOUBLE_EQ(image.levels[0].source.width, 101);
+    EXPECT_DOUBLE_EQ(image.levels[1].source.width, 50.5);
+    EXPECT_DOUBLE_EQ(image.levels[2].source.height, 2.75);
 }
 
 TEST_F(ArtCompiler, DataScaleSetsTheDetailOfAClassAndCssApplies) {

@@ -15,6 +15,7 @@
 #include "class_builder.h"
 #include "manifest_writer.h"
 #include "rasterizer.h"
+#include "reduced_images.h"
 #include "svg_library.h"
 
 namespace artc {
@@ -94,30 +95,38 @@ void removeStalePages(const std::string& outDir, std::size_t pageCount) {
     }
 }
 
-// Packs the images of each art file onto pages of their own. A file holds one theme or one
-// screen's art, so the game, which loads a page when it first draws from it, loads only the pages
-// of what it shows.
-AtlasLayout packByFile(const std::vector<const RasterImage*>& slots, const std::vector<const SvgFile*>& slotFile) {
+// Which pages an image goes on: the art file it came from (one theme or one screen's art, so the
+// game, which loads a page when it first draws from it, loads only the pages of what it shows)
+// and its detail tier (0: full detail, 1: the first reduced copies, 2: every smaller copy), so a
+// window that draws at stage size never loads a full-detail page.
+struct PageGroup {
+    const SvgFile* file = nullptr;
+    int tier = 0;
+    bool operator==(const PageGroup&) const = default;
+};
+
+// Packs each group's images onto pages of their own, groups in order of first appearance.
+AtlasLayout packByGroup(const std::vector<const RasterImage*>& slots, const std::vector<PageGroup>& slotGroup) {
     AtlasLayout layout;
     layout.placements.resize(slots.size());
-    std::vector<const SvgFile*> files;
-    for (const SvgFile* file : slotFile)
-        if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
-    for (const SvgFile* file : files) {
-        std::vector<const RasterImage*> group;
-        std::vector<std::size_t> members;
+    std::vector<PageGroup> groups;
+    for (const PageGroup& group : slotGroup)
+        if (std::find(groups.begin(), groups.end(), group) == groups.end()) groups.push_back(group);
+    for (const PageGroup& group : groups) {
+        std::vector<const RasterImage*> members;
+        std::vector<std::size_t> indices;
         for (std::size_t i = 0; i < slots.size(); ++i)
-            if (slotFile[i] == file) {
-                group.push_back(slots[i]);
-                members.push_back(i);
+            if (slotGroup[i] == group) {
+                members.push_back(slots[i]);
+                indices.push_back(i);
             }
-        const AtlasLayout part = packAtlas(group);
+        const AtlasLayout part = packAtlas(members);
         const int firstPage = static_cast<int>(layout.pages.size());
         layout.pages.insert(layout.pages.end(), part.pages.begin(), part.pages.end());
-        for (std::size_t k = 0; k < members.size(); ++k) {
+        for (std::size_t k = 0; k < indices.size(); ++k) {
             PagePlacement placement = part.placements[k];
             placement.page += firstPage;
-            layout.placements[members[k]] = placement;
+            layout.placements[indices[k]] = placement;
         }
     }
     return layout;
@@ -162,16 +171,40 @@ CompileSummary compileArt(const CompileOptions& options) {
             slotByHash.emplace(hash, *slot);
         }
         jobs[i].run->imageId = static_cast<int>(images.size());
-        images.push_back({*slot, raster.width, raster.height, raster.local, raster.ink});
+        images.push_back({*slot, raster.width, raster.height, raster.local, raster.ink, {}});
     }
 
-    const AtlasLayout layout = packByFile(slots, slotFile);
+    // Reduced copies of every distinct image, packed after the full-detail ones.
+    std::vector<ReducedCopies> reduced(slots.size());
+    {
+        std::atomic<std::size_t> next{0};
+        const auto work = [&] {
+            for (std::size_t i = next++; i < slots.size(); i = next++) reduced[i] = reduceImage(*slots[i]);
+        };
+        std::vector<std::thread> workers;
+        for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
+        work();
+        for (std::thread& w : workers) w.join();
+    }
+    std::vector<const RasterImage*> packed = slots;
+    std::vector<PageGroup> packedGroup;
+    for (const SvgFile* file : slotFile) packedGroup.push_back({file, 0});
+    std::vector<std::vector<std::size_t>> slotCopies(slots.size());  // packed index of each copy
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        for (std::size_t k = 0; k < reduced[i].copies.size(); ++k) {
+            slotCopies[i].push_back(packed.size());
+            packed.push_back(&reduced[i].copies[k]);
+            packedGroup.push_back({slotFile[i], k == 0 ? 1 : 2});
+        }
+    for (ManifestImage& image : images) image.copies = slotCopies[image.slot];
+
+    const AtlasLayout layout = packByGroup(packed, packedGroup);
     std::error_code ec;
     std::filesystem::create_directories(options.outDir, ec);
     if (ec) throw ArtError("cannot create " + options.outDir + ": " + ec.message());
-    writeAtlasPages(layout, slots, options.outDir);
+    writeAtlasPages(layout, packed, options.outDir);
     removeStalePages(options.outDir, layout.pages.size());
-    writeManifest(options.outDir, options.scale, classes, images, layout);
+    writeManifest(options.outDir, options.scale, classes, images, packed, layout);
 
     CompileSummary summary;
     summary.classes = classes.size();

@@ -93,7 +93,8 @@ std::vector<Box> classBounds(const std::vector<ClassTree>& classes, const std::v
 }
 
 void writeManifest(const std::string& outDir, double scale, const std::vector<ClassTree>& classes,
-                   const std::vector<ManifestImage>& images, const AtlasLayout& layout) {
+                   const std::vector<ManifestImage>& images, const std::vector<const RasterImage*>& packed,
+                   const AtlasLayout& layout) {
     json pages = json::array();
     for (std::size_t p = 0; p < layout.pages.size(); ++p)
         pages.push_back({{"file", "page" + std::to_string(p) + ".png"},
@@ -103,13 +104,22 @@ void writeManifest(const std::string& outDir, double scale, const std::vector<Cl
     json imageList = json::array();
     for (const ManifestImage& image : images) {
         const PagePlacement& at = layout.placements[image.slot];
-        imageList.push_back({{"page", at.page},
-                             {"x", at.x},
-                             {"y", at.y},
-                             {"w", image.width},
-                             {"h", image.height},
-                             {"rect", boxJson(image.local)},
-                             {"ink", boxJson(image.ink)}});
+        json entry = {{"page", at.page},
+                      {"x", at.x},
+                      {"y", at.y},
+                      {"w", image.width},
+                      {"h", image.height},
+                      {"rect", boxJson(image.local)},
+                      {"ink", boxJson(image.ink)}};
+        if (!image.copies.empty()) {
+            json levels = json::array();
+            for (const std::size_t copy : image.copies) {
+                const PagePlacement& c = layout.placements[copy];
+                levels.push_back({{"page", c.page}, {"x", c.x}, {"y", c.y}, {"w", packed[copy]->width}, {"h", packed[copy]->height}});
+            }
+            entry["levels"] = std::move(levels);
+        }
+        imageList.push_back(std::move(entry));
     }
 
     const std::vector<Box> bounds = classBounds(classes, images);

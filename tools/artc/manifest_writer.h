@@ -15,6 +15,7 @@ struct ManifestImage {
     int width = 0, height = 0;  // pixels
     Box local;
     Box ink;  // the drawn pixels without padding: what bounds and hit tests use
+    std::vector<std::size_t> copies{};  // packed index of reduced copy 1, 2, ... (see reduced_images.h)
 };
 
 // Writes <outDir>/manifest.json: the atlas pages, the images and every class with its timeline
@@ -22,7 +23,8 @@ struct ManifestImage {
 //
 //   {"format": "motorcycle-art", "version": 1, "scale": 2,
 //    "pages":  [{"file": "page0.png", "width": W, "height": H}],
-//    "images": [{"page": P, "x": X, "y": Y, "w": W, "h": H, "rect": [x, y, w, h]}],
+//    "images": [{"page": P, "x": X, "y": Y, "w": W, "h": H, "rect": [x, y, w, h], "ink": [x, y, w, h],
+//                "levels": [{"page": P, "x": X, "y": Y, "w": W, "h": H}]}],
 //    "classes": [{"name": N, "frames": F, "labels": [[frame, label]], "stops": [frame],
 //                 "keyframeSlot": S, "bounds": [x, y, w, h],
 //                 "layer": [child], "keyframes": [{"frame": F, "children": [child]}]}]}
@@ -32,8 +34,12 @@ struct ManifestImage {
 //           "align": "left" | "center" | "right", "transform": [...], "sample": text, "alpha", "visible"}
 // Page pixels are integers; rects are class units; "name", "alpha" and "visible" are left out at
 // their defaults ("", 1, true). keyframeSlot counts the layer's children below the keyframe content.
+// "levels" lists an image's reduced copies, level k + 1 at index k: level k has 1 / 2^k of the
+// image's pixels per unit in each direction and covers the same rect ("w" and "h" are its whole
+// pixels, rounded up). `packed` holds every image placed on the pages, in layout order.
 void writeManifest(const std::string& outDir, double scale, const std::vector<ClassTree>& classes,
-                   const std::vector<ManifestImage>& images, const AtlasLayout& layout);
+                   const std::vector<ManifestImage>& images, const std::vector<const RasterImage*>& packed,
+                   const AtlasLayout& layout);
 
 // Bounds of each class over all its frames: its images and its instances' bounds (text fields are
 // sized at run time and left out). Empty for a class that draws nothing.

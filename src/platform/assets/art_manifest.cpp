@@ -188,6 +188,25 @@ private:
             out.local = rect(field(image, "rect", where), where + ".rect");
             const json* ink = optionalField(image, "ink");
             out.ink = ink ? rect(*ink, where + ".ink") : out.local;
+            if (const json* levels = optionalField(image, "levels")) {
+                const auto& list = array(*levels, where + ".levels");
+                double divisor = 1;
+                for (std::size_t k = 0; k < list.size(); ++k) {
+                    const std::string lw = where + ".levels[" + std::to_string(k) + "]";
+                    divisor *= 2;
+                    Atlas::Level level;
+                    level.page = integer(field(list[k], "page", lw), lw + ".page", 0, pageCount - 1);
+                    const Atlas::Page& on = out_.atlas.pages[static_cast<std::size_t>(level.page)];
+                    const int lx = integer(field(list[k], "x", lw), lw + ".x", 0, on.width);
+                    const int ly = integer(field(list[k], "y", lw), lw + ".y", 0, on.height);
+                    const int lwPixels = integer(field(list[k], "w", lw), lw + ".w", 1, on.width - lx);
+                    const int lhPixels = integer(field(list[k], "h", lw), lw + ".h", 1, on.height - ly);
+                    // The copy holds the whole reduced image: the exact reduced size fits inside.
+                    if (lwPixels < w / divisor || lhPixels < h / divisor) fail(lw, "smaller than its level");
+                    level.source = {static_cast<double>(lx), static_cast<double>(ly), w / divisor, h / divisor};
+                    out.levels.push_back(level);
+                }
+            }
             out_.atlas.images.push_back(out);
         }
     }

@@ -1,5 +1,7 @@
 #include "platform/assets/clip_library.h"
 
+#include <algorithm>
+
 #include <stdexcept>
 
 #include "platform/display/shape.h"
@@ -114,6 +116,33 @@ DisplayObject::Ptr ClipLibrary::buildChild(const ArtManifest::Child& child) cons
     object->setAlpha(child.alpha);
     object->setVisible(child.visible);
     return object;
+}
+
+void ClipLibrary::collectImages(std::string_view className, std::vector<int>& out) const {
+    const auto found = index_.find(className);
+    if (found == index_.end()) return;
+    std::vector<bool> seen(manifest_.classes.size(), false);
+    std::vector<int> pending{found->second};
+    const std::size_t first = out.size();
+    const auto walk = [&](const ArtManifest::Range& range) {
+        for (std::uint32_t i = range.first; i < range.first + range.count; ++i) {
+            const ArtManifest::Child& child = manifest_.children[i];
+            if (child.kind == ArtManifest::Child::Kind::Image) out.push_back(child.ref);
+            if (child.kind == ArtManifest::Child::Kind::Instance) pending.push_back(child.ref);
+        }
+    };
+    while (!pending.empty()) {
+        const int index = pending.back();
+        pending.pop_back();
+        if (seen[static_cast<std::size_t>(index)]) continue;
+        seen[static_cast<std::size_t>(index)] = true;
+        const ArtManifest::Class& cls = manifest_.classes[static_cast<std::size_t>(index)];
+        walk(cls.layer);
+        for (std::uint32_t k = cls.firstKeyframe; k < cls.firstKeyframe + cls.keyframeCount; ++k)
+            walk(manifest_.keyframes[k].children);
+    }
+    std::sort(out.begin() + static_cast<long>(first), out.end());
+    out.erase(std::unique(out.begin() + static_cast<long>(first), out.end()), out.end());
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/assets/art_manifest.h"
 #include "platform/assets/atlas.h"
@@ -36,6 +37,9 @@ public:
     // measured them (text fields not included); nullopt for an unknown class.
     std::optional<Rect> classBounds(std::string_view className) const;
 
+    // Appends the atlas image ids that instances of the class can draw, in any frame, nested
+    // instances included (each once per call); nothing for an unknown class.
+    void collectImages(std::string_view className, std::vector<int>& out) const;
     // The atlas pages that instances of these classes draw from, nested instances included, in
     // ascending order; unknown names add nothing.
     std::vector<int> pagesOf(std::span<const std::string_view> classNames) const;

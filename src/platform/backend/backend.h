@@ -37,6 +37,15 @@ public:
 
     // Appends the input that arrived since the last call.
     virtual void pollInput(std::vector<InputEvent>& out) = 0;
+    // True once after the window lost what it showed (exposed, resized, shown again) since the
+    // last call: it must be drawn even when the game has no new frame.
+    virtual bool takeDamage() = 0;
+    // Takes the images in `imageIds` (emptying it) to load their pages ahead of their first draw,
+    // and loads waiting pages for about `budgetMs` milliseconds (at least one page when any is
+    // waiting). Headless, where nothing is drawn but screenshots, it only empties the list.
+    virtual void loadAhead(std::vector<int>& imageIds, double budgetMs) = 0;
+    // Sleeps until input arrives or `ms` milliseconds have passed; returns at once headless.
+    virtual void waitForInput(double ms) = 0;
     // Draws one frame of the stage. Reads the stage's quality, display state and source rect.
     virtual void present(const DrawList& list, const Stage& stage) = 0;
     // Applies a display state the stage asked for; returns the state now in force.

@@ -14,6 +14,9 @@ public:
     explicit HeadlessBackend(PageArt art) : art_(std::move(art)) {}
 
     void pollInput(std::vector<InputEvent>&) override {}
+    bool takeDamage() override { return false; }
+    void waitForInput(double) override {}
+    void loadAhead(std::vector<int>& imageIds, double) override { imageIds.clear(); }
     void present(const DrawList&, const Stage&) override {}
     // There is no screen to change, so whatever is asked for is in force.
     DisplayState applyDisplayState(DisplayState wanted) override { return wanted; }

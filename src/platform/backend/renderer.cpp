@@ -44,7 +44,8 @@ std::unique_ptr<Renderer> Renderer::create(SDL_Renderer* sdl, const PageArt& art
     return renderer;
 }
 
-Renderer::Renderer(SDL_Renderer* sdl, const PageArt& art) : sdl_(sdl), images_(art.images), text_(sdl) {
+Renderer::Renderer(SDL_Renderer* sdl, const PageArt& art)
+    : sdl_(sdl), images_(art.images), atlasScale_(art.scale), text_(sdl) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(sdl_, &info) == 0 && info.name && std::string_view(info.name) == "software")
         tileBigQuads_ = true;
@@ -55,13 +56,15 @@ Renderer::~Renderer() = default;
 
 namespace {
 
-// The page's pixels as ARGB8888; null (logged) when the file cannot be read.
+// The page's pixels in a 32-bit format with alpha (as the PNG decoder gives them, so a page is
+// not copied once more to convert it); null (logged) when the file cannot be read.
 SurfaceHandle readPage(const std::string& path) {
     SurfaceHandle loaded{IMG_Load(path.c_str())};
     if (!loaded) {
         std::fprintf(stderr, "renderer: cannot load art page %s: %s\n", path.c_str(), IMG_GetError());
         return nullptr;
     }
+    if (loaded->format->BytesPerPixel == 4 && loaded->format->Amask != 0) return loaded;
     SurfaceHandle pixels{SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0)};
     if (!pixels) std::fprintf(stderr, "renderer: cannot convert art page %s: %s\n", path.c_str(), SDL_GetError());
     return pixels;
@@ -71,6 +74,7 @@ SurfaceHandle readPage(const std::string& path) {
 
 Renderer::Page* Renderer::usePage(int index) {
     Page& page = pages_[static_cast<std::size_t>(index)];
+    page.lastUse = draws_;
     if (page.texture) return &page;
     if (page.failed) return nullptr;
     page.failed = true;  // until it has loaded
@@ -91,7 +95,25 @@ Renderer::Page* Renderer::usePage(int index) {
 }
 
 void Renderer::preparePage(int index) {
-    if (index >= 0 && static_cast<std::size_t>(index) < pages_.size()) usePage(index);
+    if (index < 0 || static_cast<std::size_t>(index) >= pages_.size()) return;
+    int w = 0, h = 0;
+    const double pixelsPerUnit = SDL_GetRendererOutputSize(sdl_, &w, &h) == 0 ? std::max(w / 640.0, h / 480.0) : 1.0;
+    const std::size_t finest = finestLevelFor(atlasScale_, pixelsPerUnit);
+    if (finest == 0) {
+        usePage(index);
+        return;
+    }
+    // This target draws the page's images from their reduced copies: those pages are made
+    // ready instead, and the full-detail page stays unloaded.
+    std::vector<int> wanted;
+    for (const PageArt::Image& image : images_) {
+        if (image.page != index) continue;
+        if (image.levels.empty()) wanted.push_back(index);
+        for (std::size_t level = finest; level <= image.levels.size(); ++level) wanted.push_back(image.levels[level - 1].page);
+    }
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    for (const int page : wanted) usePage(page);
 }
 
 SDL_Texture* Renderer::silhouetteOf(Page& page) {
@@ -102,9 +124,10 @@ SDL_Texture* Renderer::silhouetteOf(Page& page) {
     // pages that are never tinted hold no second copy.
     const SurfaceHandle pixels = readPage(page.path);
     if (!pixels || SDL_LockSurface(pixels.get()) != 0) return nullptr;
+    const std::uint32_t colourBits = ~pixels->format->Amask;
     for (int y = 0; y < pixels->h; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels->pixels) + y * pixels->pitch);
-        for (int x = 0; x < pixels->w; ++x) row[x] |= 0x00FFFFFFu;
+        for (int x = 0; x < pixels->w; ++x) row[x] |= colourBits;
     }
     SDL_UnlockSurface(pixels.get());
     page.silhouette.reset(SDL_CreateTextureFromSurface(sdl_, pixels.get()));
@@ -129,8 +152,17 @@ void Renderer::setQuality(RenderQuality quality) {
     text_.setScaleMode(quality == RenderQuality::Low ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 }
 
+std::size_t Renderer::finestLevelFor(double atlasScale, double pixelsPerUnit) {
+    if (!(atlasScale > 0) || !(pixelsPerUnit > 0)) return 0;
+    const double steps = std::floor(std::log2(atlasScale / pixelsPerUnit) + kLevelTolerance);
+    return steps < 1 ? 0 : static_cast<std::size_t>(std::min(steps, 16.0));
+}
+
 void Renderer::draw(const DrawList& list, const Affine& view, RenderQuality quality) {
+    ++draws_;
     setQuality(quality);
+    // The stage's scale on the target: the larger of the two axes, so neither loses detail.
+    finestLevel_ = finestLevelFor(atlasScale_, std::max(std::hypot(view.a, view.b), std::hypot(view.c, view.d)));
     SDL_RenderGetViewport(sdl_, &viewport_);
     for (const DrawItem& item : list.items) {
         const Affine toTarget = view * item.transform;
@@ -142,6 +174,52 @@ void Renderer::draw(const DrawList& list, const Affine& view, RenderQuality qual
     }
     flush();
     text_.endFrame();
+    releaseIdlePages();
+}
+
+void Renderer::releaseIdlePages() {
+    if (draws_ < kReleaseAfterDraws) return;
+    for (Page& page : pages_) {
+        if (!page.texture || page.lastUse + kReleaseAfterDraws > draws_) continue;
+        page.texture.reset();
+        page.silhouette.reset();
+        page.silhouetteFailed = false;
+    }
+}
+
+void Renderer::queuePages(const std::vector<int>& imageIds) {
+    int w = 0, h = 0;
+    const double pixelsPerUnit =
+        SDL_GetRendererOutputSize(sdl_, &w, &h) == 0 ? std::max(w / 640.0, h / 480.0) : 1.0;
+    const std::size_t finest = finestLevelFor(atlasScale_, pixelsPerUnit);
+    const auto want = [&](int pageIndex) {
+        if (pageIndex < 0 || static_cast<std::size_t>(pageIndex) >= pages_.size()) return;
+        const Page& page = pages_[static_cast<std::size_t>(pageIndex)];
+        if (page.texture || page.failed) return;
+        if (std::find(loadQueue_.begin(), loadQueue_.end(), pageIndex) == loadQueue_.end())
+            loadQueue_.insert(loadQueue_.begin(), pageIndex);
+    };
+    for (const int id : imageIds) {
+        if (id < 0 || static_cast<std::size_t>(id) >= images_.size()) continue;
+        const PageArt::Image& image = images_[static_cast<std::size_t>(id)];
+        if (finest == 0 || image.levels.empty()) want(image.page);
+        for (std::size_t level = std::max<std::size_t>(finest, 1); level <= image.levels.size(); ++level)
+            want(image.levels[level - 1].page);
+    }
+}
+
+std::size_t Renderer::loadQueued(double budgetMs) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+    bool first = true;
+    while (!loadQueue_.empty()) {
+        if (!first && static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerMs >= budgetMs) break;
+        first = false;
+        const int index = loadQueue_.back();
+        loadQueue_.pop_back();
+        usePage(index);
+    }
+    return loadQueue_.size();
 }
 
 void Renderer::drawImage(const DrawItem& item, const Affine& toTarget) {
@@ -157,16 +235,18 @@ void Renderer::drawImage(const DrawItem& item, const Affine& toTarget) {
     const Rect& r = item.rect;
     const QuadCoverage kept = prepareClip(item, r);
     if (kept == QuadCoverage::None) return;
-    Page* loaded = usePage(image.page);
-    if (!loaded) return;
-    Page& page = *loaded;
     const Point p0 = toTarget.apply({r.x, r.y});
     const Point p1 = toTarget.apply({r.right(), r.y});
     const Point p2 = toTarget.apply({r.x, r.bottom()});
+    const Point du{p1.x - p0.x, p1.y - p0.y}, dv{p2.x - p0.x, p2.y - p0.y};
+    const std::size_t level = levelFor(image, length(du), length(dv), finestLevel_);
+    const int pageIndex = level == 0 ? image.page : image.levels[level - 1].page;
+    const Rect& source = level == 0 ? image.source : image.levels[level - 1].source;
+    Page* loaded = usePage(pageIndex);
+    if (!loaded) return;
+    Page& page = *loaded;
     const double pw = page.width, ph = page.height;
-    const Quad quad{p0, {p1.x - p0.x, p1.y - p0.y}, {p2.x - p0.x, p2.y - p0.y},
-                    {image.source.x / pw, image.source.y / ph}, {image.source.width / pw, 0},
-                    {0, image.source.height / ph}};
+    const Quad quad{p0, du, dv, {source.x / pw, source.y / ph}, {source.width / pw, 0}, {0, source.height / ph}};
 
     const std::uint8_t alpha = unitToByte(item.alpha);
     const ColorTransform& c = item.color;
@@ -198,6 +278,24 @@ QuadCoverage Renderer::prepareClip(const DrawItem& item, const Rect& local) {
     const QuadCoverage kept = coverage({0, 0, 1, 1}, {quadClips_.data(), quadClipCount_});
     if (kept != QuadCoverage::Part) quadClipCount_ = 0;
     return kept;
+}
+
+std::size_t Renderer::levelFor(const PageArt::Image& image, double drawnWidth, double drawnHeight, std::size_t finest) {
+    if (image.levels.empty()) return 0;
+    finest = std::min(finest, image.levels.size());
+    // Texels per target pixel along the axis that has fewest; each level halves it. The level
+    // taken keeps at least one texel per pixel on that axis, so nothing gets blurrier than the
+    // target can show, and reads at most two per pixel along each axis.
+    const double density = std::min(drawnWidth > 0 ? image.source.width / drawnWidth : kNoDrawnSize,
+                                     drawnHeight > 0 ? image.source.height / drawnHeight : kNoDrawnSize);
+    if (!(density > 0)) return finest;  // also NaN
+    const double steps = std::floor(std::log2(density) + kLevelTolerance);
+    if (steps <= static_cast<double>(finest)) return finest;
+    return static_cast<std::size_t>(std::min(steps, static_cast<double>(image.levels.size())));
+}
+
+std::size_t Renderer::loadedPages() const {
+    return static_cast<std::size_t>(std::count_if(pages_.begin(), pages_.end(), [](const Page& p) { return p.texture != nullptr; }));
 }
 
 void Renderer::drawRect(const DrawItem& item, const Affine& toTarget) {
@@ -414,10 +512,11 @@ bool saveTargetAsPng(SDL_Renderer* sdl, int width, int height, const std::string
 
 PageArt PageArt::fromAtlas(const Atlas& atlas) {
     PageArt art;
+    art.scale = atlas.scale;
     art.pagePaths.reserve(atlas.pages.size());
     for (const Atlas::Page& page : atlas.pages) art.pagePaths.push_back(page.path);
     art.images.reserve(atlas.images.size());
-    for (const Atlas::Image& image : atlas.images) art.images.push_back({image.page, image.source});
+    for (const Atlas::Image& image : atlas.images) art.images.push_back({image.page, image.source, image.levels});
     return art;
 }
 

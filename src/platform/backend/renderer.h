@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/assets/atlas.h"
 #include "platform/backend/sdl_handles.h"
 #include "platform/backend/text_cache.h"
 #include "platform/display/clip_geometry.h"
@@ -16,16 +18,16 @@
 
 namespace platform {
 
-struct Atlas;
-
 // What the renderer needs of the art atlas: the page files and where each image sits on its page.
 struct PageArt {
     struct Image {
         int page = 0;
         Rect source;  // on the page, pixels
+        std::vector<Atlas::Level> levels;  // reduced copies, levels[k] is level k + 1
     };
     std::vector<std::string> pagePaths;
     std::vector<Image> images;  // indexed by image id
+    double scale = 2;           // page pixels per stage unit at full detail (level 0)
 
     static PageArt fromAtlas(const Atlas& atlas);
 };
@@ -46,6 +48,10 @@ public:
     // renderer, which is slow with big rotated quads and can crash on them.
     static constexpr double kSoftwareTileSize = 256;
     static constexpr int kMaxTilesPerSide = 128;
+    // Sizes within this fraction of a level of the next still count as the next, so a piece drawn
+    // at exactly half size takes the half-size copy despite rounding.
+    static constexpr double kLevelTolerance = 1e-3;
+    static constexpr double kNoDrawnSize = 1e9;  // texels per pixel of an edge drawn at no length
 
     // A renderer for the pages of `art`. Pages become textures of `sdl` when first drawn (a race
     // needs a few of the atlas's many pages), their silhouettes when first drawn with an additive
@@ -59,6 +65,30 @@ public:
     // pixels. Neither clears nor presents.
     void draw(const DrawList& list, const Affine& view, RenderQuality quality);
 
+    // The level (0: the image itself, k: its reduced copy k) an image drawn `drawnWidth` x
+    // `drawnHeight` target pixels (its edges' lengths) is read from: the smallest that keeps at
+    // least one texel per pixel along both edges, but not finer than `finest`. Levels the image
+    // lacks are never chosen.
+    static std::size_t levelFor(const PageArt::Image& image, double drawnWidth, double drawnHeight,
+                                std::size_t finest = 0);
+    // The finest level a target needs: the one whose pages have at least one pixel per target
+    // pixel for art drawn at scale 1. A window at stage size (or a 640x480 screenshot) draws from
+    // level 1 of 2x art; full-detail pages load only in a window larger than the stage. Pieces
+    // drawn larger than scale 1 are magnified from that level.
+    static std::size_t finestLevelFor(double atlasScale, double pixelsPerUnit);
+    // Pages with a texture at the moment, full detail and reduced (for tests and diagnostics).
+    std::size_t loadedPages() const;
+
+    // Queues the pages these images are drawn from on this target (the levels it can use), to
+    // be loaded by loadQueued before they are first drawn. Pages already loaded are skipped.
+    void queuePages(const std::vector<int>& imageIds);
+    // Loads queued pages, one after another, until `budgetMs` has passed: at least one when any
+    // is queued, so a budget smaller than a page still makes progress. Returns how many remain.
+    std::size_t loadQueued(double budgetMs);
+
+    // A page not drawn from in this many draws (ten seconds of frames) is released: the art of a
+    // race that has ended, a screen that has gone. Drawing from it again loads it again.
+    static constexpr std::uint64_t kReleaseAfterDraws = 300;
     // Loads a page's texture now rather than at its first draw; out-of-range pages are ignored.
     void preparePage(int index);
 
@@ -73,6 +103,7 @@ private:
         TextureHandle texture;     // the art, alpha-blended
         TextureHandle silhouette;  // same alpha, RGB 255, additive
         int width = 0, height = 0;
+        std::uint64_t lastUse = 0;      // the draw that last read it (or loaded it ahead)
         bool failed = false;            // could not be loaded: its images are skipped
         bool silhouetteFailed = false;  // drawn without its additive part
     };
@@ -89,6 +120,7 @@ private:
     SDL_Texture* silhouetteOf(Page& page);
     void applyScaleMode(const Page& page) const;
     void setQuality(RenderQuality quality);
+    void releaseIdlePages();
 
     void drawImage(const DrawItem& item, const Affine& toTarget);
     void drawRect(const DrawItem& item, const Affine& toTarget);
@@ -108,6 +140,10 @@ private:
 
     SDL_Renderer* sdl_;  // not owned; outlives the renderer
     std::vector<PageArt::Image> images_;
+    double atlasScale_ = 2;
+    std::size_t finestLevel_ = 0;  // of the target being drawn
+    std::uint64_t draws_ = 0;      // draw calls so far
+    std::vector<int> loadQueue_;   // pages to load ahead, next at the back
     std::vector<Page> pages_;
     TextCache text_;
     bool tileBigQuads_ = false;

@@ -1,6 +1,9 @@
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/key_codes.h"
@@ -15,6 +18,9 @@ namespace {
 
 constexpr int kWindowWidth = 960;
 constexpr int kWindowHeight = 720;
+
+constexpr const char* kNoDisplay =
+    "there is no display to open a window on (no DISPLAY or WAYLAND_DISPLAY); use --headless to run without one";
 
 // SDL's video and event subsystems for the lifetime of one backend (SDL counts the starts).
 class VideoSubsystem {
@@ -42,6 +48,13 @@ public:
     static std::unique_ptr<SdlBackend> create(const BackendOptions& options, PageArt art, std::string& error);
 
     void pollInput(std::vector<InputEvent>& out) override;
+    bool takeDamage() override { return std::exchange(damaged_, false); }
+    void waitForInput(double ms) override;
+    void loadAhead(std::vector<int>& imageIds, double budgetMs) override {
+        if (!imageIds.empty()) renderer_->queuePages(imageIds);
+        imageIds.clear();
+        renderer_->loadQueued(budgetMs);
+    }
     void present(const DrawList& list, const Stage& stage) override;
     DisplayState applyDisplayState(DisplayState wanted) override;
     bool writeScreenshot(const DrawList& list, const Stage& stage, const std::string& path,
@@ -70,6 +83,7 @@ private:
     std::unique_ptr<OffscreenTarget> screenshotFallback_;
 
     Rect shown_{0, 0, Stage::kWidth, Stage::kHeight};  // part of the stage the window shows
+    bool damaged_ = true;  // nothing drawn yet
     bool handShown_ = false;
     bool fingerDown_ = false;
     SDL_FingerID finger_ = 0;  // the one finger that acts as the pointer while fingerDown_
@@ -84,7 +98,16 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const BackendOptions& options, Pa
 bool SdlBackend::open(const BackendOptions& options, std::string& error) {
     // A click that focuses the window also presses what is under it.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // SDL_VIDEODRIVER (or the hint) names a driver the user chose; without one SDL picks, and
+    // with no display at all it settles on a driver that shows nothing.
+    const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool driverChosen = chosen != nullptr && chosen[0] != '\0';
     if (!video_.start(error)) return false;
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !driverChosen && driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        error = kNoDisplay;
+        return false;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_.reset(SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -105,6 +128,11 @@ bool SdlBackend::open(const BackendOptions& options, std::string& error) {
     }
     renderer_ = Renderer::create(sdl_.get(), art_, error);
     if (!renderer_) return false;
+    // The window shows its background at once, not whatever was on the screen, while the game
+    // sets up its first frame.
+    SDL_SetRenderDrawColor(sdl_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(sdl_.get());
+    SDL_RenderPresent(sdl_.get());
     SDL_StopTextInput();  // the game reads keys, not text: no input-method window
     arrowCursor_.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
     handCursor_.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND));
@@ -120,6 +148,12 @@ Point SdlBackend::stagePoint(double windowX, double windowY) const {
 void SdlBackend::pollInput(std::vector<InputEvent>& out) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) translate(event, out);
+}
+
+void SdlBackend::waitForInput(double ms) {
+    if (ms <= 0) return;
+    // Whole milliseconds, rounded up: waking a little late costs less than spinning.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(ms)));
 }
 
 void SdlBackend::translate(const SDL_Event& event, std::vector<InputEvent>& out) {
@@ -174,6 +208,15 @@ void SdlBackend::translate(const SDL_Event& event, std::vector<InputEvent>& out)
             return;
         }
         case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED: damaged_ = true; break;
+                default: break;
+            }
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) out.push_back({Kind::Activate, {}, 0, AppKey::None});
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) out.push_back({Kind::Deactivate, {}, 0, AppKey::None});
             return;
@@ -205,6 +248,7 @@ DisplayState SdlBackend::applyDisplayState(DisplayState wanted) {
     const Uint32 flags = wanted == DisplayState::FullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     if (SDL_SetWindowFullscreen(window_.get(), flags) != 0)
         std::fprintf(stderr, "display: cannot change full screen: %s\n", SDL_GetError());
+    damaged_ = true;
     return currentState();
 }
 

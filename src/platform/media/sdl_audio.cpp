@@ -42,8 +42,12 @@ struct MixerState {
 // sound: the owner serial tells this object that it no longer holds it.
 class EffectChannel final : public AudioChannel {
 public:
-    EffectChannel(std::shared_ptr<MixerState> state, int index, std::uint64_t serial)
-        : state_(std::move(state)), index_(index), serial_(serial) {}
+    explicit EffectChannel(std::shared_ptr<MixerState> state) : state_(std::move(state)) {}
+    // Makes this object the handle of the sound now on mixer channel `index`.
+    void hold(int index, std::uint64_t serial) {
+        index_ = index;
+        serial_ = serial;
+    }
 
     void stop() override {
         if (!holds()) return;
@@ -56,16 +60,19 @@ public:
     bool playing() const override { return holds() && Mix_Playing(index_) != 0; }
 
 private:
-    bool holds() const { return state_->open && state_->channelOwner[static_cast<std::size_t>(index_)] == serial_; }
+    bool holds() const {
+        return serial_ != 0 && state_->open && state_->channelOwner[static_cast<std::size_t>(index_)] == serial_;
+    }
     std::shared_ptr<MixerState> state_;
-    int index_;
-    std::uint64_t serial_;
+    int index_ = 0;
+    std::uint64_t serial_ = 0;  // 0: holds nothing
 };
 
 // The music stream, seen as a channel: it holds the stream until another music starts.
 class MusicChannel final : public AudioChannel {
 public:
-    MusicChannel(std::shared_ptr<MixerState> state, std::uint64_t serial) : state_(std::move(state)), serial_(serial) {}
+    explicit MusicChannel(std::shared_ptr<MixerState> state) : state_(std::move(state)) {}
+    void hold(std::uint64_t serial) { serial_ = serial; }
 
     void stop() override {
         if (!holds()) return;
@@ -80,9 +87,29 @@ public:
     bool playing() const override { return holds() && Mix_PlayingMusic() != 0; }
 
 private:
-    bool holds() const { return state_->open && state_->musicOwner == serial_; }
+    bool holds() const { return serial_ != 0 && state_->open && state_->musicOwner == serial_; }
     std::shared_ptr<MixerState> state_;
-    std::uint64_t serial_;
+    std::uint64_t serial_ = 0;
+};
+
+// Channel handles, reused once nobody but the pool holds them: the engine loop switches sound
+// many times a race, and a steady race frame must not allocate. A handle the game still holds is
+// never handed out again, so it can never reach a later sound.
+template <class Channel>
+class ChannelPool {
+public:
+    explicit ChannelPool(std::shared_ptr<MixerState> state) : state_(std::move(state)) { handles_.reserve(kMixerChannels + 8); }
+
+    std::shared_ptr<Channel> take() {
+        for (const std::shared_ptr<Channel>& handle : handles_)
+            if (handle.use_count() == 1) return handle;
+        handles_.push_back(std::make_shared<Channel>(state_));
+        return handles_.back();
+    }
+
+private:
+    std::shared_ptr<MixerState> state_;
+    std::vector<std::shared_ptr<Channel>> handles_;
 };
 
 class SdlAudio final : public AudioDevice {
@@ -107,6 +134,8 @@ private:
     bool audioStarted_ = false;
     bool mixerOpen_ = false;
     std::shared_ptr<MixerState> state_ = std::make_shared<MixerState>();
+    ChannelPool<EffectChannel> effectHandles_{state_};
+    ChannelPool<MusicChannel> musicHandles_{state_};
     std::map<std::string, std::unique_ptr<PcmChunks>, std::less<>> effects_;
     std::map<std::string, std::unique_ptr<Mix_Music, FreeMusic>, std::less<>> music_;
 };
@@ -179,7 +208,9 @@ std::shared_ptr<AudioChannel> SdlAudio::playEffect(PcmChunks& sound, double star
     if (Mix_PlayChannel(index, chunk, repeats) < 0) return nullptr;
     const std::uint64_t serial = state_->nextSerial++;
     state_->channelOwner[static_cast<std::size_t>(index)] = serial;
-    return std::make_shared<EffectChannel>(state_, index, serial);
+    std::shared_ptr<EffectChannel> handle = effectHandles_.take();
+    handle->hold(index, serial);
+    return handle;
 }
 
 std::shared_ptr<AudioChannel> SdlAudio::playMusic(Mix_Music* music, double startMs, int loops, double level) {
@@ -193,7 +224,9 @@ std::shared_ptr<AudioChannel> SdlAudio::playMusic(Mix_Music* music, double start
     if (startMs > 0) Mix_SetMusicPosition(startMs / 1000);
     const std::uint64_t serial = state_->nextSerial++;
     state_->musicOwner = serial;
-    return std::make_shared<MusicChannel>(state_, serial);
+    std::shared_ptr<MusicChannel> handle = musicHandles_.take();
+    handle->hold(serial);
+    return handle;
 }
 
 void SdlAudio::addEffect(std::string_view cue, std::vector<std::int16_t> pcm) {

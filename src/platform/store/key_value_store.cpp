@@ -1,6 +1,7 @@
 #include "platform/store/key_value_store.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -9,6 +10,8 @@
 #include <iostream>
 #include <stdexcept>
 #include <system_error>
+
+#include "platform/text/quote_for_line.h"
 
 namespace platform {
 
@@ -23,7 +26,8 @@ public:
     int code;
 };
 
-// The file opened but is not a store this code can use: bad integrity or another table layout.
+// The file opened but is not a store this code can use: bad integrity, another schema, or a
+// format SQLite reads but never writes.
 class DamagedStore : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -82,6 +86,9 @@ void bindText(sqlite3* db, sqlite3_stmt* statement, int index, std::string_view 
     if (rc != SQLITE_OK) fail(db, rc);
 }
 
+// A path for a message line: quoted, control characters escaped, long enough to find the file.
+std::string shown(const fs::path& path) { return quoteForLine(path.string(), 400); }
+
 // --- value encoding ---------------------------------------------------------------------------
 
 constexpr std::string_view kNumber = "number";
@@ -131,8 +138,18 @@ std::optional<std::vector<bool>> decodeBooleans(std::string_view text) {
 
 // --- opening ----------------------------------------------------------------------------------
 
-// SQLite result codes that mean the bytes of the file are not a usable database.
-bool isDamage(int code) { return code == SQLITE_NOTADB || code == SQLITE_CORRUPT; }
+// SQLite result codes that mean the bytes of the file are not a usable database. Every statement
+// run while opening is fixed and valid, so a plain error there ("unsupported file format", say)
+// comes from the file too.
+bool isDamage(int code) {
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_ERROR || code == SQLITE_FORMAT;
+}
+
+// Whether this process may write the file and make its journal beside it (the permissions say so).
+bool mayWrite(const fs::path& path) {
+    const fs::path directory = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    return ::access(path.c_str(), W_OK) == 0 && ::access(directory.c_str(), W_OK | X_OK) == 0;
+}
 
 void checkIntegrity(sqlite3* db) {
     Statement check = prepare(db, "PRAGMA integrity_check");
@@ -151,28 +168,53 @@ void checkIntegrity(sqlite3* db) {
     throw DamagedStore("integrity check: " + first);
 }
 
-// Makes the table in an empty database; refuses a database laid out in any other way.
-void ensureSchema(sqlite3* db) {
-    struct Column {
-        std::string name;
-        std::string type;
-        int primaryKey;
-    };
-    std::vector<Column> columns;
-    Statement info = prepare(db, "SELECT name, type, pk FROM pragma_table_info('store')");
-    while (step(db, info.get()))
-        columns.push_back({columnText(info.get(), 0), columnText(info.get(), 1), sqlite3_column_int(info.get(), 2)});
+constexpr std::string_view kCreateTable = "CREATE TABLE store(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)";
 
-    if (columns.empty()) {
-        Statement tables = prepare(db, "SELECT count(*) FROM sqlite_schema");
-        step(db, tables.get());
-        if (sqlite3_column_int(tables.get(), 0) != 0) throw DamagedStore("holds other tables and no store table");
-        run(db, "CREATE TABLE store(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)");
-        return;
+enum class Schema {
+    Empty,         // a new database: nothing in it yet
+    Exact,         // the store table and its key index, nothing else
+    StoreAndMore,  // the store table as the game makes it, beside objects the game did not make
+    Other,         // no store table of the game's layout
+};
+
+// What the database's schema holds, compared object by object with the one the game makes.
+// Anything the game did not make (a trigger, a view, another table or index) could change what
+// a save does, so only the exact schema is used as it is.
+Schema readSchema(sqlite3* db) {
+    Statement objects = prepare(db, "SELECT type, name, tbl_name, sql IS NULL, sql FROM sqlite_schema");
+    int count = 0;
+    bool table = false, keyIndex = false;
+    while (step(db, objects.get())) {
+        ++count;
+        const std::string type = columnText(objects.get(), 0);
+        const std::string name = columnText(objects.get(), 1);
+        const std::string owner = columnText(objects.get(), 2);
+        const bool noSql = sqlite3_column_int(objects.get(), 3) != 0;
+        if (type == "table" && name == "store" && owner == "store" && !noSql && columnText(objects.get(), 4) == kCreateTable)
+            table = true;
+        else if (type == "index" && name == "sqlite_autoindex_store_1" && owner == "store" && noSql)
+            keyIndex = true;
     }
-    const bool expected = columns.size() == 3 && columns[0].name == "key" && columns[0].type == "TEXT" &&
-                          columns[0].primaryKey == 1 && columns[1].name == "type" && columns[2].name == "value";
-    if (!expected) throw DamagedStore("the store table has another layout");
+    if (count == 0) return Schema::Empty;
+    if (!table || !keyIndex) return Schema::Other;
+    return count == 2 ? Schema::Exact : Schema::StoreAndMore;
+}
+
+// Proves the file can be written now: a write transaction that changes the header page (so the
+// journal is made), rolled back. Throws SqliteFailure when it cannot.
+void probeWrite(sqlite3* db) {
+    try {
+        run(db, "BEGIN IMMEDIATE");
+        Statement version = prepare(db, "PRAGMA user_version");
+        step(db, version.get());
+        const int value = sqlite3_column_int(version.get(), 0);
+        version.reset();
+        run(db, "PRAGMA user_version = " + std::to_string(value));
+        run(db, "ROLLBACK");
+    } catch (const SqliteFailure&) {
+        if (sqlite3_get_autocommit(db) == 0) rollbackQuietly(db);
+        throw;
+    }
 }
 
 // "20240131-235959", local time: when a damaged store was set aside.
@@ -210,6 +252,18 @@ KeyValueStore::KeyValueStore(fs::path path, Database db, std::map<std::string, V
 
 KeyValueStore::~KeyValueStore() = default;
 
+KeyValueStore::Database KeyValueStore::connect(const fs::path& path) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Database db(raw);
+    if (rc != SQLITE_OK) fail(raw, rc);
+    // The file is outside input: its schema may not run functions or break the file by writes.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_busy_timeout(db.get(), 2000);
+    return db;
+}
+
 std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, const std::string& name,
                                                    std::string& error) {
     if (directory.empty()) {
@@ -219,7 +273,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
     std::error_code ec;
     fs::create_directories(directory, ec);
     if (ec) {
-        error = "cannot make " + directory.string() + ": " + ec.message();
+        error = "cannot make " + shown(directory) + ": " + ec.message();
         return nullptr;
     }
     const fs::path path = directory / (name + ".sqlite");
@@ -240,51 +294,107 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
         }
         return Unreadable{};
     };
+    const auto readRows = [&](sqlite3* db) {
+        Values values;
+        Statement rows = prepare(db, "SELECT key, type, value FROM store");
+        while (step(db, rows.get())) values.emplace(columnText(rows.get(), 0), decodeRow(rows.get()));
+        return values;
+    };
+
     // Opens and checks the file; any failure closes the database again before it propagates.
+    // When the file is damaged but its rows could be read, they are left in `readable`.
+    Values readable;
+    std::string writeProblem;  // why a sound store cannot be written just now
     const auto openChecked = [&]() -> std::unique_ptr<KeyValueStore> {
-        sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        Database db(raw);
-        if (rc != SQLITE_OK) fail(raw, rc);
-        sqlite3_busy_timeout(db.get(), 2000);
+        readable.clear();
+        writeProblem.clear();
+        Database db = connect(path);
         checkIntegrity(db.get());
+        // SQLite takes a file too short for one page as an empty database, and would write over it.
+        Statement pages = prepare(db.get(), "PRAGMA page_count");
+        step(db.get(), pages.get());
+        const sqlite3_int64 pageCount = sqlite3_column_int64(pages.get(), 0);
+        pages.reset();
+        std::error_code sizeError;
+        const auto bytes = fs::file_size(path, sizeError);
+        if (pageCount == 0 && !sizeError && bytes > 0)
+            throw DamagedStore("is " + std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes") +
+                               " long and no database");
         run(db.get(), "PRAGMA journal_mode=DELETE");
         run(db.get(), "PRAGMA synchronous=FULL");
-        ensureSchema(db.get());
-        std::map<std::string, Value, std::less<>> values;
-        Statement rows = prepare(db.get(), "SELECT key, type, value FROM store");
-        while (step(db.get(), rows.get())) values.emplace(columnText(rows.get(), 0), decodeRow(rows.get()));
-        rows.reset();
+        switch (readSchema(db.get())) {
+            case Schema::Empty: run(db.get(), kCreateTable); break;
+            case Schema::Exact: break;
+            case Schema::StoreAndMore:
+                try {
+                    readable = readRows(db.get());
+                } catch (const SqliteFailure&) {
+                    readable.clear();
+                }
+                throw DamagedStore("holds schema objects the game did not make");
+            case Schema::Other: throw DamagedStore("holds another table layout");
+        }
+        Values values = readRows(db.get());
+        try {
+            probeWrite(db.get());
+        } catch (const SqliteFailure& e) {
+            // SQLite refusing to write a file the permissions allow: its format is one SQLite only
+            // reads, so no save could ever land. Anything else (permissions, a full disk, another
+            // process holding the lock) may pass; the store is kept and saves try again.
+            if (e.code == SQLITE_READONLY && mayWrite(path)) {
+                readable = std::move(values);
+                throw DamagedStore(std::string("cannot be written: ") + e.what());
+            }
+            writeProblem = e.what();
+        }
         return std::unique_ptr<KeyValueStore>(new KeyValueStore(path, std::move(db), std::move(values)));
     };
 
     std::string damage;
     try {
-        return openChecked();
+        auto store = openChecked();
+        if (!writeProblem.empty()) {
+            std::cerr << "save store: cannot write " << shown(path) << " now (" << writeProblem
+                      << "); the career is kept in memory and each save tries again\n";
+            store->failureSaid_ = true;
+        }
+        return store;
     } catch (const DamagedStore& e) {
         damage = e.what();
     } catch (const SqliteFailure& e) {
         if (!isDamage(e.code)) {
-            error = "cannot open " + path.string() + ": " + e.what();
+            error = "cannot open " + shown(path) + ": " + e.what();
             return nullptr;
         }
         damage = e.what();
     }
 
+    fs::path aside;
     try {
-        const fs::path aside = moveAside(path);
-        std::cerr << "save store: " << path.string() << " is damaged (" << damage << "); kept as "
-                  << aside.filename().string() << ", starting a new store\n";
+        aside = moveAside(path);
     } catch (const fs::filesystem_error& e) {
-        error = path.string() + " is damaged (" + damage + ") and cannot be moved aside: " + e.code().message();
+        error = shown(path) + " is damaged (" + damage + ") and cannot be moved aside: " + e.code().message();
         return nullptr;
     }
+    Values carried = std::move(readable);
+    std::erase_if(carried, [](const auto& entry) { return std::holds_alternative<Unreadable>(entry.second); });
+    std::unique_ptr<KeyValueStore> store;
     try {
-        return openChecked();
+        store = openChecked();
     } catch (const std::runtime_error& e) {
-        error = "cannot make a new store at " + path.string() + ": " + e.what();
+        error = shown(path) + " is damaged (" + damage + "); kept as " + aside.filename().string() +
+                ", but a new store cannot be made there: " + e.what();
         return nullptr;
     }
+    std::cerr << "save store: " << shown(path) << " is damaged (" << damage << "); kept as "
+              << aside.filename().string() << ", starting a new store";
+    if (!carried.empty()) std::cerr << " with the " << carried.size() << " values that could be read";
+    std::cerr << "\n";
+    if (!carried.empty()) {
+        for (auto& [key, value] : carried) store->put(key, std::move(value));
+        store->writeThrough();
+    }
+    return store;
 }
 
 bool KeyValueStore::has(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -355,6 +465,17 @@ void KeyValueStore::remove(std::string_view key) {
 
 bool KeyValueStore::writeThrough() {
     if (unsaved_.empty()) return true;
+    try {
+        // A file opened read-only (its permissions said so then) may be writable by now.
+        if (sqlite3_db_readonly(db_.get(), "main") == 1) {
+            Database again = connect(path_);
+            run(again.get(), "PRAGMA journal_mode=DELETE");
+            run(again.get(), "PRAGMA synchronous=FULL");
+            if (sqlite3_db_readonly(again.get(), "main") == 0) db_ = std::move(again);
+        }
+    } catch (const SqliteFailure&) {
+        // The old connection stays; the write below reports why it fails.
+    }
     sqlite3* db = db_.get();
     try {
         run(db, "BEGIN IMMEDIATE");
@@ -393,9 +514,15 @@ bool KeyValueStore::writeThrough() {
     } catch (const SqliteFailure& e) {
         // A failed COMMIT may leave the transaction open; nothing of it may reach the file.
         if (sqlite3_get_autocommit(db) == 0) rollbackQuietly(db);
-        std::cerr << "save store: could not save to " << path_.string() << ": " << e.what() << "\n";
+        // Said once while the failures last: every save of a long run would repeat it.
+        if (!failureSaid_)
+            std::cerr << "save store: could not save to " << shown(path_) << ": " << e.what()
+                      << "; the career is kept in memory and each save tries again\n";
+        failureSaid_ = true;
         return false;
     }
+    if (failureSaid_) std::cerr << "save store: saved to " << shown(path_) << " again\n";
+    failureSaid_ = false;
     unsaved_.clear();
     return true;
 }

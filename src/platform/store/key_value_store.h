@@ -30,9 +30,16 @@ namespace platform {
 //   type "booleans" value: TEXT, one character '0' or '1' per entry, e.g. "0000000000101"
 // A row of an unknown type or with a malformed value counts as present but reads as nothing.
 //
-// A file that is not a database, fails its integrity check or holds another table layout is
-// renamed aside to `<name>.sqlite.damaged-<timestamp>` (kept for the player), one line on stderr
-// says so, and a new empty store starts in its place.
+// A file the game cannot both read and write is damaged: one that is not a database (any
+// non-empty file that is no store, down to a single byte), fails its integrity check, holds any
+// schema object the game did not make (a trigger, a view, another table or layout), or is of a
+// format SQLite reads but never writes. It is renamed aside to `<name>.sqlite.damaged-<timestamp>`
+// (kept for the player), one line on stderr says so, and a new store starts in its place with
+// every value that could still be read from the damaged one.
+//
+// A sound store that may not be written just now (its permissions, a full disk, a lock held by
+// another process) is kept: its values are read, one line says saves cannot land, and every
+// write-through tries again.
 class KeyValueStore {
 public:
     // Opens (creating the directory and the file when missing) the store `name` in `directory`.
@@ -63,8 +70,9 @@ public:
     void remove(std::string_view key);
 
     // Commits every write and removal since the last successful write-through as one durable
-    // transaction. On failure one line goes to stderr, nothing of it reaches the file, the store
-    // stays usable and the next write-through commits all those changes again.
+    // transaction. On failure nothing of it reaches the file, the store stays usable and the next
+    // write-through commits all those changes again; one line on stderr says so the first time,
+    // and one line when a later write-through lands again.
     bool writeThrough();
 
     const std::filesystem::path& path() const { return path_; }
@@ -73,11 +81,14 @@ private:
     // Present but of an unknown type or malformed on disk.
     struct Unreadable {};
     using Value = std::variant<Unreadable, double, bool, std::vector<double>, std::vector<bool>>;
+    using Values = std::map<std::string, Value, std::less<>>;
 
     struct DatabaseCloser {
         void operator()(sqlite3* db) const;
     };
     using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+    // A connection to the file, read-write when the file allows, set up to treat it as outside input.
+    static Database connect(const std::filesystem::path& path);
 
     KeyValueStore(std::filesystem::path path, Database db, std::map<std::string, Value, std::less<>> values);
 
@@ -89,6 +100,7 @@ private:
     Database db_;
     std::map<std::string, Value, std::less<>> values_;  // the whole store, as reads see it
     std::set<std::string, std::less<>> unsaved_;         // keys changed since the last write-through
+    bool failureSaid_ = false;                           // a failed save was reported, none landed since
 };
 
 // Where the player's saves live: SDL's per-user data folder for this game (made when missing),

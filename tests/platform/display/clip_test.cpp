@@ -21,7 +21,11 @@ std::shared_ptr<Clip> tenFrameClip() {
     t.totalFrames = 10;
     for (int frame : {1, 5, 10}) {
         auto content = std::make_shared<DisplayObject>();
-        content->setName("k" + std::to_string(frame));
+        // Appended rather than "k" + to_string: GCC 12 at -O3 misreads that operator+ as an
+        // overlapping copy (-Wrestrict).
+        std::string name = "k";
+        name += std::to_string(frame);
+        content->setName(name);
         t.keyframes.push_back({frame, {content}});
     }
     t.labels = {{1, "start"}, {4, "middle"}, {10, "end"}};

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/media/pcm_chunks.h"
+#include "support/allocation_counter.h"
 
 namespace fs = std::filesystem;
 using platform::AudioDevice;
@@ -104,6 +105,39 @@ TEST_F(SdlAudioTest, AStoppedChannelNoLongerControlsTheMixerChannelItHad) {
     first->stop();
     EXPECT_TRUE(second->playing());
     EXPECT_EQ(volumeOfThePlayingChannel(), 64);
+}
+
+// The engine loop switches many times a race: once the handles a switch needs exist, starting
+// and dropping sounds allocates nothing, and a handle the game still holds never reaches a later
+// sound.
+TEST_F(SdlAudioTest, SwitchingALoopReusesHandlesOnlyOnceTheGameLetGo) {
+    std::shared_ptr<platform::AudioChannel> engine;
+    // A stopped sound fades out for a few milliseconds before its mixer channel is free; the game
+    // switches at most once a frame.
+    const auto switchTo = [&](double level) {
+        if (engine) engine->stop();
+        engine = device_->play("Long", 0, AudioDevice::kLoopForever, level);
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    };
+    for (int i = 0; i < 4; ++i) switchTo(0.5);  // warm: the handles and the chunk exist
+    const std::size_t before = bench::allocationCount();
+    int started = 0;
+    for (int i = 0; i < 30; ++i) {
+        switchTo(0.5);
+        started += engine != nullptr;
+    }
+    EXPECT_EQ(bench::allocationCount() - before, 0u);
+    EXPECT_EQ(started, 30);
+
+    const auto held = device_->play("Long", 0, AudioDevice::kLoopForever, 0.25);
+    ASSERT_NE(held, nullptr);
+    for (int i = 0; i < 10; ++i) {
+        switchTo(0.5);
+        ASSERT_NE(engine, nullptr);
+        ASSERT_NE(engine, held);
+    }
+    engine->stop();
+    EXPECT_TRUE(held->playing());
 }
 
 TEST_F(SdlAudioTest, EffectsStartAtTheirLevelAndFollowSetVolume) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,12 +89,36 @@ void writeBytes(const fs::path& path, const std::string& bytes) {
 }
 
 // Runs SQL on the file directly, as another program (or an older layout) would have left it.
-void rawSql(const fs::path& path, const char* sql) {
+void rawSql(const fs::path& path, const char* sql, const char* more = nullptr) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && more != nullptr) rc = sqlite3_exec(db, more, nullptr, nullptr, nullptr);
     sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << sql;
+    ASSERT_EQ(rc, SQLITE_OK) << sql << (more != nullptr ? more : "");
+}
+
+// The store table as the game makes it, and a trigger that would quietly undo a save.
+constexpr const char* kStoreTable = "CREATE TABLE store(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)";
+constexpr const char* kDeleteMarkerTrigger =
+    "CREATE TRIGGER forget AFTER UPDATE ON store BEGIN DELETE FROM store WHERE key = 'marker'; END";
+
+// The bytes of a sound store holding a few values, made at `path` by the store itself.
+std::string validStoreBytes(const fs::path& path) {
+    {
+        std::string error;
+        auto store = KeyValueStore::open(path.parent_path(), path.stem().string(), error);
+        store->writeNumber("money", 1234);
+        store->writeBoolean("marker", true);
+        store->writeNumbers("times", std::vector<double>{1.5, 2.5});
+        store->writeThrough();
+    }
+    return readBytes(path);
+}
+
+std::string withHeaderByte(std::string bytes, std::size_t offset, char value) {
+    bytes.at(offset) = value;
+    return bytes;
 }
 
 // --- values -----------------------------------------------------------------------------------
@@ -300,6 +325,15 @@ TEST_F(StoreTest, StoreDamageIsSetAsideAndANewStoreStarts) {
         {"scribbled pages", [](const fs::path& p) { writeBytes(p, corruptedStoreBytes(p)); }},
         {"another program's database", [](const fs::path& p) { rawSql(p, "CREATE TABLE scores(name, points)"); }},
         {"another table layout", [](const fs::path& p) { rawSql(p, "CREATE TABLE store(key INTEGER PRIMARY KEY, v)"); }},
+        {"a single byte", [](const fs::path& p) { writeBytes(p, "x"); }},
+        {"a few bytes of text", [](const fs::path& p) { writeBytes(p, "{}\n"); }},
+        {"a schema format SQLite does not know (header byte 47)",
+         [](const fs::path& p) { writeBytes(p, withHeaderByte(validStoreBytes(p), 47, 9)); }},
+        {"a trigger the game did not make", [](const fs::path& p) { rawSql(p, kStoreTable, kDeleteMarkerTrigger); }},
+        {"a view beside the store", [](const fs::path& p) { rawSql(p, kStoreTable, "CREATE VIEW everything AS SELECT * FROM store"); }},
+        {"an index of its own", [](const fs::path& p) { rawSql(p, kStoreTable, "CREATE INDEX byType ON store(type)"); }},
+        {"the store table written another way",
+         [](const fs::path& p) { rawSql(p, "CREATE TABLE store(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL, extra)"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -327,6 +361,156 @@ TEST_F(StoreTest, StoreDamageIsSetAsideAndANewStoreStarts) {
         store.reset();
         EXPECT_EQ(open()->readNumber("fresh"), 1);
     }
+}
+
+// A file SQLite can read but the game could never save to, or whose schema could change what a
+// save does, is set aside too; the values that could be read go on in the new store.
+TEST_F(StoreTest, StoreDamageReadableValuesAreCarriedIntoTheNewStore) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"a write version SQLite only reads (header byte 18)",
+         [](const fs::path& p) { writeBytes(p, withHeaderByte(validStoreBytes(p), 18, 3)); }},
+        {"a trigger that deletes the marker on update",
+         [](const fs::path& p) {
+             validStoreBytes(p);
+             rawSql(p, kDeleteMarkerTrigger);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        c.damage(file());
+        const std::string damagedBytes = readBytes(file());
+
+        testing::internal::CaptureStderr();
+        auto store = open();
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        EXPECT_NE(log.find("damaged"), std::string::npos) << log;
+        EXPECT_NE(log.find("3 values"), std::string::npos) << log;
+        const auto aside = asideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readBytes(aside[0]), damagedBytes);
+
+        EXPECT_EQ(store->readNumber("money"), 1234);
+        EXPECT_EQ(store->readBoolean("marker"), true);
+        EXPECT_EQ(store->readNumbers("times"), (std::vector<double>{1.5, 2.5}));
+        // Saves land, and an update keeps every row.
+        store->writeNumber("money", 99);
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(store->writeThrough());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        store.reset();
+        auto again = open();
+        EXPECT_EQ(again->readNumber("money"), 99);
+        EXPECT_EQ(again->readBoolean("marker"), true);
+        EXPECT_EQ(asideFiles().size(), 1u);
+    }
+}
+
+// Makes every write past `bytes` of any file fail, as a full disk does, while in scope.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { lift(); }
+    void lift() {
+        if (lifted_) return;
+        lifted_ = true;
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        ::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    sighandler_t previous_ = SIG_DFL;
+    bool lifted_ = false;
+};
+
+// A sound store that cannot be written just now is no damage: it is kept and played from memory,
+// the problem is said once, and a later save lands everything.
+TEST_F(StoreTest, StoreThatCannotBeWrittenNowIsKeptAndSavesTryAgain) {
+    validStoreBytes(file());
+    const std::string before = readBytes(file());
+    FileSizeLimit fullDisk(256);  // the journal of any write needs more
+
+    testing::internal::CaptureStderr();
+    auto store = open();
+    const std::string opening = testing::internal::GetCapturedStderr();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(std::count(opening.begin(), opening.end(), '\n'), 1) << opening;
+    EXPECT_NE(opening.find("cannot write"), std::string::npos) << opening;
+    EXPECT_EQ(opening.find("damaged"), std::string::npos) << opening;
+    EXPECT_EQ(store->readNumber("money"), 1234);
+
+    store->writeNumber("money", 5);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store->writeThrough());
+    store->writeNumber("money", 6);
+    EXPECT_FALSE(store->writeThrough());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // said once, at the start
+    EXPECT_EQ(readBytes(file()), before);
+
+    fullDisk.lift();
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(store->writeThrough());
+    const std::string landed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(landed.begin(), landed.end(), '\n'), 1) << landed;
+    store.reset();
+    EXPECT_TRUE(asideFiles().empty());
+    EXPECT_EQ(open()->readNumber("money"), 6);
+}
+
+// The same when the file's permissions forbid writing: SQLite opens it read-only, and once the
+// permissions allow it a save opens the file for writing again. Runs as an unprivileged user in
+// a child process (root may write anything).
+TEST_F(StoreTest, StoreThePermissionsForbidWritingIsKeptAndSavesTryAgain) {
+    validStoreBytes(file());
+    fs::permissions(dir_, fs::perms(0555));
+    fs::permissions(file(), fs::perms(0444));
+    int toChild[2], toParent[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    ASSERT_EQ(::pipe(toParent), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(10);
+        testing::internal::CaptureStderr();
+        std::string error;
+        auto store = KeyValueStore::open(dir_, kName, error);
+        const std::string opening = testing::internal::GetCapturedStderr();
+        if (!store) _exit(11);
+        if (opening.find("cannot write") == std::string::npos) _exit(12);
+        if (store->readNumber("money") != 1234.0) _exit(13);
+        store->writeNumber("money", 7);
+        if (store->writeThrough()) _exit(14);
+        char go = 0;
+        if (::write(toParent[1], "r", 1) != 1 || ::read(toChild[0], &go, 1) != 1) _exit(15);
+        if (!store->writeThrough()) _exit(16);  // the permissions allow it now
+        _exit(0);
+    }
+    char ready = 0;
+    ASSERT_EQ(::read(toParent[0], &ready, 1), 1);
+    fs::permissions(dir_, fs::perms(0777));
+    fs::permissions(file(), fs::perms(0666));
+    ASSERT_EQ(::write(toChild[1], "g", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) ::close(fd);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child failed check " << WEXITSTATUS(status);
+    EXPECT_TRUE(asideFiles().empty());
+    EXPECT_EQ(open()->readNumber("money"), 7);
 }
 
 TEST_F(StoreTest, StoreDamageTwiceInOneSecondKeepsBothFiles) {

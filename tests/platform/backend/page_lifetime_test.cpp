@@ -1,0 +1,57 @@
+// Art pages come and go with what is drawn: loaded ahead on request, within a time budget, and
+// released once nothing has been drawn from them for a while (the art of a finished race).
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/backend/offscreen_target.h"
+#include "platform/backend/test_art.h"
+
+using namespace platform;
+using namespace backend_test;
+
+namespace {
+
+class PageLifetime : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        target_ = OffscreenTarget::create(PageArt::fromAtlas(writeTestAtlas()), error);
+        ASSERT_TRUE(target_) << error;
+        DrawItem image;
+        image.kind = DrawItem::Kind::Image;
+        image.imageId = kSolidImage;
+        image.rect = {0, 0, 8, 8};
+        withImage_.items.push_back(image);
+    }
+    Renderer& renderer() { return target_->renderer(); }
+
+    std::unique_ptr<OffscreenTarget> target_;
+    DrawList withImage_, empty_;
+};
+
+TEST_F(PageLifetime, PagesAskedForAheadLoadBeforeTheirFirstDraw) {
+    renderer().queuePages({kSolidImage, kQuadrantImage, -5, 999});  // two images of one page, two bad ids
+    EXPECT_EQ(renderer().loadedPages(), 0u);
+    EXPECT_EQ(renderer().loadQueued(0), 0u);  // a zero budget still loads one page
+    EXPECT_EQ(renderer().loadedPages(), 1u);
+    renderer().queuePages({kSolidImage});  // already loaded: nothing to do
+    EXPECT_EQ(renderer().loadQueued(0), 0u);
+    target_->render(withImage_, RenderQuality::High);
+    EXPECT_TRUE(near(target_->pixel(4, 4), kSolidColour));
+}
+
+TEST_F(PageLifetime, APageNotDrawnForAWhileIsReleasedAndComesBackWhenDrawn) {
+    target_->render(withImage_, RenderQuality::High);
+    ASSERT_EQ(renderer().loadedPages(), 1u);
+    for (std::uint64_t i = 1; i < Renderer::kReleaseAfterDraws; ++i) target_->render(empty_, RenderQuality::High);
+    EXPECT_EQ(renderer().loadedPages(), 1u) << "released too early";
+    target_->render(empty_, RenderQuality::High);
+    EXPECT_EQ(renderer().loadedPages(), 0u);
+    target_->render(withImage_, RenderQuality::High);
+    EXPECT_EQ(renderer().loadedPages(), 1u);
+    EXPECT_TRUE(near(target_->pixel(4, 4), kSolidColour));
+}
+
+}  // namespace
