@@ -135,6 +135,9 @@ public:
     // Shows an overtake's points (and the combo step from the second overtake of a combo) under
     // the position box, for about a second.
     void showScorePopup(int points, int combo);
+    // Race setup, once raceLayer is made: a fresh state with its popups made (hidden).
+    void prepareFeedback();
+    void retireOldestPopup();
     void layoutScorePopups();
     // The bike layer shakes and glows red for a moment.
     void startCrashFlash();

@@ -77,6 +77,8 @@ public:
     // Removing an object that is not a child is harmless and returns false.
     bool removeChild(const DisplayObject* child);
     void removeAllChildren();
+    // Room for this many children without growing: a container refilled every frame.
+    void reserveChildren(std::size_t count) { children_.reserve(count); }
     bool contains(const DisplayObject* descendant) const;  // true for itself too, like the runtime
     std::size_t numChildren() const { return children_.size(); }
     const std::vector<Ptr>& children() const { return children_; }

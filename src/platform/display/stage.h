@@ -78,7 +78,10 @@ private:
     DisplayState displayState_ = DisplayState::Normal;
     DisplayState requestedState_ = DisplayState::Normal;
     Rect sourceRect_{0, 0, kWidth, kHeight};
-    std::vector<DisplayObject*> frameScratch_;  // reused every tick: no allocation once warm
+    // Reused every tick: no allocation once warm. Room from the start for a race's display (its
+    // road pieces, rivals, trails and their parts), so a busier frame later does not grow it.
+    static constexpr std::size_t kFrameObjectsReserved = 4096;
+    std::vector<DisplayObject*> frameScratch_;
 };
 
 }  // namespace platform
