@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "platform/display/text_field.h"
@@ -104,10 +103,11 @@ void Game::stepFeedback() {
     clock->setVisible(shown);
     if (!shown) return;
     if (const auto text = clock->child<platform::TextField>("time_txt")) {
+        // "m:ss"; the clock never shows more than its 30 seconds.
         const int seconds = static_cast<int>(std::clamp(std::lround(left), 0L, 30L));
-        char buffer[8];
-        std::snprintf(buffer, sizeof buffer, "%d:%02d", seconds / 60, seconds % 60);
-        if (text->text() != buffer) text->setText(buffer);
+        const char shown[] = {static_cast<char>('0' + seconds / 60), ':', static_cast<char>('0' + seconds % 60 / 10),
+                              static_cast<char>('0' + seconds % 10), '\0'};
+        if (text->text() != shown) text->setText(shown);
         text->setColour(left <= RaceFeedback::kClockRedFrom ? kClockRed : kClockWhite);
     }
 }
