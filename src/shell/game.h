@@ -140,9 +140,10 @@ public:
     // --- feedback: score popups, the crash flash, the clock (race/race_feedback.cpp) -------------
     // Shows an overtake's points (and the combo step from the second overtake of a combo) under
     // the position box, for about a second.
-    // Makes the popups a race can show at once before it starts, so showing one allocates nothing.
-    void prepareScorePopups();
     void showScorePopup(int points, int combo);
+    // Race setup, once raceLayer is made: a fresh state with its popups made (hidden).
+    void prepareFeedback();
+    void retireOldestPopup();
     void layoutScorePopups();
     // The bike layer shakes and glows red for a moment.
     void startCrashFlash();

@@ -49,8 +49,6 @@ void Game::setupRace() {
     scene.playerBike->gotoAndStop("duz");
 
     raceStats = RaceStats{};
-    feedback = RaceFeedback{};  // the last race's popups went with its raceLayer
-    prepareScorePopups();
     race.comboCount = 0;
     race.racePosition = kRivalCount + 1;
     race.resetOffered = false;
@@ -67,6 +65,7 @@ void Game::setupRace() {
     scene.bikeLayer = container(0, 0);
     scene.raceLayer = clips.create("RaceHud");
     if (auto clock = scene.raceLayer->childByName("clock_mc")) clock->setVisible(false);  // the last 30 s only
+    prepareFeedback();
     scene.groundFill = std::make_shared<platform::Shape>();
     scene.fullScreenButton = clips.create("FullScreenButton");
     scene.playerTrail1 = clips.create("PlayerTrail1");
