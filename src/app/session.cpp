@@ -70,6 +70,7 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
     s->game_ = std::make_unique<game::Game>(*s->runtime_, *s->audio_, s->ads_);
     game::Game& g = *s->game_;
     g.config = shellConfig(options);
+    g.setPadRumble(s->backend_.get());
 
     if (options.untilField && !g.hasStateField(*options.untilField)) {
         error = "usage: --until: the state dump has no field " + platform::quoteForLine(*options.untilField);
@@ -172,6 +173,27 @@ void Session::deliver(const platform::InputEvent& e) {
         case Kind::Activate: stage.activate(); break;
         case Kind::Deactivate: stage.deactivate(); break;
         case Kind::Quit: quit_ = true; break;
+        case Kind::FingerDown: stage.fingerDown(e.fingerId, e.stage); break;
+        case Kind::FingerMove: stage.fingerMove(e.fingerId, e.stage); break;
+        case Kind::FingerUp: stage.fingerUp(e.fingerId, e.stage); break;
+        case Kind::PadAdded: stage.padAdded(e.padId); break;
+        case Kind::PadRemoved: stage.padRemoved(e.padId); break;
+        case Kind::PadChange: stage.padChange(e.padId, e.padControl, e.padValue); break;
+        case Kind::ScriptedPad: {
+            std::string error;
+            if (backend_->setScriptedPad(e.padControl, e.padValue, error)) {
+                // It comes back through the controller code at once, so that a press and a
+                // release on one frame are both seen, in order.
+                std::vector<platform::InputEvent> changes;
+                backend_->pollInput(changes);
+                for (const auto& change : changes) deliver(change);
+            } else if (!scriptedPadFailed_) {
+                std::cerr << "motorcycle: " << error << "\n";
+                scriptedPadFailed_ = true;
+                exitCode_ = 1;
+            }
+            break;
+        }
     }
 }
 

@@ -60,6 +60,7 @@ private:
     std::vector<platform::InputEvent> input_;
     bool quit_ = false;
     bool untilReached_ = false;
+    bool scriptedPadFailed_ = false;  // reported once
     int exitCode_ = 0;
 };
 

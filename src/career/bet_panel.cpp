@@ -63,6 +63,8 @@ void Game::openBetPanel() {
     }
     saveCareer();
     press("back_btn", &Game::closeBetPanel);
+    if (row.rival.empty()) offerFocus(panel, {"ch_none/proceed_btn", "back_btn"}, [this] { closeBetPanel(); });
+    else offerFocus(panel, {"pass_btn", "accept_btn", "double_btn", "back_btn"}, [this] { closeBetPanel(); });
     s.panel = TrackSelectPanel::Bet;
     setTrackSelectLive(s, false);
 }
@@ -139,6 +141,7 @@ void Game::openRivalsList() {
         s.rivalsHandlers.add(o, platform::EventType::PointerDown, [this](platform::Event&) { closeRivalsList(); });
     }
     fillRivalsList();
+    offerFocus(panel, {""}, [this] { closeRivalsList(); });  // the whole list closes it
     s.panel = TrackSelectPanel::Rivals;
     setTrackSelectLive(s, false);
 }

@@ -69,8 +69,12 @@ void Game::showResults() {
     progress.moneyTotal = addMoney(progress.moneyTotal, earned);
 
     // Score and per-track bests.
-    const long score = raceStats.overtakeScore + raceStats.topSpeedScore +
-                       static_cast<long>((track.timeLimit - track.elapsedSeconds) * 100);
+    const long timeBonus = static_cast<long>((track.timeLimit - track.elapsedSeconds) * 100);
+    const long score = raceStats.overtakeScore + raceStats.topSpeedScore + timeBonus;
+    platform::setChildText(*resultsScreen, "scoreOvertakes", std::to_string(raceStats.overtakeScore));
+    platform::setChildText(*resultsScreen, "scoreTopSpeed", std::to_string(raceStats.topSpeedScore));
+    platform::setChildText(*resultsScreen, "scoreTimeBonus", std::to_string(timeBonus));
+    platform::setChildText(*resultsScreen, "scoreTotal", std::to_string(score));
     const auto t = static_cast<std::size_t>(track.currentTrack - 1);
     if (score > career.track_userScores[t]) {
         career.totalScore += score - career.track_userScores[t];
@@ -94,7 +98,9 @@ void Game::presentResults() {
 
     static constexpr std::pair<const char*, double> kFades[] = {
         {"position_txt", 2.5}, {"positionSuffix", 2.6}, {"prizeMoney", 2.7}, {"raceTime", 2.8},
-        {"betLine1", 2.9},     {"betLine2", 3.0},       {"betMoney", 3.1},   {"totalEarned", 3.2}};
+        {"betLine1", 2.9},     {"betLine2", 3.0},       {"betMoney", 3.1},   {"totalEarned", 3.2},
+        // The race's score, under the buttons, as they come in.
+        {"scoreOvertakes", 3.6}, {"scoreTopSpeed", 3.7}, {"scoreTimeBonus", 3.8}, {"scoreTotal", 3.9}};
     for (auto [name, at] : kFades) {
         if (auto field = resultsScreen->childByName(name)) {
             field->setAlpha(0);
@@ -141,6 +147,7 @@ void Game::activateResultsScreen() {
         else if (e.keyCode == 13 && hasMoreGames()) openMoreGames();
     });
     resultsActive = true;
+    offerFocus(resultsScreen, {"continue_btn", "moreGames2_btn", "promo_btn"});
 }
 
 void Game::leaveResults() {

@@ -43,7 +43,17 @@ struct CareerDefaults {
     CareerRecord career;
     CareerProgress progress;
     VolumeLevels volumes;
+    RaceState race;
+    int weatherLevel = 4;
+    int qualityOption = 1;
+    struct {
+        double cameraTilt = 1;
+    } controls;
 };
+
+constexpr const char* kKeyBindingsKey = "keyBindings";
+// A key that older stores lack: missing, it quietly starts at its default.
+constexpr bool kMayBeMissing = true;
 
 // Every saved key but the marker, in store order (the order of every save), each with the field
 // it mirrors. Numbers and number arrays come with the range a loaded value must lie in; booleans
@@ -89,6 +99,12 @@ void forEachCareerKey(Visitor&& visit) {
     visit("track_10passes", [](auto& g) -> auto& { return g.career.track_10passes; });
     visit("track_20passes", [](auto& g) -> auto& { return g.career.track_20passes; });
     visit("track_30passes", [](auto& g) -> auto& { return g.career.track_30passes; });
+    // The player's settings, after the career (a store written before they were saved lacks
+    // them, and they start at their defaults). The key bindings follow, last of all.
+    visit("detailLevel", [](auto& g) -> auto& { return g.race.detailLevel; }, Range{1, 4}, kMayBeMissing);
+    visit("weatherLevel", [](auto& g) -> auto& { return g.weatherLevel; }, Range{1, 4}, kMayBeMissing);
+    visit("qualityOption", [](auto& g) -> auto& { return g.qualityOption; }, Range{1, 2}, kMayBeMissing);
+    visit("cameraTilt", [](auto& g) -> auto& { return g.controls.cameraTilt; }, Range{0, 1}, kMayBeMissing);
 }
 
 template <class T>
@@ -115,8 +131,9 @@ public:
     CareerLoader(const platform::KeyValueStore& store, Game& game) : store_(store), game_(game) {}
 
     template <class Access>
-    void operator()(std::string_view key, Access access, Range range = {}) {
+    void operator()(std::string_view key, Access access, Range range = {}, bool mayBeMissing = false) {
         auto& field = access(game_);
+        if (mayBeMissing && !store_.has(key)) return;
         if (const std::string problem = load(key, field, range); !problem.empty()) {
             std::cerr << "save game: " << key << " " << problem << "; it starts at its default\n";
             field = access(defaults_);
@@ -181,7 +198,7 @@ public:
     CareerWriter(platform::KeyValueStore& store, const Game& game) : store_(store), game_(game) {}
 
     template <class Access>
-    void operator()(std::string_view key, Access access, Range = {}) {
+    void operator()(std::string_view key, Access access, Range = {}, bool = false) {
         const auto& field = access(game_);
         using Field = std::remove_cvref_t<decltype(field)>;
         if constexpr (std::is_same_v<Field, bool>) {
@@ -210,6 +227,7 @@ void Game::loadCareer(const std::string& saveDir) {
         std::cerr << "save game: " << error << "; the career is kept in memory for this run only\n";
     } else if (saveStore->has(kMarker)) {
         forEachCareerKey(CareerLoader(*saveStore, *this));
+        loadKeyBindings();
     } else {
         // First start: the marker and every default go to the store in one write-through.
         saveStore->writeBoolean(kMarker, true);
@@ -217,11 +235,41 @@ void Game::loadCareer(const std::string& saveDir) {
     }
     effectsVolume.level = volumes.globalSoundLevel;
     musicVolume.level = volumes.globalMusicLevel;
+    // The tilt has three steps; anything between is taken to the nearest.
+    controls.cameraTilt = std::round(controls.cameraTilt * 2) / 2;
+}
+
+void Game::loadKeyBindings() {
+    if (!saveStore->has(kKeyBindingsKey)) return;  // saved before bindings were: the defaults
+    const auto codes = saveStore->readNumbers(kKeyBindingsKey);
+    std::vector<int> whole;
+    if (codes)
+        for (double c : *codes)
+            if (c == std::floor(c) && c >= 0 && c <= 255) whole.push_back(static_cast<int>(c));
+    if (!codes || whole.size() != codes->size() || !controls.keyBindings.adopt(whole))
+        std::cerr << "save game: " << kKeyBindingsKey << " is not a usable set of keys; the default keys are used\n";
+}
+
+void Game::saveSettings() {
+    if (!saveStore) return;
+    CareerWriter writer(*saveStore, *this);
+    writer("detailLevel", [](auto& g) -> auto& { return g.race.detailLevel; });
+    writer("weatherLevel", [](auto& g) -> auto& { return g.weatherLevel; });
+    writer("qualityOption", [](auto& g) -> auto& { return g.qualityOption; });
+    writer("cameraTilt", [](auto& g) -> auto& { return g.controls.cameraTilt; });
+    writeKeyBindings();
+    saveStore->writeThrough();
+}
+
+void Game::writeKeyBindings() {
+    const auto& codes = controls.keyBindings.codes();
+    saveStore->writeNumbers(kKeyBindingsKey, std::vector<double>(codes.begin(), codes.end()));
 }
 
 void Game::saveCareer() {
     if (!saveStore) return;
     forEachCareerKey(CareerWriter(*saveStore, *this));
+    writeKeyBindings();
     // A failure is logged by the store, which keeps the changes for the next save.
     saveStore->writeThrough();
 }

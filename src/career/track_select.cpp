@@ -3,6 +3,7 @@
 // its pieces off their places, slides them in (slowly after the main menu, quickly after a race)
 // and takes input only once the last track button has landed.
 
+#include <algorithm>
 #include <string>
 
 #include "career/money.h"
@@ -222,6 +223,32 @@ void Game::wireTrackSelect() {
     onRelease("moreGames_btn", [this] { openMoreGames(); });
     onRelease("menu_btn", [this] { goTrackSelectToMenu(); });
     s.wired = true;
+    offerTrackSelectFocus();
+}
+
+void Game::offerTrackSelectFocus() {
+    TrackSelectScreen& s = *trackSelect;
+    FocusLayer layer;
+    layer.owner = s.clip;
+    for (const TrackButton& b : kTrackButtons) layer.order.push_back(std::string(b.name) + "/B");
+    for (std::string_view name : {"upgrades_btn", "rivals_btn", "moreGames_btn", "menu_btn"}) layer.order.emplace_back(name);
+    // The last raced track, else the first open one.
+    layer.start = [this] {
+        int slot = track.currentTrack;
+        if (slot < 1 || slot > 15 || !progress.unlockedTracks[static_cast<std::size_t>(slot - 1)]) {
+            const auto open = std::find(progress.unlockedTracks.begin(), progress.unlockedTracks.end(), true);
+            slot = open == progress.unlockedTracks.end() ? 1 : static_cast<int>(open - progress.unlockedTracks.begin()) + 1;
+        }
+        return std::string(kTrackButtons[static_cast<std::size_t>(slot - 1)].name) + "/B";
+    };
+    // The information box follows the focus as it follows the pointer.
+    layer.onFocus = [this](const std::string& name) {
+        for (std::size_t i = 0; i < kTrackButtons.size(); ++i)
+            if (name == std::string(kTrackButtons[i].name) + "/B") return showTrackInfo(static_cast<int>(i) + 1);
+        clearTrackInfo();
+    };
+    layer.back = [this] { goTrackSelectToMenu(); };
+    focus.push(std::move(layer));
 }
 
 void Game::unwireTrackSelect() {

@@ -35,6 +35,7 @@ void Game::openUnlockPanel() {
         s.unlockHandlers.add(panel->childByName(name), EventType::PointerDown, [this](platform::Event&) { closeUnlockPanel(); });
     for (std::string_view name : {"yes_btn", "no_btn", "close_btn"})
         if (auto button = panel->childByName(name)) button->setHandCursor(true);
+    offerFocus(panel, {"yes_btn", "no_btn", "close_btn"}, [this] { closeUnlockPanel(); });
     s.panel = TrackSelectPanel::Unlock;
     setTrackSelectLive(s, false);
 }

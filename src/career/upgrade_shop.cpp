@@ -104,6 +104,8 @@ void Game::openUpgradePanel() {
             buyUpgrade(kind);
         });
     }
+    offerFocus(panel, {"upSpeed_btn", "upAcc_btn", "upHandling_btn", "upNitro_btn", "cheat_btn", "back_btn"},
+               [this] { closeUpgradePanel(); });
     s.panel = TrackSelectPanel::Upgrades;
     setTrackSelectLive(s, false);
 }

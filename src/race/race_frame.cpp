@@ -27,6 +27,7 @@ void Game::onRaceFrame() {
     if (auto bar = hud.childByName("nitroBar"))
         bar->setScaleX(static_cast<double>(rider.nitro) / rider.nitroMax);
     if (auto flame = scene.playerBike->childByName("nitro")) flame->setVisible(rider.nitroActive);
+    stepFeedback();
 
     // 2. Weather: rain falls on "city1" only.
     if (track.trackTheme == "city1") stepRain();
@@ -36,13 +37,12 @@ void Game::onRaceFrame() {
 
     // 4-5. After the finish or the time-out the rider coasts to a standstill.
     if (race.racePhase == "end") {
-        double bank = scene.worldLayer->rotation();
+        double& bank = rider.bank;
         if (bank != 0) {
             bank *= 0.9;
             if (std::abs(bank) < 0.5) bank = 0;
-            scene.worldLayer->setRotation(bank);
         }
-        if (auto shadow = scene.playerBike->childByName("shadow")) shadow->setRotation(bank);
+        showBank();
         rider.speed -= 0.01;
         if (rider.speed <= 0) {
             rider.speed = 0;

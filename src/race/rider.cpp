@@ -30,36 +30,45 @@ void showTrails(Game& game, bool shown) {
 
 }  // namespace
 
+// Keys act by the role they are bound to (the defaults: A or left, D or right, W or up, S or
+// down, space, X or N for nitro, P or escape to pause, E to leave a paused race).
 void Game::onRaceKeyDown(int keyCode) {
-    switch (keyCode) {
-        case 65: case 37: rider.keyLeft = true; break;
-        case 68: case 39: rider.keyRight = true; break;
-        case 87: case 38: rider.keyAccelerate = true; break;
-        case 83: case 40: rider.keyBrake = true; break;
-        case 32: case 88: case 78:
+    switch (controls.keyBindings.roleOf(keyCode)) {
+        case RaceRole::Left: rider.keyLeft = true; break;
+        case RaceRole::Right: rider.keyRight = true; break;
+        case RaceRole::Accelerate: rider.keyAccelerate = true; break;
+        case RaceRole::Brake: rider.keyBrake = true; break;
+        case RaceRole::Nitro:
             if (pausePanel) resumeRace();
             else rider.keyNitro = true;
             break;
-        case 80: case 27:
+        case RaceRole::Pause:
             if (pausePanel) resumeRace();
             else pauseRace();
             break;
-        case 69:
+        case RaceRole::Exit:
             if (pausePanel) exitRace();
             break;
-        default: break;
+        case RaceRole::None: break;
     }
 }
 
 void Game::onRaceKeyUp(int keyCode) {
-    switch (keyCode) {
-        case 65: case 37: rider.keyLeft = false; break;
-        case 68: case 39: rider.keyRight = false; break;
-        case 87: case 38: rider.keyAccelerate = false; break;
-        case 83: case 40: rider.keyBrake = false; break;
-        case 32: case 88: case 78: rider.keyNitro = false; break;
+    switch (controls.keyBindings.roleOf(keyCode)) {
+        case RaceRole::Left: rider.keyLeft = false; break;
+        case RaceRole::Right: rider.keyRight = false; break;
+        case RaceRole::Accelerate: rider.keyAccelerate = false; break;
+        case RaceRole::Brake: rider.keyBrake = false; break;
+        case RaceRole::Nitro: rider.keyNitro = false; break;
         default: break;
     }
+}
+
+void Game::showBank() {
+    // The comfort setting scales only what is drawn; the bank itself (and the trails) stay.
+    const double drawn = rider.bank * controls.cameraTilt;
+    if (scene.worldLayer) scene.worldLayer->setRotation(drawn);
+    if (auto shadow = scene.playerBike->childByName("shadow")) shadow->setRotation(drawn);
 }
 
 void Game::applyLeanPose() {
@@ -69,10 +78,9 @@ void Game::applyLeanPose() {
 
 void Game::updateRider() {
     RiderState& r = rider;
-    platform::DisplayObject& world = *scene.worldLayer;
 
     // 1. Steering and bank. Left wins when both are held.
-    double bank = world.rotation();
+    double bank = r.bank;
     if (r.keyLeft) {
         r.steerValue = std::min(r.steerValue + (r.keyAccelerate ? r.speed / 4 : r.speed / 2), r.handling);
         r.leanCounter = std::min(r.leanCounter + 1, 6);
@@ -89,11 +97,11 @@ void Game::updateRider() {
         }
     }
     bank = std::clamp(bank, -50.0, 50.0);
-    world.setRotation(bank);
+    r.bank = bank;
+    showBank();
     const double trailShift = std::clamp(std::trunc(bank), -30.0, 30.0);
     scene.playerTrail1->setX(kBikeX + trailShift * 0.5);
     scene.playerTrail2->setX(kBikeX + trailShift);
-    if (auto shadow = scene.playerBike->childByName("shadow")) shadow->setRotation(bank);
 
     // 2. Throttle through the four bands.
     if (r.keyAccelerate) {
@@ -211,6 +219,8 @@ void Game::riderOffRoadWork() {
         switchEngineLoop("EngineAccelSound");
         r.engineSoundState = "accelerate";
         playEffect("CrashSound");
+        startCrashFlash();
+        rumblePad(0.4, 150);
     }
 }
 

@@ -27,13 +27,20 @@ void Game::reserveRacePieces() {
     // The most strips a frame walks, and the tiles (one roadside slice each) they span.
     const auto strips = static_cast<std::size_t>(drawDistanceForDetail(4));
     const std::size_t tiles = strips / 10 + 2;
-    for (ClipPool* deck : {&scene.bridgeEmpty, &scene.bridgeLine, &scene.bridgeOther}) deck->reserve(strips);
+    // A deck per strip, and as many again for the stretched decks that fill a rise's gaps.
+    for (ClipPool* deck : {&scene.bridgeEmpty, &scene.bridgeLine, &scene.bridgeOther, &scene.fillEmpty, &scene.fillLine, &scene.fillOther})
+        deck->reserve(strips);
     scene.road1.reserve(tiles);
     scene.road2.reserve(tiles);
     scene.challengerMarker.reserve(2);
-    // The frame's lists of pieces: a deck per strip, markings and slices (leg and pickup) per tile.
-    scene.stripPieces.reserve(strips + 4 * tiles + 16);
-    scene.roadPieces.reserve(strips + 2 * tiles);
+    // The frame's lists of pieces: a deck and a fill per strip, markings and slices (leg and
+    // pickup) per tile.
+    scene.stripPieces.reserve(2 * strips + 4 * tiles + 16);
+    scene.roadPieces.reserve(2 * strips + 2 * tiles);
+    scene.stripLayer->reserveChildren(scene.stripPieces.capacity() + 2 * tiles);
+    // The stage walks every object once a frame: the strip layer's at their most, the pieces
+    // inside them and the rest of the scene, with room to spare.
+    runtime_.stage().reserveFrameObjects(4 * scene.stripLayer->children().capacity() + 1024);
     scene.roadsidePieces.reserve(2 * tiles);
     scene.oneShotClips.reserve(96);
     for (auto& spare : scene.spareTrails) spare.reserve(96);
@@ -89,6 +96,7 @@ void Game::buildSlice(long tile, int tileInBlock, char pickupNumber, char pickup
         const auto& clip = poolFor(scene.roadsidePools, runtime_.clips(), className).acquire();
         clip->setPosition(road.stripX, road.stripY);
         clip->setScale(road.stripScale / 4);
+        clip->setClipBand({-platform::ClipBand::kOpen, road.crestLine});  // nothing shows through a crest
         scene.stripPieces.push_back(clip);
         scene.roadsidePieces.push_back(clip);
         return clip;

@@ -18,7 +18,9 @@ std::shared_ptr<platform::Clip> makeGameClip() {
 }  // namespace
 
 Game::Game(platform::Runtime& runtime, platform::AudioDevice& audio, platform::AdService& ads)
-    : raceClock(runtime.timers().createTimer(1000)),
+    : controls([this](int keyCode, bool down) { sendControlKey(keyCode, down); }),
+      focus(runtime.stage(), runtime.clips().has("FocusHighlight") ? runtime.clips().create("FocusHighlight") : nullptr),
+      raceClock(runtime.timers().createTimer(1000)),
       countdownTimer(runtime.timers().createTimer(1000)),
       topSpeedTimer(runtime.timers().createTimer(1000)),
       offRoadTimer(runtime.timers().createTimer(3000)),
@@ -41,6 +43,8 @@ Game::Game(platform::Runtime& runtime, platform::AudioDevice& audio, platform::A
     // 4. In the background the whole mix is silenced; loops keep running unheard.
     stageListeners_.push_back(stage.addEventListener(platform::EventType::Deactivate, [this](platform::Event&) { audio_.setMasterVolume(0); }));
     stageListeners_.push_back(stage.addEventListener(platform::EventType::Activate, [this](platform::Event&) { audio_.setMasterVolume(1); }));
+    // The controller and touch become keys; losing focus pauses a race.
+    listenForControls();
     // 5. The timers were made above; their lasting handlers go on here.
     topSpeedTimer.addTickHandler([this] { onTopSpeedTick(); });
     offRoadTimer.addTickHandler([this] { onOffRoadTimer(); });
@@ -65,6 +69,7 @@ Game::~Game() {
     runtime_.loader().removeListener(startup.completeListener);
     platform::Stage& stage = runtime_.stage();
     for (platform::ListenerId id : stageListeners_) stage.removeEventListener(id);
+    stage.setKeyFilter({});
     for (platform::ListenerId id : {transitionPoll_, helpKeyListener_, timeOutKeyListener_, resultsKeyListener_, fullScreenListener_})
         stage.removeEventListener(id);
     for (platform::Timer* timer : {&raceClock, &countdownTimer, &topSpeedTimer, &offRoadTimer, &nitroTimer, &crashCooldown}) {

@@ -13,8 +13,12 @@
 #include "platform/runtime.h"
 #include "platform/services/ad_service.h"
 #include "platform/store/key_value_store.h"
+#include "race/race_feedback.h"
 #include "race/race_scene.h"
 #include "race/race_state.h"
+#include "shell/controls_panel.h"
+#include "shell/controls_state.h"
+#include "shell/focus_ring.h"
 #include "shell/front_screens.h"
 #include "tracks/track_state.h"
 
@@ -39,11 +43,15 @@ public:
     RaceState race;
     RaceScene scene;
     RaceStats raceStats;
+    RaceFeedback feedback;
     Upgrades upgrades;
     CareerRecord career;
     CareerProgress progress;
     VolumeLevels volumes;
     BetState bet;
+    Controls controls;
+    // The keyboard and controller focus over the topmost screen's buttons.
+    FocusRing focus;
     std::string currentScreen = "mainMenu";  // "mainMenu", "chooseTrack", "instructions", "credits" or "play"
 
     // Timers of the race, made once with the game and never remade.
@@ -129,6 +137,20 @@ public:
     void putHudMessage(std::shared_ptr<platform::Clip> clip);
     void clearHudMessage();
 
+    // --- feedback: score popups, the crash flash, the clock (race/race_feedback.cpp) -------------
+    // Shows an overtake's points (and the combo step from the second overtake of a combo) under
+    // the position box, for about a second.
+    // Makes the popups a race can show at once before it starts, so showing one allocates nothing.
+    void prepareScorePopups();
+    void showScorePopup(int points, int combo);
+    void layoutScorePopups();
+    // The bike layer shakes and glows red for a moment.
+    void startCrashFlash();
+    // Once per race frame: popups age and go, the crash flash dies away, the clock shows the last
+    // 30 seconds (red in the last 10).
+    void stepFeedback();
+    std::vector<std::string> scorePopupTexts() const;
+
     // --- the strip walk (race/strip_walk.cpp) --------------------------------------------------
     void walkStrips(long tile, int subStep);
     // Strip-0 finish test: the line ends the race once the progress bar is over 100 px wide.
@@ -159,6 +181,9 @@ public:
     // --- the rider (race/rider.cpp) ------------------------------------------------------------
     void updateRider();
     void applyLeanPose();
+    // Draws the camera bank: worldLayer and the bike's shadow turn by the bank times the tilt
+    // setting.
+    void showBank();
     // Strip-0 work: returns how far the bike rose this frame (bike y before - after), which the
     // background follows.
     double riderJumpWork(char hillDigit, char previousHillDigit);
@@ -171,8 +196,10 @@ public:
     void switchEngineLoop(std::string_view cue, double startMs = 0);
     void onRaceKeyDown(int keyCode);
     void onRaceKeyUp(int keyCode);
-    // Puts the race key handlers on the stage / takes them off (harmless when already so).
+    // Puts the race key handlers on the stage / takes them off (harmless when already so). Putting
+    // them on also takes over the race keys the stage holds down at that moment.
     void addRaceKeys();
+    void syncHeldRaceKeys();
     void removeRaceKeys();
 
     // --- race start and end (tracks/race_end.cpp) ------------------------------------------------
@@ -207,6 +234,8 @@ public:
     void enterTrackSelectFull();
     void enterTrackSelectQuick();
     void wireTrackSelect();
+    // The keyboard focus over the selection screen: the fifteen tracks and the side buttons.
+    void offerTrackSelectFocus();
     // Takes the track and side buttons' handlers off; a second run is harmless.
     void unwireTrackSelect();
     // The screen goes: unwired, its panels' handlers off, removed from the display and released.
@@ -280,6 +309,9 @@ public:
     bool offRoadTimerWasRunning = false;
     bool nitroTimerWasRunning = false;
     int qualityOption = 1;   // 1 "off", 2 "on"
+    // The rendering quality races are drawn at: high (smooth filtering) with the quality option
+    // "on", low (nearest) with "off".
+    platform::RenderQuality raceRenderQuality() const;
     int weatherLevel = 4;    // 1..4, the amount of rain on "city1"
 
     // --- shell (shell/screen_change.cpp, shell/services.cpp) -------------------------------------
@@ -310,6 +342,42 @@ public:
     void toggleFullScreen();
     void leaveFullScreen();
 
+    // --- controller, touch and attention (shell/controls.cpp) -----------------------------------
+    void listenForControls();
+    // A key press or release as the keyboard would make it, for the controller and touch.
+    void sendControlKey(int keyCode, bool down);
+    // In a race that is running or counting down, with nothing over it.
+    bool ridingNow() const;
+    void updatePadMode();
+    void onFinger(platform::Event& event);
+    // Puts the touch controls into the race HUD once the run has seen a touch.
+    void showTouchControls();
+    void setPadRumble(platform::PadRumble* rumble);
+    // A short rumble of the controller that plays, strength 0..1.
+    void rumblePad(double strength, int milliseconds);
+    // Losing the window's focus or going to the background pauses a race that is on.
+    void pauseOnFocusLoss();
+
+    // Gives a screen or panel the keyboard focus over its buttons (first: the main action);
+    // escape runs `back` when given. The focus leaves with `owner`.
+    void offerFocus(const std::shared_ptr<platform::DisplayObject>& owner, std::vector<std::string> order,
+                    std::function<void()> back = {});
+    // The main menu's volume, one step (a tenth) down (-1) or up (+1), saved at once.
+    void stepMenuVolume(int step);
+    // The pause panel's sliders, one step (a tenth) down or up.
+    void stepPauseVolume(bool music, int step);
+
+    // --- the controls panel (shell/controls_panel.cpp) ------------------------------------------
+    // Opens the panel on top; `afterClose` runs once it has gone.
+    void openControlsPanel(std::function<void()> afterClose);
+    void closeControlsPanel();
+    // A press on a key cap: the slot waits for the next key.
+    void chooseBindingSlot(std::size_t slot);
+    // The panel's first look at every key: binds the key a slot waits for; true when it took it.
+    bool onControlsPanelKey(int keyCode, bool down);
+    void showControlsPanel();
+    ControlsPanelState controlsPanel;
+
     // --- save game (career/save_game.cpp) --------------------------------------------------------
     // Opens the store "motorCycle_userData" in `saveDir` (made when missing) and loads the career
     // into the fields, or writes the defaults at a first start. A damaged store is kept aside
@@ -318,6 +386,11 @@ public:
     // Writes every career key in table order as one transaction, written through at once. A
     // failed write is logged and ignored; the next save writes the whole state again.
     void saveCareer();
+    // Writes only the settings (detail, weather, quality, camera tilt, key bindings), at once,
+    // when the player changes one: they stay without waiting for the next save of the career.
+    void saveSettings();
+    void loadKeyBindings();
+    void writeKeyBindings();
     std::unique_ptr<platform::KeyValueStore> saveStore;
 
     // --- sound (shell/sound.cpp) ----------------------------------------------------------------

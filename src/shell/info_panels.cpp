@@ -43,6 +43,7 @@ void closeInfoPanel(platform::Runtime& runtime, InfoPanel& panel, std::function<
 
 void Game::openInstructions() {
     openInfoPanel(runtime_, root, instructionsPanel, "InstructionsPanel", [this] { closeInstructions(); });
+    offerFocus(instructionsPanel.clip, {"close_btn"}, [this] { closeInstructions(); });
 }
 
 void Game::closeInstructions() {
@@ -54,6 +55,7 @@ void Game::closeInstructions() {
 void Game::openCredits() {
     openInfoPanel(runtime_, root, creditsPanel, "CreditsPanel", [this] { closeCredits(); });
     offerOutsidePages(*creditsPanel.clip, creditsPanel.handlers);
+    offerFocus(creditsPanel.clip, {"close_btn", "sponsor_btn", "moreGames_btn"}, [this] { closeCredits(); });
 }
 
 void Game::closeCredits() {

@@ -95,6 +95,32 @@ InputScript parseInputScript(const std::string& text) {
             e.kind = InputEvent::Kind::AppKey;
             e.appKey = which == "back" ? platform::AppKey::Back : platform::AppKey::Menu;
             push(frame, e);
+        } else if (verb == "finger") {
+            std::string action;
+            double id = 0;
+            in >> action;
+            if (action != "down" && action != "move" && action != "up") return fail("finger takes down, move or up");
+            if (!readNumber(in, id) || id < 0 || id > 1e9 || id != static_cast<long>(id)) return fail("expected a finger ID 0-1000000000");
+            if (!readNumber(in, e.stage.x) || !readNumber(in, e.stage.y)) return fail("expected ID X Y");
+            e.kind = action == "down" ? InputEvent::Kind::FingerDown
+                     : action == "up" ? InputEvent::Kind::FingerUp
+                                      : InputEvent::Kind::FingerMove;
+            e.fingerId = static_cast<std::int64_t>(id);
+            push(frame, e);
+        } else if (verb == "pad") {
+            std::string name;
+            in >> name;
+            const auto control = platform::padControlFromName(name);
+            if (!control) return fail("unknown controller button or axis '" + name + "'");
+            if (!readNumber(in, e.padValue)) return fail("expected a value");
+            const bool trigger = control->isAxis && (control->index == static_cast<int>(platform::PadAxis::TriggerLeft) ||
+                                                     control->index == static_cast<int>(platform::PadAxis::TriggerRight));
+            if (!control->isAxis && e.padValue != 0 && e.padValue != 1) return fail("a button takes 1 or 0");
+            if (control->isAxis && !(e.padValue >= (trigger ? 0 : -1) && e.padValue <= 1))
+                return fail(trigger ? "a trigger takes 0..1" : "a stick axis takes -1..1");
+            e.kind = InputEvent::Kind::ScriptedPad;
+            e.padControl = *control;
+            push(frame, e);
         } else {
             return fail("unknown event " + platform::quoteForLine(verb));
         }

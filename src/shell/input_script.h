@@ -11,6 +11,10 @@ namespace game {
 //   keydown CODE | keyup CODE | key CODE (down, then up on the next frame)
 //   press X Y | release X Y | move X Y       (stage coordinates)
 //   activate | deactivate | appkey back|menu
+//   finger down|move|up ID X Y               (a finger of a touch screen, stage coordinates)
+//   pad CONTROL VALUE                        (the stand-in controller: a button 1/0, a stick
+//                                             axis -1..1, a trigger 0..1; "a", "dpleft",
+//                                             "leftx", "righttrigger", ...)
 //   click NAME          from FRAME on, as soon as an object of that name can be pressed and is
 //                       topmost at its centre: a press and a release at its centre
 //   wait FIELD=VALUE    holds the script until the state dump's FIELD has that value

@@ -1,6 +1,9 @@
 // The main menu: play, instructions, credits, the more-games and sponsor elements, and the one
 // volume control that sets the effects and the music together.
 
+#include <algorithm>
+#include <cmath>
+
 #include "shell/game.h"
 
 namespace game {
@@ -30,7 +33,7 @@ void Game::showMainMenu() {
     // moreGames_btn is served by the menu's own press handler; moreGames2_btn and sponsor_btn by
     // theirs, put on with the menu's handlers.
     offerButton(menu.childByName("moreGames_btn"), hasMoreGames());
-    for (const char* name : {"play_btn", "instructions_btn", "credits_btn", "moreGames_btn", "fullScreen_btn"})
+    for (const char* name : {"play_btn", "instructions_btn", "credits_btn", "controls_btn", "moreGames_btn", "fullScreen_btn"})
         if (const auto button = menu.childByName(name)) button->setHandCursor(true);
     if (const auto volume = menu.childByName("volume_mc")) {
         volume->setHandCursor(true);
@@ -40,6 +43,12 @@ void Game::showMainMenu() {
             if (const auto knob = bg->childByName("volumeBar")) knob->setX(knobX(volumes.globalMusicLevel));
         }
     }
+    FocusLayer layer;
+    layer.owner = mainMenu.clip;
+    layer.order = {"play_btn", "instructions_btn", "credits_btn", "moreGames_btn", "sponsor_btn", "moreGames2_btn",
+                   "volume_mc", "controls_btn", "fullScreen_btn"};
+    layer.sliders["volume_mc"] = [this](int step) { stepMenuVolume(step); };
+    focus.push(std::move(layer));
     enableMainMenu();
 }
 
@@ -83,6 +92,9 @@ void Game::onMainMenuPress(platform::Point p) {
         currentScreen = "credits";
         mainMenu.disable();
         openCredits();
+    } else if (hit("controls_btn")) {
+        mainMenu.disable();
+        openControlsPanel([this] { enableMainMenu(); });
     } else if (hit("moreGames_btn")) {
         openMoreGames();
         currentScreen = "mainMenu";
@@ -122,6 +134,16 @@ void Game::onVolumeDrag(platform::Point stagePoint) {
     effectsVolume.level = volumes.globalSoundLevel;
     musicVolume.level = volumes.globalMusicLevel;
     if (musicChannel) musicChannel->setVolume(volumes.globalMusicLevel);
+}
+
+void Game::stepMenuVolume(int step) {
+    if (!mainMenu.clip || mainMenu.menuPress.empty()) return;  // the menu is covered or leaving
+    const double level = std::clamp(std::round(volumes.globalMusicLevel * 10 + step) / 10, 0.0, 1.0);
+    if (const auto knob = mainMenu.clip->findByPath("volume_mc/bg/volumeBar")) knob->setX(knobX(level));
+    volumes.globalSoundLevel = volumes.globalMusicLevel = level;
+    effectsVolume.level = musicVolume.level = level;
+    if (musicChannel) musicChannel->setVolume(level);
+    saveCareer();
 }
 
 void Game::onVolumeRelease() {

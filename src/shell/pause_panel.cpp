@@ -2,7 +2,9 @@
 // silent under the pause panel, whose options and volume sliders take effect at once. Resuming
 // restarts exactly what pausing stopped; exiting abandons the race.
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "shell/game.h"
 
@@ -12,21 +14,29 @@ namespace {
 
 struct OptionButton {
     const char* name;
-    int row;    // 1 quality, 2 detail, 3 weather
+    int row;    // 1 quality, 2 detail, 3 weather, 4 camera tilt
     int level;  // 1..4
 };
 
-constexpr std::array<OptionButton, 10> kOptionButtons = {{
+constexpr std::array<OptionButton, 13> kOptionButtons = {{
     {"option1_low", 1, 1}, {"option1_high", 1, 2},
     {"option2_veryLow", 2, 1}, {"option2_low", 2, 2}, {"option2_medium", 2, 3}, {"option2_high", 2, 4},
     {"option3_none", 3, 1}, {"option3_low", 3, 2}, {"option3_medium", 3, 3}, {"option3_high", 3, 4},
+    {"option4_full", 4, 1}, {"option4_half", 4, 2}, {"option4_off", 4, 3},
 }};
 
-constexpr std::array<std::array<const char*, 4>, 3> kLevelWords = {{
+constexpr std::size_t kRows = 4;
+constexpr std::array<std::size_t, kRows> kLevelsPerRow = {2, 4, 4, 3};
+constexpr std::array<std::array<const char*, 4>, kRows> kLevelWords = {{
     {"off", "on", "", ""},
     {"very low", "low", "medium", "high"},
     {"none", "low", "medium", "high"},
+    {"full", "half", "off", ""},
 }};
+
+// The camera tilt row: level 1 full (factor 1), 2 half (0.5), 3 off (0).
+int tiltLevel(double tilt) { return tilt >= 0.75 ? 1 : tilt >= 0.25 ? 2 : 3; }
+double tiltForLevel(int level) { return level == 1 ? 1 : level == 2 ? 0.5 : 0; }
 
 // Knob x in the slider's coordinates for a level 0..1.
 double knobX(double level) { return level * 40 + 13; }
@@ -80,11 +90,32 @@ void Game::pauseRace() {
         resume->setHandCursor(true);
         resume->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { resumeRace(); });
     }
+    // The controls panel over the pause panel: the race keys wait until it closes.
+    if (auto controlsButton = pausePanel->childByName("controls_btn")) {
+        controlsButton->setHandCursor(true);
+        controlsButton->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) {
+            removeRaceKeys();
+            openControlsPanel([this] {
+                if (pausePanel && race.racePhase == "race") addRaceKeys();
+            });
+        });
+    }
+    FocusLayer layer;
+    layer.owner = pausePanel;
+    layer.order = {"resume_btn", "exit_btn", "controls_btn"};
+    for (const OptionButton& option : kOptionButtons) layer.order.push_back(option.name);
+    layer.order.push_back("soundSlider_mc");
+    layer.order.push_back("musicSlider_mc");
+    layer.sliders["soundSlider_mc"] = [this](int step) { stepPauseVolume(false, step); };
+    layer.sliders["musicSlider_mc"] = [this](int step) { stepPauseVolume(true, step); };
+    layer.back = [this] { resumeRace(); };
+    focus.push(std::move(layer));
     showOptions();
 }
 
 void Game::closePausePanel() {
     if (!pausePanel) return;
+    closeControlsPanel();
     endSliderDrag();
     pausePanel->removeFromParent();
     pausePanel.reset();  // releases the panel with its fourteen handlers
@@ -137,29 +168,40 @@ void Game::exitRace() {
 }
 
 void Game::onOptionPress(std::string_view buttonName) {
+    bool changed = false;
     for (const OptionButton& option : kOptionButtons) {
         if (buttonName != option.name) continue;
-        if (option.row == 1 && option.level == 1) {
-            qualityOption = 1;
-            runtime_.stage().setQuality(platform::RenderQuality::Low);
+        changed = true;
+        if (option.row == 1) {
+            // "on" draws with smooth filtering, "off" with nearest, from now on and in every
+            // later race (the change into a race applies the option).
+            qualityOption = option.level;
+            runtime_.stage().setQuality(raceRenderQuality());
         }
-        // "on" keeps the race at low quality: every change into a race sets low quality again,
-        // so the row stays "off" (the menus run at high quality).
         if (option.row == 2) race.detailLevel = option.level;
         if (option.row == 3) {
             weatherLevel = option.level;
             rebuildRain();
         }
+        if (option.row == 4) {
+            controls.cameraTilt = tiltForLevel(option.level);
+            if (scene.built()) showBank();
+        }
     }
     showOptions();
+    if (changed) saveSettings();
+}
+
+platform::RenderQuality Game::raceRenderQuality() const {
+    return qualityOption == 2 ? platform::RenderQuality::High : platform::RenderQuality::Low;
 }
 
 void Game::showOptions() {
     if (!pausePanel) return;
-    const int levels[3] = {qualityOption, race.detailLevel, weatherLevel};
-    for (int row = 1; row <= 3; ++row) {
+    const int levels[kRows] = {qualityOption, race.detailLevel, weatherLevel, tiltLevel(controls.cameraTilt)};
+    for (int row = 1; row <= static_cast<int>(kRows); ++row) {
         const int level = levels[row - 1];
-        const std::size_t words = row == 1 ? 2 : 4;
+        const std::size_t words = kLevelsPerRow[static_cast<std::size_t>(row - 1)];
         if (level < 1 || static_cast<std::size_t>(level) > words) continue;  // out of range: as it was
         for (const OptionButton& option : kOptionButtons)
             if (option.row == row)
@@ -187,6 +229,18 @@ void Game::onSliderPress(bool music) {
     sliderDrag_.move = slider->addEventListener(platform::EventType::PointerMove, [this, music](platform::Event& e) {
         onSliderDrag(music, e.stage);
     });
+}
+
+void Game::stepPauseVolume(bool music, int step) {
+    if (!pausePanel) return;
+    const auto slider = pausePanel->childByName(music ? "musicSlider_mc" : "soundSlider_mc");
+    if (!slider) return;
+    // Through the drag's own rule, at the knob's place one tenth further on.
+    const double level = music ? volumes.globalMusicLevel : volumes.globalSoundLevel;
+    const double x = std::clamp(knobX(std::round(level * 10 + step) / 10), 13.0, music ? 50.0 : 53.0);
+    sliderDrag_.slider = slider;
+    onSliderDrag(music, slider->localToGlobal({x, 0}));
+    sliderDrag_.slider.reset();
 }
 
 void Game::onSliderDrag(bool music, platform::Point stagePoint) {

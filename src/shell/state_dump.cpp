@@ -86,6 +86,21 @@ nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     j["lastRaceScore"] = g.lastRaceScore;
     j["paused"] = g.pausePanel != nullptr;
     j["weatherLevel"] = g.weatherLevel;
+    j["qualityOption"] = g.qualityOption;
+    j["scorePopups"] = g.scorePopupTexts();
+    j["crashFlash"] = g.feedback.crashFramesLeft;
+    j["renderQuality"] = stage.quality() == platform::RenderQuality::High ? "high" : "low";
+    j["cameraTilt"] = g.controls.cameraTilt;
+    j["keyBindings"] = g.controls.keyBindings.codes();
+    j["touchControls"] = g.controls.touch.shown();
+    j["padPlaying"] = g.controls.pad.playingPad() >= 0;
+    j["padRumbles"] = g.controls.rumbles;
+    j["worldRotation"] = g.scene.worldLayer ? g.scene.worldLayer->rotation() : 0.0;
+    j["bank"] = g.rider.bank;
+    j["focus"] = g.focus.focused();
+    j["mainMenuActive"] = g.mainMenu.clip && !g.mainMenu.menuPress.empty();
+    j["controlsPanel"] = g.controlsPanel.clip != nullptr;
+    j["controlsMessage"] = g.controlsPanel.message;
     // The selection screen: whether it takes input, the panel over it, what its boxes show.
     j["trackSelectWired"] = g.trackSelect && g.trackSelect->wired;
     j["openPanel"] = g.trackSelect ? panelName(g.trackSelect->panel) : "";

@@ -16,6 +16,7 @@ void Game::showFirstRaceHelp() {
         button->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { closeFirstRaceHelp(); });
     }
     helpKeyListener_ = runtime_.stage().addEventListener(platform::EventType::KeyDown, [this](platform::Event& e) { onFirstRaceHelpKey(e.keyCode); });
+    offerFocus(firstRaceHelpPanel, {"continue_btn"});
 }
 
 void Game::onFirstRaceHelpKey(int keyCode) {
@@ -38,7 +39,7 @@ void Game::goTrackSelectToRace() {
     unwireTrackSelect();
     changeScreen(
         [this] {
-            runtime_.stage().setQuality(platform::RenderQuality::Low);
+            runtime_.stage().setQuality(raceRenderQuality());
             removeTrackSelect();
             setupRace();
         },

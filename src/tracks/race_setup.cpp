@@ -49,6 +49,8 @@ void Game::setupRace() {
     scene.playerBike->gotoAndStop("duz");
 
     raceStats = RaceStats{};
+    feedback = RaceFeedback{};  // the last race's popups went with its raceLayer
+    prepareScorePopups();
     race.comboCount = 0;
     race.racePosition = kRivalCount + 1;
     race.resetOffered = false;
@@ -64,6 +66,7 @@ void Game::setupRace() {
     scene.stripLayer = container(-320, -480);
     scene.bikeLayer = container(0, 0);
     scene.raceLayer = clips.create("RaceHud");
+    if (auto clock = scene.raceLayer->childByName("clock_mc")) clock->setVisible(false);  // the last 30 s only
     scene.groundFill = std::make_shared<platform::Shape>();
     scene.fullScreenButton = clips.create("FullScreenButton");
     scene.playerTrail1 = clips.create("PlayerTrail1");
@@ -100,6 +103,9 @@ void Game::setupRace() {
     scene.bridgeEmpty = ClipPool(clips, std::string(pieces.stripForEmpty));
     scene.bridgeLine = ClipPool(clips, std::string(pieces.stripForLine));
     scene.bridgeOther = ClipPool(clips, std::string(pieces.stripForOther));
+    scene.fillEmpty = ClipPool(clips, std::string(pieces.stripForEmpty));
+    scene.fillLine = ClipPool(clips, std::string(pieces.stripForLine));
+    scene.fillOther = ClipPool(clips, std::string(pieces.stripForOther));
 
     scene.challengerMarker = ClipPool(clips, "ChallengerMarker");
     createRivals();
@@ -112,6 +118,7 @@ void Game::setupRace() {
         scene.challenger->isChallenger = true;
     }
 
+    showTouchControls();
     race.finishTriggered = false;
     race.racePhase = "start";
     countdownCount = 6;
@@ -164,6 +171,7 @@ void Game::teardownRace() {
     scene.hudMessage.reset();
     raceStats = RaceStats{};
 
+    controls.touch.remove();
     // Take the tree apart; only the bike is kept.
     if (scene.bikeLayer) scene.bikeLayer->removeAllChildren();
     if (scene.raceRoot) scene.raceRoot->removeFromParent();
@@ -183,6 +191,7 @@ void Game::teardownRace() {
     rider.driftValue = 0;
     rider.steerValue = 0;
     rider.leanCounter = 0;
+    rider.bank = 0;
     road.roadX = 320;
     road.roadSlope = 0;
     road.curveValue = 0;

@@ -60,7 +60,8 @@ std::string repeated(const std::string& entry, int times, const char* separator 
     return text;
 }
 
-// The store after a first start, key by key: the marker and the 36 career keys with their defaults.
+// The store after a first start, key by key: the marker, the 36 career keys and the settings
+// with their defaults.
 const std::map<std::string, std::string>& firstStartStore() {
     static const std::map<std::string, std::string> table = [] {
         const std::string noFlags = "B:" + repeated("0", 15, "");
@@ -90,6 +91,11 @@ const std::map<std::string, std::string>& firstStartStore() {
             {"track_10passes", noFlags},
             {"track_20passes", noFlags},
             {"track_30passes", noFlags},
+            {"detailLevel", "n:4"},
+            {"weatherLevel", "n:4"},
+            {"qualityOption", "n:1"},
+            {"cameraTilt", "n:1"},
+            {"keyBindings", "N:65,37,68,39,87,38,83,40,32,88,78,80,27,69"},
         };
         for (const char* flag : {"achievement_250_reached", "achievement_250_5_seconds", "achievement_250_10_seconds",
                                  "achievement_250_20_seconds", "achievement_achieved_x_points",
@@ -360,3 +366,85 @@ TEST_F(SaveGameTest, SaveGameFailedSaveIsIgnoredAndTheNextSaveWritesEverything) 
 }
 
 }  // namespace
+
+// The settings: written after the career keys, read back at a restart, quietly at their defaults
+// in a store written before they were saved, and refused (to the defaults) when unusable.
+TEST_F(SaveGameTest, SaveGameSettingsRoundTripAndOlderStoresLoadTheDefaults) {
+    {
+        auto first = start();
+        game::Game& g = first->game;
+        g.race.detailLevel = 2;
+        g.weatherLevel = 1;
+        g.qualityOption = 2;
+        g.controls.cameraTilt = 0.5;
+        ASSERT_EQ(g.controls.keyBindings.assign(0, 74), "");  // J steers left
+        g.volumes.globalMusicLevel = 0.25;                     // not a setting: waits for a career save
+        g.saveSettings();
+    }
+    {
+        std::string log;
+        auto second = start(&log);
+        EXPECT_EQ(log, "");
+        const game::Game& g = second->game;
+        EXPECT_EQ(g.race.detailLevel, 2);
+        EXPECT_EQ(g.weatherLevel, 1);
+        EXPECT_EQ(g.qualityOption, 2);
+        EXPECT_EQ(g.controls.cameraTilt, 0.5);
+        EXPECT_EQ(g.controls.keyBindings.roleOf(74), game::RaceRole::Left);
+        EXPECT_EQ(g.controls.keyBindings.roleOf(65), game::RaceRole::None);
+        EXPECT_EQ(g.volumes.globalMusicLevel, 1);
+    }
+    // An older store: the career keys only.
+    {
+        auto store = openStore();
+        for (const char* key : {"detailLevel", "weatherLevel", "qualityOption", "cameraTilt", "keyBindings"}) store->remove(key);
+        store->writeNumber("moneyTotal", 777);
+        ASSERT_TRUE(store->writeThrough());
+    }
+    std::string log;
+    auto older = start(&log);
+    EXPECT_EQ(log, "");
+    const game::Game& g = older->game;
+    EXPECT_EQ(g.progress.moneyTotal, 777);
+    EXPECT_EQ(g.race.detailLevel, 4);
+    EXPECT_EQ(g.weatherLevel, 4);
+    EXPECT_EQ(g.qualityOption, 1);
+    EXPECT_EQ(g.controls.cameraTilt, 1);
+    EXPECT_EQ(g.controls.keyBindings, game::KeyBindings());
+}
+
+TEST_F(SaveGameTest, SaveGameUnusableSettingsLoadTheirDefaults) {
+    using Store = platform::KeyValueStore;
+    const std::vector<double> twice = {65, 65, 68, 39, 87, 38, 83, 40, 32, 88, 78, 80, 27, 69};
+    const std::vector<double> unnamed = {65, 37, 68, 39, 87, 38, 83, 40, 32, 88, 78, 80, 27, 250};
+    const std::vector<double> tooShort = {65, 37};
+    const struct {
+        const char* what;
+        std::function<void(Store&)> spoil;
+    } cases[] = {
+        {"detail out of range", [](Store& s) { s.writeNumber("detailLevel", 9); }},
+        {"tilt out of range", [](Store& s) { s.writeNumber("cameraTilt", 3); }},
+        {"quality of another type", [](Store& s) { s.writeBoolean("qualityOption", true); }},
+        {"a key bound twice", [&](Store& s) { s.writeNumbers("keyBindings", twice); }},
+        {"a key without a name", [&](Store& s) { s.writeNumbers("keyBindings", unnamed); }},
+        {"too few keys", [&](Store& s) { s.writeNumbers("keyBindings", tooShort); }},
+        {"keys of another type", [](Store& s) { s.writeBoolean("keyBindings", true); }},
+    };
+    start();
+    for (const auto& c : cases) {
+        {
+            auto store = openStore();
+            c.spoil(*store);
+            ASSERT_TRUE(store->writeThrough());
+        }
+        std::string log;
+        auto run = start(&log);
+        EXPECT_NE(log.find("save game:"), std::string::npos) << c.what;
+        const game::Game& g = run->game;
+        EXPECT_EQ(g.race.detailLevel, 4) << c.what;
+        EXPECT_EQ(g.qualityOption, 1) << c.what;
+        EXPECT_EQ(g.controls.cameraTilt, 1) << c.what;
+        EXPECT_EQ(g.controls.keyBindings, game::KeyBindings()) << c.what;
+        run->game.saveCareer();  // puts every key right for the next case
+    }
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "support/race_fixture.h"
 
 using test::RaceFixture;
@@ -141,8 +143,24 @@ TEST(Pause, OptionsShowTheirLevelAndApply) {
     f.press("option3_none");
     EXPECT_EQ(g.weatherLevel, 1);
     EXPECT_EQ(text("option3_txt"), "none");
-    f.press("option1_high");  // keeps the race at low quality
+    // Quality "on" draws with linear filtering at once, until "off" is chosen again.
+    f.press("option1_high");
+    EXPECT_EQ(g.qualityOption, 2);
+    EXPECT_EQ(text("option1_txt"), "on");
+    EXPECT_EQ(g.pausePanel->childByName("option1_high")->alpha(), 1);
+    EXPECT_EQ(g.pausePanel->childByName("option1_low")->alpha(), 0);
+    EXPECT_EQ(f.stage().quality(), platform::RenderQuality::High);
+    f.press("option1_low");
     EXPECT_EQ(text("option1_txt"), "off");
+    EXPECT_EQ(f.stage().quality(), platform::RenderQuality::Low);
+    // The camera tilt row: full, half, off.
+    EXPECT_EQ(text("option4_txt"), "full");
+    for (const auto& [button, tilt, word] : {std::tuple{"option4_half", 0.5, "half"}, {"option4_off", 0.0, "off"}, {"option4_full", 1.0, "full"}}) {
+        f.press(button);
+        EXPECT_EQ(g.controls.cameraTilt, tilt) << button;
+        EXPECT_EQ(text("option4_txt"), word) << button;
+        EXPECT_EQ(g.pausePanel->childByName(button)->alpha(), 1) << button;
+    }
     f.press("resume_btn");
     f.step();
     EXPECT_EQ(g.race.drawDistance, 130);  // the next frame draws fewer strips
@@ -176,4 +194,23 @@ TEST(Pause, VolumeSlidersSetTheLevelsAndKeysWaitForTheRelease) {
     f.stage().pointerUp({0, 0});  // a release anywhere ends the drag
     f.stage().keyDown(80);
     EXPECT_FALSE(g.pausePanel);
+}
+
+TEST(Pause, QualityOnHoldsForTheNextRacesOfTheRun) {
+    Racing f;
+    auto& g = f.g();
+    f.stage().keyDown(80);
+    f.press("option1_high");
+    for (const bool on : {true, false}) {
+        f.press("exit_btn");  // back to the selection screen, then into the next race
+        f.step(90);
+        ASSERT_FALSE(g.scene.built());
+        g.goTrackSelectToRace();
+        for (int i = 0; i < 120 && !g.scene.built(); ++i) f.step();
+        ASSERT_TRUE(g.scene.built());
+        EXPECT_EQ(f.stage().quality(), on ? platform::RenderQuality::High : platform::RenderQuality::Low);
+        f.start();
+        f.stage().keyDown(80);
+        f.press(on ? "option1_low" : "option1_high");
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "platform/display/draw_list.h"
 #include "platform/display/event.h"
 #include "platform/display/geometry.h"
+#include "platform/display/pad_controls.h"
 #include "platform/display/stage.h"
 
 namespace platform {
@@ -16,12 +18,21 @@ struct Atlas;
 // Input from the device, already in stage coordinates (0..640, 0..480) and the game's key codes
 // (arrows 37-40, letters 65-90, digits 48-57, space 32, enter 13, escape 27).
 struct InputEvent {
-    enum class Kind { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, AppKey, Activate, Deactivate, Quit };
+    enum class Kind {
+        PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, AppKey, Activate, Deactivate, Quit,
+        FingerDown, FingerMove, FingerUp,  // every finger; the first one also comes as the pointer
+        PadAdded, PadRemoved, PadChange,   // game controllers
+        ScriptedPad,                       // a scripted run sets a control of the stand-in controller
+    };
     Kind kind = Kind::PointerMove;
     Point stage{};
     int keyCode = 0;
     AppKey appKey = AppKey::None;
     bool touch = false;  // a pointer event made by a finger on a touch screen
+    std::int64_t fingerId = 0;
+    int padId = 0;
+    PadControl padControl{};
+    double padValue = 0;  // buttons 0/1, sticks -1..1, triggers 0..1
 };
 
 struct BackendOptions {
@@ -31,7 +42,7 @@ struct BackendOptions {
 };
 
 // The device: a window with a renderer (or an offscreen surface headless), and its input.
-class Backend {
+class Backend : public PadRumble {
 public:
     virtual ~Backend() = default;
 
@@ -58,6 +69,12 @@ public:
     virtual void preparePage(int page) = 0;
     // Shows a hand or an arrow pointer.
     virtual void setHandCursor(bool hand) = 0;
+    // Sets a control of a stand-in controller that the backend makes on first use and reports like
+    // a real one: scripted runs drive the same controller code as a player's pad. False with
+    // `error` set when no controller support is available.
+    virtual bool setScriptedPad(PadControl control, double value, std::string& error) = 0;
+    // A short rumble of one controller, strength 0..1, where it has a motor; otherwise nothing.
+    void rumble(int padId, double strength, int milliseconds) override = 0;
     // True for the headless backend: no window, nothing shown, screenshots only.
     virtual bool headless() const = 0;
 };

@@ -2,18 +2,29 @@
 
 #include "platform/backend/backend.h"
 #include "platform/backend/offscreen_target.h"
+#include "platform/backend/sdl_pads.h"
 
 namespace platform {
 
 namespace {
 
-// No window, no input, nothing shown. The art is loaded only when the first screenshot is asked
-// for, so headless runs that take none never touch a renderer.
+// No window, nothing shown. The art is loaded only when the first screenshot is asked for, so
+// headless runs that take none never touch a renderer. The only input is a scripted run's
+// stand-in controller, and SDL's controller support starts only when a script first uses it.
 class HeadlessBackend final : public Backend {
 public:
     explicit HeadlessBackend(PageArt art) : art_(std::move(art)) {}
 
-    void pollInput(std::vector<InputEvent>&) override {}
+    void pollInput(std::vector<InputEvent>& out) override {
+        if (!pads_.started()) return;
+        pads_.takePending(out);
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) pads_.translate(event, out);
+    }
+    bool setScriptedPad(PadControl control, double value, std::string& error) override {
+        return pads_.setStandIn(control, value, error);
+    }
+    void rumble(int padId, double strength, int milliseconds) override { pads_.rumble(padId, strength, milliseconds); }
     bool takeDamage() override { return false; }
     void waitForInput(double) override {}
     void loadAhead(std::vector<int>& imageIds, double) override { imageIds.clear(); }
@@ -44,6 +55,7 @@ public:
 
 private:
     PageArt art_;
+    SdlPads pads_{true};
     std::unique_ptr<OffscreenTarget> target_;
     std::string targetError_;  // set once making the target failed: it is not retried
 };

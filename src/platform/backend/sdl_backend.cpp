@@ -10,6 +10,7 @@
 #include "platform/backend/offscreen_target.h"
 #include "platform/backend/renderer.h"
 #include "platform/backend/sdl_handles.h"
+#include "platform/backend/sdl_pads.h"
 #include "platform/backend/stage_view.h"
 
 namespace platform {
@@ -60,6 +61,10 @@ public:
     bool writeScreenshot(const DrawList& list, const Stage& stage, const std::string& path,
                          std::string& error) override;
     void setHandCursor(bool hand) override;
+    bool setScriptedPad(PadControl control, double value, std::string& error) override {
+        return pads_.setStandIn(control, value, error);
+    }
+    void rumble(int padId, double strength, int milliseconds) override { pads_.rumble(padId, strength, milliseconds); }
     void preparePage(int page) override { renderer_->preparePage(page); }
     bool headless() const override { return false; }
 
@@ -74,6 +79,7 @@ private:
     // Declaration order is teardown order reversed: textures go before their renderer, the
     // renderer before its window, and SDL video stops last.
     VideoSubsystem video_;
+    SdlPads pads_{false};
     WindowHandle window_;
     RendererHandle sdl_;
     CursorHandle arrowCursor_;
@@ -128,6 +134,8 @@ bool SdlBackend::open(const BackendOptions& options, std::string& error) {
     }
     renderer_ = Renderer::create(sdl_.get(), art_, error);
     if (!renderer_) return false;
+    // Without controller support the game is still played by keyboard, mouse and touch.
+    if (std::string padError; !pads_.start(padError)) std::fprintf(stderr, "%s\n", padError.c_str());
     // The window shows its background at once, not whatever was on the screen, while the game
     // sets up its first frame.
     SDL_SetRenderDrawColor(sdl_.get(), 0, 0, 0, 255);
@@ -146,8 +154,10 @@ Point SdlBackend::stagePoint(double windowX, double windowY) const {
 }
 
 void SdlBackend::pollInput(std::vector<InputEvent>& out) {
+    pads_.takePending(out);
     SDL_Event event;
-    while (SDL_PollEvent(&event)) translate(event, out);
+    while (SDL_PollEvent(&event))
+        if (!pads_.translate(event, out)) translate(event, out);
 }
 
 void SdlBackend::waitForInput(double ms) {
@@ -160,6 +170,11 @@ void SdlBackend::translate(const SDL_Event& event, std::vector<InputEvent>& out)
     using Kind = InputEvent::Kind;
     const auto pointer = [&](Kind kind, double x, double y, bool touch = false) {
         out.push_back({kind, stagePoint(x, y), 0, AppKey::None, touch});
+    };
+    const auto simple = [&](Kind kind) {
+        InputEvent e;
+        e.kind = kind;
+        out.push_back(e);
     };
     int windowW = 0, windowH = 0;
     switch (event.type) {
@@ -174,12 +189,20 @@ void SdlBackend::translate(const SDL_Event& event, std::vector<InputEvent>& out)
             if (event.motion.which == SDL_TOUCH_MOUSEID) return;
             pointer(Kind::PointerMove, event.motion.x, event.motion.y);
             return;
-        // One finger at a time is the pointer; further fingers are ignored until it lifts.
-        // Finger positions are normalised to the window (0..1).
+        // Every finger is reported on its own; one finger at a time is also the pointer, further
+        // fingers do not move it until it lifts. Finger positions are normalised to the window.
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             const SDL_TouchFingerEvent& f = event.tfinger;
+            SDL_GetWindowSize(window_.get(), &windowW, &windowH);
+            InputEvent finger;
+            finger.kind = event.type == SDL_FINGERDOWN   ? Kind::FingerDown
+                          : event.type == SDL_FINGERUP ? Kind::FingerUp
+                                                       : Kind::FingerMove;
+            finger.stage = stagePoint(f.x * windowW, f.y * windowH);
+            finger.fingerId = static_cast<std::int64_t>(f.fingerId);
+            out.push_back(finger);
             if (event.type == SDL_FINGERDOWN) {
                 if (fingerDown_) return;
                 fingerDown_ = true;
@@ -187,7 +210,6 @@ void SdlBackend::translate(const SDL_Event& event, std::vector<InputEvent>& out)
             } else if (!fingerDown_ || f.fingerId != finger_) {
                 return;
             }
-            SDL_GetWindowSize(window_.get(), &windowW, &windowH);
             const Kind kind = event.type == SDL_FINGERDOWN   ? Kind::PointerDown
                               : event.type == SDL_FINGERUP ? Kind::PointerUp
                                                            : Kind::PointerMove;
@@ -200,11 +222,20 @@ void SdlBackend::translate(const SDL_Event& event, std::vector<InputEvent>& out)
             if (event.key.repeat) return;  // the game sees one down per press
             const SDL_Keycode key = event.key.keysym.sym;
             if (const AppKey app = appKeyFor(key); app != AppKey::None) {
-                if (event.type == SDL_KEYDOWN) out.push_back({Kind::AppKey, {}, 0, app});
+                if (event.type == SDL_KEYDOWN) {
+                    InputEvent e;
+                    e.kind = Kind::AppKey;
+                    e.appKey = app;
+                    out.push_back(e);
+                }
                 return;
             }
-            if (const int code = gameKeyCode(key); code != 0)
-                out.push_back({event.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp, {}, code, AppKey::None});
+            if (const int code = gameKeyCode(key); code != 0) {
+                InputEvent e;
+                e.kind = event.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp;
+                e.keyCode = code;
+                out.push_back(e);
+            }
             return;
         }
         case SDL_WINDOWEVENT:
@@ -217,12 +248,12 @@ void SdlBackend::translate(const SDL_Event& event, std::vector<InputEvent>& out)
                 case SDL_WINDOWEVENT_SIZE_CHANGED: damaged_ = true; break;
                 default: break;
             }
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) out.push_back({Kind::Activate, {}, 0, AppKey::None});
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) out.push_back({Kind::Deactivate, {}, 0, AppKey::None});
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) simple(Kind::Activate);
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) simple(Kind::Deactivate);
             return;
-        case SDL_APP_DIDENTERFOREGROUND: out.push_back({Kind::Activate, {}, 0, AppKey::None}); return;
-        case SDL_APP_WILLENTERBACKGROUND: out.push_back({Kind::Deactivate, {}, 0, AppKey::None}); return;
-        case SDL_QUIT: out.push_back({Kind::Quit, {}, 0, AppKey::None}); return;
+        case SDL_APP_DIDENTERFOREGROUND: simple(Kind::Activate); return;
+        case SDL_APP_WILLENTERBACKGROUND: simple(Kind::Deactivate); return;
+        case SDL_QUIT: simple(Kind::Quit); return;
         default: return;
     }
 }

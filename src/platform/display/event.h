@@ -5,6 +5,7 @@
 #include <list>
 
 #include "platform/display/geometry.h"
+#include "platform/display/pad_controls.h"
 
 namespace platform {
 
@@ -24,6 +25,14 @@ enum class EventType {
     Deactivate,
     FullScreenChange,
     AppKey,  // the phone's back and menu keys; cancellable
+    // Touch: every finger on its own (the first finger also acts as the pointer).
+    FingerDown,
+    FingerMove,
+    FingerUp,
+    // Game controllers: one connected or gone, a control of one changed.
+    PadAdded,
+    PadRemoved,
+    PadChange,
 };
 
 enum class AppKey { None, Back, Menu };
@@ -40,6 +49,10 @@ struct Event {
     // A pointer event that comes from a finger on a touch screen (no hover there: over and out
     // arrive with the press and the next touch elsewhere).
     bool touch = false;
+    std::int64_t fingerId = 0;  // finger events: which finger, stable while it touches
+    int padId = 0;              // controller events: which controller, stable while connected
+    PadControl padControl{};    // PadChange: the control that changed
+    double padValue = 0;        // PadChange: buttons 0/1, sticks -1..1, triggers 0..1
 
     void stopPropagation() { propagationStopped_ = true; }
     void preventDefault() { defaultPrevented_ = true; }

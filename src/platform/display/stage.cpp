@@ -93,7 +93,14 @@ void Stage::dispatchToStage(Event& event) {
     dispatchEvent(event);
 }
 
+bool Stage::keyHeld(int keyCode) const {
+    return keyCode >= 0 && keyCode < kKeyCodeLimit && heldKeys_.test(static_cast<std::size_t>(keyCode));
+}
+
 void Stage::keyDown(int keyCode) {
+    // Held keys are recorded before the filter: a key the focus takes is still held.
+    if (keyCode >= 0 && keyCode < kKeyCodeLimit) heldKeys_.set(static_cast<std::size_t>(keyCode));
+    if (keyFilter_ && keyFilter_(keyCode, true)) return;
     Event e;
     e.type = EventType::KeyDown;
     e.keyCode = keyCode;
@@ -101,6 +108,8 @@ void Stage::keyDown(int keyCode) {
 }
 
 void Stage::keyUp(int keyCode) {
+    if (keyCode >= 0 && keyCode < kKeyCodeLimit) heldKeys_.reset(static_cast<std::size_t>(keyCode));
+    if (keyFilter_ && keyFilter_(keyCode, false)) return;
     Event e;
     e.type = EventType::KeyUp;
     e.keyCode = keyCode;
@@ -115,6 +124,41 @@ bool Stage::appKey(AppKey key) {
     return !e.defaultPrevented();
 }
 
+void Stage::fingerDown(std::int64_t id, Point p) { dispatchFinger(EventType::FingerDown, id, p); }
+void Stage::fingerMove(std::int64_t id, Point p) { dispatchFinger(EventType::FingerMove, id, p); }
+void Stage::fingerUp(std::int64_t id, Point p) { dispatchFinger(EventType::FingerUp, id, p); }
+
+void Stage::dispatchFinger(EventType type, std::int64_t id, Point p) {
+    Event e;
+    e.type = type;
+    e.fingerId = id;
+    e.stage = p;
+    dispatchToStage(e);
+}
+
+void Stage::padAdded(int padId) {
+    Event e;
+    e.type = EventType::PadAdded;
+    e.padId = padId;
+    dispatchToStage(e);
+}
+
+void Stage::padRemoved(int padId) {
+    Event e;
+    e.type = EventType::PadRemoved;
+    e.padId = padId;
+    dispatchToStage(e);
+}
+
+void Stage::padChange(int padId, PadControl control, double value) {
+    Event e;
+    e.type = EventType::PadChange;
+    e.padId = padId;
+    e.padControl = control;
+    e.padValue = value;
+    dispatchToStage(e);
+}
+
 void Stage::activate() {
     active_ = true;
     Event e;
@@ -124,6 +168,7 @@ void Stage::activate() {
 
 void Stage::deactivate() {
     active_ = false;
+    heldKeys_.reset();
     Event e;
     e.type = EventType::Deactivate;
     dispatchToStage(e);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <bitset>
+#include <functional>
 #include <vector>
 
 #include "platform/display/display_object.h"
@@ -11,8 +13,8 @@ enum class DisplayState { Normal, FullScreen };
 
 // The root of the display tree: 640x480 stage units, x to the right, y downwards. It receives the
 // platform's input in stage coordinates and turns it into display events: pointer events go to the
-// topmost object that takes input and bubble to its ancestors and the stage; key, frame,
-// activation and full-screen events go to the stage's own listeners.
+// topmost object that takes input and bubble to its ancestors and the stage; key, finger,
+// controller, frame, activation and full-screen events go to the stage's own listeners.
 class Stage : public DisplayObject {
 public:
     static constexpr double kWidth = 640;
@@ -27,14 +29,32 @@ public:
     void pointerMove(Point stagePoint, bool touch = false);
     void keyDown(int keyCode);
     void keyUp(int keyCode);
+    // Whether a key is held: down and not yet up. A deactivated application hears no key-ups, so
+    // deactivation lets go of every key. Codes outside 0..kKeyCodeLimit are never held.
+    bool keyHeld(int keyCode) const;
+    static constexpr int kKeyCodeLimit = 512;
+    // A filter that sees every key before the stage's listeners and may take it (returns true):
+    // the menus' keyboard focus uses it. One at a time; an empty function removes it.
+    using KeyFilter = std::function<bool(int keyCode, bool down)>;
+    void setKeyFilter(KeyFilter filter) { keyFilter_ = std::move(filter); }
     // Dispatches an AppKey event; returns true when no listener cancelled the default action.
     bool appKey(AppKey key);
+    // Fingers in stage coordinates; ids are the device's.
+    void fingerDown(std::int64_t id, Point stagePoint);
+    void fingerMove(std::int64_t id, Point stagePoint);
+    void fingerUp(std::int64_t id, Point stagePoint);
+    void padAdded(int padId);
+    void padRemoved(int padId);
+    void padChange(int padId, PadControl control, double value);
     void activate();
     void deactivate();
     bool active() const { return active_; }
 
     // One display frame: every playing clip on the stage advances, then EnterFrame is dispatched.
     void tick();
+    // Makes room for this many objects on the stage, so that a frame with up to that many
+    // allocates nothing.
+    void reserveFrameObjects(std::size_t count) { frameScratch_.reserve(count); }
 
     // The object that would receive a pointer event at this stage point (the stage when nothing).
     DisplayObject* pointerTarget(Point stagePoint);
@@ -61,13 +81,16 @@ public:
 private:
     void dispatchPointer(EventType type, DisplayObject* target, Point stagePoint, bool touch);
     void dispatchToStage(Event& event);
+    void dispatchFinger(EventType type, std::int64_t id, Point stagePoint);
     void updateHover(Point stagePoint, bool touch);
     void collectObjects(DisplayObject& object);
 
     std::weak_ptr<DisplayObject> hover_;
     std::weak_ptr<DisplayObject> focus_;
+    KeyFilter keyFilter_;
     bool handCursor_ = false;
     bool active_ = true;
+    std::bitset<kKeyCodeLimit> heldKeys_;
     RenderQuality quality_ = RenderQuality::High;
     DisplayState displayState_ = DisplayState::Normal;
     DisplayState requestedState_ = DisplayState::Normal;

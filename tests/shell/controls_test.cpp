@@ -1,0 +1,247 @@
+// The controller and the touch controls read as keys, and the key bindings with their conflicts.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/display/pad_controls.h"
+#include "shell/key_bindings.h"
+#include "shell/pad_input.h"
+#include "shell/touch_controls.h"
+#include "support/race_fixture.h"
+
+namespace {
+
+using platform::PadAxis;
+using platform::PadButton;
+using platform::PadControl;
+using game::PadInput;
+using game::RaceRole;
+
+// Every key change a device sends, in order: +code for down, -code for up.
+struct KeyLog {
+    std::vector<int> changes;
+    std::function<void(int, bool)> sink() {
+        return [this](int code, bool down) { changes.push_back(down ? code : -code); };
+    }
+    std::vector<int> take() { return std::exchange(changes, {}); }
+};
+
+struct Pad {
+    KeyLog log;
+    game::KeyBindings keys;
+    PadInput pad{log.sink()};
+    explicit Pad(PadInput::Mode mode = PadInput::Mode::Race) {
+        pad.added(1);
+        pad.setMode(mode, keys);
+    }
+    void set(PadControl c, double v, int id = 1) { pad.change(id, c, v, keys); }
+};
+
+TEST(PadInput, SticksCountPastTheDeadZoneAndTriggersPastTheirThreshold) {
+    const struct {
+        PadControl control;
+        double value;
+        std::vector<int> keys;  // what the race sees
+    } cases[] = {
+        {PadControl::axis(PadAxis::LeftX), -0.30, {}},
+        {PadControl::axis(PadAxis::LeftX), -PadInput::kStickDeadZone, {}},
+        {PadControl::axis(PadAxis::LeftX), -0.40, {65}},
+        {PadControl::axis(PadAxis::LeftX), 0.90, {68}},
+        {PadControl::axis(PadAxis::TriggerRight), 0.25, {}},
+        {PadControl::axis(PadAxis::TriggerRight), PadInput::kTriggerThreshold, {}},
+        {PadControl::axis(PadAxis::TriggerRight), 0.35, {87}},
+        {PadControl::axis(PadAxis::TriggerLeft), 1.0, {83}},
+        {PadControl::button(PadButton::A), 1, {87}},
+        {PadControl::button(PadButton::B), 1, {83}},
+        {PadControl::button(PadButton::X), 1, {32}},
+        {PadControl::button(PadButton::LeftShoulder), 1, {32}},
+        {PadControl::button(PadButton::RightShoulder), 1, {32}},
+        {PadControl::button(PadButton::DpadLeft), 1, {65}},
+        {PadControl::button(PadButton::DpadRight), 1, {68}},
+        {PadControl::button(PadButton::Start), 1, {80}},
+        {PadControl::button(PadButton::Y), 1, {}},
+    };
+    for (const auto& c : cases) {
+        Pad p;
+        p.set(c.control, c.value);
+        EXPECT_EQ(p.log.take(), c.keys) << platform::padControlName(c.control) << " " << c.value;
+    }
+    // Back inside the dead zone lets go; a second source of the same key holds it.
+    Pad p;
+    p.set(PadControl::axis(PadAxis::LeftX), -0.8);
+    p.set(PadControl::button(PadButton::DpadLeft), 1);
+    p.set(PadControl::axis(PadAxis::LeftX), -0.2);
+    EXPECT_EQ(p.log.take(), std::vector<int>{65});
+    p.set(PadControl::button(PadButton::DpadLeft), 0);
+    EXPECT_EQ(p.log.take(), std::vector<int>{-65});
+}
+
+TEST(PadInput, TheFirstControllerThatMovesPlaysUntilItIsUnplugged) {
+    Pad p;
+    p.pad.added(2);
+    p.set(PadControl::axis(PadAxis::LeftX), 0.2, 2);  // inside the dead zone: not a move
+    EXPECT_EQ(p.pad.playingPad(), -1);
+    p.set(PadControl::axis(PadAxis::TriggerRight), 1, 2);
+    EXPECT_EQ(p.pad.playingPad(), 2);
+    p.set(PadControl::button(PadButton::A), 1, 1);  // the other one is ignored
+    EXPECT_EQ(p.log.take(), std::vector<int>{87});
+    p.pad.removed(2);  // what it held is let go
+    EXPECT_EQ(p.log.take(), std::vector<int>{-87});
+    EXPECT_EQ(p.pad.playingPad(), -1);
+    p.set(PadControl::button(PadButton::B), 1, 1);
+    EXPECT_EQ(p.pad.playingPad(), 1);
+    EXPECT_EQ(p.log.take(), std::vector<int>{83});
+}
+
+TEST(PadInput, MenusGetArrowsEnterAndEscapeAndRemappedKeysAreSentInARace) {
+    Pad menu(PadInput::Mode::Menu);
+    menu.set(PadControl::button(PadButton::DpadDown), 1);
+    menu.set(PadControl::axis(PadAxis::LeftX), 0.9);
+    menu.set(PadControl::button(PadButton::A), 1);
+    menu.set(PadControl::button(PadButton::B), 1);
+    EXPECT_EQ(menu.log.take(), (std::vector<int>{40, 39, 13, 27}));
+
+    Pad race;
+    ASSERT_EQ(race.keys.assign(0, 74), "");  // J steers left
+    race.set(PadControl::button(PadButton::DpadLeft), 1);
+    EXPECT_EQ(race.log.take(), std::vector<int>{74});
+}
+
+TEST(PadInput, AModeChangeLetsGoAndOnlyHeldDrivingControlsPressAgain) {
+    Pad p;
+    p.set(PadControl::axis(PadAxis::TriggerRight), 1);
+    p.set(PadControl::button(PadButton::Start), 1);
+    EXPECT_EQ(p.log.take(), (std::vector<int>{87, 80}));
+    p.pad.setMode(PadInput::Mode::Paused, p.keys);  // the pause panel is up
+    EXPECT_EQ(p.log.take(), (std::vector<int>{-80, -87}));
+    p.set(PadControl::button(PadButton::Start), 0);
+    p.set(PadControl::button(PadButton::Start), 1);  // a new press resumes
+    EXPECT_EQ(p.log.take(), (std::vector<int>{-80, 80}));
+    p.pad.setMode(PadInput::Mode::Race, p.keys);
+    // The trigger still held accelerates again; Start, held through the change, does not pause.
+    EXPECT_EQ(p.log.take(), (std::vector<int>{-80, 87}));
+}
+
+TEST(KeyBindings, DefaultsAreTheClassicKeysAndConflictsAreRefused) {
+    game::KeyBindings keys;
+    const std::pair<int, RaceRole> defaults[] = {
+        {65, RaceRole::Left},   {37, RaceRole::Left},  {68, RaceRole::Right},      {39, RaceRole::Right},
+        {87, RaceRole::Accelerate}, {38, RaceRole::Accelerate}, {83, RaceRole::Brake}, {40, RaceRole::Brake},
+        {32, RaceRole::Nitro},  {88, RaceRole::Nitro}, {78, RaceRole::Nitro},      {80, RaceRole::Pause},
+        {27, RaceRole::Pause},  {69, RaceRole::Exit},  {74, RaceRole::None},       {13, RaceRole::None},
+    };
+    for (const auto& [code, role] : defaults) EXPECT_EQ(keys.roleOf(code), role) << code;
+
+    EXPECT_EQ(keys.assign(0, 68), "D is already steer right");
+    EXPECT_EQ(keys.assign(4, 32), "SPACE is already nitro / reset");
+    EXPECT_EQ(keys.assign(0, 250), "that key cannot be used");
+    EXPECT_EQ(keys, game::KeyBindings());  // refusals change nothing
+    EXPECT_EQ(keys.assign(0, 65), "");     // its own key again is no conflict
+    EXPECT_EQ(keys.assign(0, 74), "");
+    EXPECT_EQ(keys.roleOf(74), RaceRole::Left);
+    EXPECT_EQ(keys.roleOf(65), RaceRole::None);
+    EXPECT_EQ(keys.firstKey(RaceRole::Left), 74);
+    EXPECT_EQ(keys.assign(13, 65), "");  // the freed A can go elsewhere
+    keys.resetToDefaults();
+    EXPECT_EQ(keys, game::KeyBindings());
+}
+
+struct TouchRace : test::RaceFixture {
+    TouchRace() {
+        start();
+        g().controls.touch.markSeen();
+        g().showTouchControls();
+    }
+    platform::Point centre(const char* name) {
+        const platform::Rect r = g().controls.touch.clip()->childByName(name)->bounds(nullptr);
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+};
+
+TEST(TouchControls, SeveralFingersSteerAndAccelerateTogether) {
+    TouchRace f;
+    platform::Stage& stage = f.stage();
+    ASSERT_TRUE(f.g().controls.touch.shown());
+    for (const char* name : {"touch_left", "touch_right", "touch_accelerate", "touch_brake", "touch_nitro", "touch_pause"})
+        EXPECT_EQ(f.g().controls.touch.clip()->childByName(name)->alpha(), game::TouchControls::kIdleAlpha) << name;
+
+    stage.fingerDown(7, f.centre("touch_accelerate"));
+    stage.fingerDown(8, f.centre("touch_left"));
+    EXPECT_TRUE(f.g().rider.keyAccelerate);
+    EXPECT_TRUE(f.g().rider.keyLeft);
+    f.step(20);
+    EXPECT_GT(f.g().rider.speed, 0);
+    EXPECT_GT(f.g().rider.leanCounter, 0);
+    // The steering finger slides over to the right; the throttle stays on.
+    stage.fingerMove(8, f.centre("touch_right"));
+    EXPECT_FALSE(f.g().rider.keyLeft);
+    EXPECT_TRUE(f.g().rider.keyRight);
+    EXPECT_TRUE(f.g().rider.keyAccelerate);
+    // Two fingers on one control: it is held until the last one lifts.
+    stage.fingerDown(9, f.centre("touch_accelerate"));
+    stage.fingerUp(7, f.centre("touch_accelerate"));
+    EXPECT_TRUE(f.g().rider.keyAccelerate);
+    stage.fingerUp(9, f.centre("touch_accelerate"));
+    EXPECT_FALSE(f.g().rider.keyAccelerate);
+    // A finger off every control presses nothing.
+    stage.fingerDown(10, {320, 240});
+    EXPECT_FALSE(f.g().rider.keyBrake || f.g().rider.keyNitro || f.g().rider.keyAccelerate);
+}
+
+TEST(TouchControls, PauseAtTheTopPausesAndTheControlsComeOnlyAfterATouch) {
+    TouchRace f;
+    f.stage().fingerDown(1, f.centre("touch_pause"));
+    EXPECT_NE(f.g().pausePanel, nullptr);
+    f.stage().fingerUp(1, f.centre("touch_pause"));
+    f.stage().fingerDown(1, f.centre("touch_pause"));
+    EXPECT_EQ(f.g().pausePanel, nullptr);
+
+    test::RaceFixture untouched;
+    untouched.start();
+    EXPECT_FALSE(untouched.g().controls.touch.shown());
+    untouched.stage().fingerDown(3, {570, 330});  // the first touch brings them, and presses
+    EXPECT_TRUE(untouched.g().controls.touch.shown());
+    EXPECT_TRUE(untouched.g().rider.keyAccelerate);
+}
+
+TEST(CameraTilt, ScalesOnlyTheDrawnBank) {
+    for (const double tilt : {1.0, 0.5, 0.0}) {
+        test::RaceFixture f;
+        f.g().controls.cameraTilt = tilt;
+        f.start();
+        f.stage().keyDown(38);
+        f.stage().keyDown(37);
+        f.step(30);
+        const double bank = f.g().rider.bank;
+        EXPECT_GT(bank, 10) << tilt;
+        EXPECT_DOUBLE_EQ(f.g().scene.worldLayer->rotation(), bank * tilt) << tilt;
+        EXPECT_DOUBLE_EQ(f.g().scene.playerBike->childByName("shadow")->rotation(), bank * tilt) << tilt;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FocusLoss, PausesARaceAndARaceThatStartsInTheBackgroundStartsPaused) {
+    {
+        test::RaceFixture f;
+        f.start();
+        f.stage().keyDown(38);
+        f.stage().deactivate();
+        ASSERT_NE(f.g().pausePanel, nullptr);
+        EXPECT_FALSE(f.g().rider.keyAccelerate);  // its release will never be heard
+        f.stage().activate();
+        EXPECT_NE(f.g().pausePanel, nullptr);  // still paused on return
+    }
+    test::RaceFixture counting;
+    counting.stage().deactivate();  // during the countdown: nothing to pause yet
+    EXPECT_EQ(counting.g().pausePanel, nullptr);
+    counting.start();
+    EXPECT_NE(counting.g().pausePanel, nullptr);
+}
+
+}  // namespace
