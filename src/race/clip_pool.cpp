@@ -23,6 +23,7 @@ const std::shared_ptr<platform::Clip>& ClipPool::acquire() {
     clip->setRotation(0);
     clip->setAlpha(1);
     clip->setVisible(true);
+    clip->setClipBand({});
     if (clip->totalFrames() > 1) clip->gotoAndPlay(1);
     return clip;
 }

@@ -12,7 +12,7 @@ namespace game {
 // Instances of one clip class reused from frame to frame. The road is rebuilt from nothing every
 // frame; handing out the same objects again keeps a steady frame free of allocation. `acquire`
 // returns an instance reset to a fresh one's state (position, scale, rotation, alpha, visibility,
-// frame 1); `releaseAll` makes every instance available again once the frame has let go of them.
+// clip band, frame 1); `releaseAll` makes every instance available again once the frame has let go of them.
 class ClipPool {
 public:
     ClipPool() = default;

@@ -10,6 +10,8 @@
 
 namespace game {
 
+inline constexpr const char* kDeckFillName = "deckFill";
+
 // The display tree of a race and the per-frame piece lists. Built by race setup, emptied by
 // teardown; `playerBike` alone lives for the whole run.
 struct RaceScene {
@@ -56,6 +58,11 @@ struct RaceScene {
     ClipPool bridgeEmpty;   // per-strip piece for a code without digit 4
     ClipPool bridgeLine;    // ... for digit 4 "9"
     ClipPool bridgeOther;   // ... for any other digit 4
+    // The same three decks stretched to fill the rise between a strip and the one in front where
+    // the strips lie farther apart than a deck is thick; named kDeckFillName.
+    ClipPool fillEmpty;
+    ClipPool fillLine;
+    ClipPool fillOther;
 
     bool built() const { return raceRoot != nullptr; }
 };

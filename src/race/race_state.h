@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <string>
 
 namespace game {
@@ -28,6 +29,15 @@ struct RoadProjection {
     double stripY = 0;
     double stripScale = 4;
     double stripSlope = 0;
+
+    // Drawing only, in stripLayer's y (the world layer's frame, so they turn with the bank), for
+    // the strip at stripY: `coverLine` is the highest line the nearer strips reached, below which
+    // the nearer road covers everything (the road pieces are cut there); `crestLine` is that line
+    // as it stood at the last strip hidden behind a crest, below which nothing of this strip may
+    // show (rivals, trails and roadside pieces are cut there). Infinite while there is none.
+    double coverLine = kNoLine;
+    double crestLine = kNoLine;
+    static constexpr double kNoLine = std::numeric_limits<double>::infinity();
 };
 
 // The rider: keys, motion along and across the road, nitro, jump and engine state. Speeds are

@@ -49,6 +49,8 @@ void Game::placeVehiclesOnStrip(int stripIndex, char curveDigit, char hillDigit,
     const bool starting = race.racePhase == "start";
     const double scale = road.stripScale / 3;
     auto& order = scene.stripPieces;
+    // Nothing standing on a strip behind a crest shows below the crest's line.
+    const platform::ClipBand behindCrest{-platform::ClipBand::kOpen, road.crestLine};
 
     for (const auto& rival : scene.visibleVehicles) {
         if (static_cast<long>(std::floor(rival->currentTile)) != strip) continue;
@@ -63,6 +65,7 @@ void Game::placeVehiclesOnStrip(int stripIndex, char curveDigit, char hillDigit,
             rival->jumpSpeed = kOnGround;
             rival->carPlacedOnScreen = true;
         }
+        clip.setClipBand(behindCrest);
         order.push_back(rival->clip);
         rival->animateCar();
 
@@ -84,6 +87,7 @@ void Game::placeVehiclesOnStrip(int stripIndex, char curveDigit, char hillDigit,
             order.insert(order.end() - 1, marker);  // directly above its rival
             marker->gotoAndStop(static_cast<int>(std::floor(race.blinkCounter / 2.0 + 0.1)));
             marker->setPosition(clip.x(), clip.y() - clip.height() - 10);
+            marker->setClipBand(behindCrest);
         }
         if (rival->jumpHeight == 0 && !starting) dropTrail(*rival);
         if (!starting) {
@@ -109,6 +113,7 @@ void Game::placeVehiclesOnStrip(int stripIndex, char curveDigit, char hillDigit,
         if (static_cast<long>(std::floor(trail->currentTile)) != strip) continue;
         trail->clip->setScale(scale);
         trail->clip->setPosition(road.stripX + trail->swayValue * scale, road.stripY);
+        trail->clip->setClipBand(behindCrest);
         order.push_back(trail->clip);
     }
 

@@ -89,6 +89,7 @@ void Game::buildSlice(long tile, int tileInBlock, char pickupNumber, char pickup
         const auto& clip = poolFor(scene.roadsidePools, runtime_.clips(), className).acquire();
         clip->setPosition(road.stripX, road.stripY);
         clip->setScale(road.stripScale / 4);
+        clip->setClipBand({-platform::ClipBand::kOpen, road.crestLine});  // nothing shows through a crest
         scene.stripPieces.push_back(clip);
         scene.roadsidePieces.push_back(clip);
         return clip;

@@ -2,6 +2,7 @@
 // at the bottom of the stage up to the horizon, and places every piece of the road picture on
 // them. Also moves the two background copies and tests the finish line.
 
+#include <algorithm>
 #include <cmath>
 
 #include "race/track_codes.h"
@@ -12,6 +13,11 @@ namespace game {
 namespace {
 
 constexpr double kStripShrink = 1.028;  // each strip is 1/1.028 the size of the one before
+// Every theme's deck draws its asphalt from its line down this far, in piece units (scale 1).
+constexpr double kDeckThickness = 12;
+// How far a road piece still reaches under the nearer road, in stage pixels: the nearer piece's
+// edge row is soft, so the one behind must show through it, not the sky.
+constexpr double kSeamOverlap = 1;
 
 // Slides the background with the bends, the hills and the bike's own rise, and keeps the second
 // copy beside the first whenever an edge of the first is inside the stage.
@@ -62,17 +68,36 @@ void Game::walkStrips(long tile, int subStep) {
     auto& order = scene.stripPieces;  // top first; committed bottom first at the end
     order.clear();
     for (ClipPool* pool : {&scene.road1, &scene.road2, &scene.bridgeEmpty, &scene.bridgeLine, &scene.bridgeOther,
-                           &scene.challengerMarker})
+                           &scene.fillEmpty, &scene.fillLine, &scene.fillOther, &scene.challengerMarker})
         pool->releaseAll();
     for (ClipPool& pool : scene.roadsidePools) pool.releaseAll();
 
+    // A road piece is drawn down to the line the nearer road covers from: what lies below is
+    // hidden under nearer pieces, or behind a crest.
     const auto place = [&](ClipPool& pool) -> platform::Clip& {
         const auto& clip = pool.acquire();
         clip->setPosition(road.stripX, road.stripY);
         clip->setScale(road.stripScale / 4);
+        const bool hidden = road.stripY >= road.coverLine;
+        clip->setClipBand({-platform::ClipBand::kOpen, road.coverLine + (hidden ? 0 : kSeamOverlap)});
         order.push_back(clip);
         scene.roadPieces.push_back(clip);
         return *clip;
+    };
+    // Where a rise sets a deck farther from the one in front than its asphalt is thick, the same
+    // deck stretched downwards fills the band between them, beneath the deck itself.
+    const auto fillBelowDeck = [&](ClipPool& pool) {
+        const double deckBottom = road.stripY + kDeckThickness * road.stripScale / 4;
+        if (deckBottom >= road.coverLine) return;  // no gap (or the strip lies behind a crest)
+        const double bandBottom = road.coverLine + kSeamOverlap;
+        const auto& clip = pool.acquire();
+        clip->setName(kDeckFillName);
+        clip->setPosition(road.stripX, road.stripY);
+        clip->setScaleX(road.stripScale / 4);
+        clip->setScaleY((bandBottom - road.stripY) / kDeckThickness);
+        clip->setClipBand({road.stripY, bandBottom});
+        order.push_back(clip);
+        scene.roadPieces.push_back(clip);
     };
 
     long T = tile;
@@ -82,6 +107,8 @@ void Game::walkStrips(long tile, int subStep) {
     road.hillValue = 0;
     const char previousHill = codeDigit(codes, codeIndexForTile(static_cast<long>(rider.previousTile)), 1);
     double pitch = 0;
+    road.coverLine = RoadProjection::kNoLine;  // nothing lies nearer than the nearest strip
+    road.crestLine = RoadProjection::kNoLine;
 
     for (int j = 0; j < race.drawDistance; ++j) {
         // 1-3. Digits of this strip; the curve holds until a code changes it, hills accumulate.
@@ -112,12 +139,15 @@ void Game::walkStrips(long tile, int subStep) {
         placeVehiclesOnStrip(j, c0, c1, previousHill);
 
         // 7. Advance to the next strip.
+        const double nearerLine = road.stripY;
         road.stripY = road.stripY - road.stripScale + road.hillValue + pitch;
         road.stripScale /= kStripShrink;
         road.hillValue /= kStripShrink;
         pitch /= kStripShrink;
         road.stripSlope = (road.stripSlope + road.curveValue) / kStripShrink;
         road.stripX -= road.stripSlope;
+        road.coverLine = std::min(road.coverLine, nearerLine);
+        if (road.stripY >= road.coverLine) road.crestLine = road.coverLine;  // behind a crest
 
         // 8. A roadside slice stands on the first strip of every tile.
         if (++s == 10) {
@@ -129,6 +159,7 @@ void Game::walkStrips(long tile, int subStep) {
 
         // 9. The deck of this strip.
         place(d4 == kEmptyDigit ? scene.bridgeEmpty : d4 == '9' ? scene.bridgeLine : scene.bridgeOther);
+        fillBelowDeck(d4 == kEmptyDigit ? scene.fillEmpty : d4 == '9' ? scene.fillLine : scene.fillOther);
     }
 
     // Every piece went beneath all earlier ones: add them farthest first.

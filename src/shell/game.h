@@ -171,8 +171,10 @@ public:
     void switchEngineLoop(std::string_view cue, double startMs = 0);
     void onRaceKeyDown(int keyCode);
     void onRaceKeyUp(int keyCode);
-    // Puts the race key handlers on the stage / takes them off (harmless when already so).
+    // Puts the race key handlers on the stage / takes them off (harmless when already so). Putting
+    // them on also takes over the race keys the stage holds down at that moment.
     void addRaceKeys();
+    void syncHeldRaceKeys();
     void removeRaceKeys();
 
     // --- race start and end (tracks/race_end.cpp) ------------------------------------------------
@@ -280,6 +282,9 @@ public:
     bool offRoadTimerWasRunning = false;
     bool nitroTimerWasRunning = false;
     int qualityOption = 1;   // 1 "off", 2 "on"
+    // The rendering quality races are drawn at: high (smooth filtering) with the quality option
+    // "on", low (nearest) with "off".
+    platform::RenderQuality raceRenderQuality() const;
     int weatherLevel = 4;    // 1..4, the amount of rain on "city1"
 
     // --- shell (shell/screen_change.cpp, shell/services.cpp) -------------------------------------

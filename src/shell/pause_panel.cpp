@@ -139,12 +139,12 @@ void Game::exitRace() {
 void Game::onOptionPress(std::string_view buttonName) {
     for (const OptionButton& option : kOptionButtons) {
         if (buttonName != option.name) continue;
-        if (option.row == 1 && option.level == 1) {
-            qualityOption = 1;
-            runtime_.stage().setQuality(platform::RenderQuality::Low);
+        if (option.row == 1) {
+            // "on" draws with smooth filtering, "off" with nearest, from now on and in every
+            // later race of the run (the change into a race applies the option).
+            qualityOption = option.level;
+            runtime_.stage().setQuality(raceRenderQuality());
         }
-        // "on" keeps the race at low quality: every change into a race sets low quality again,
-        // so the row stays "off" (the menus run at high quality).
         if (option.row == 2) race.detailLevel = option.level;
         if (option.row == 3) {
             weatherLevel = option.level;
@@ -152,6 +152,10 @@ void Game::onOptionPress(std::string_view buttonName) {
         }
     }
     showOptions();
+}
+
+platform::RenderQuality Game::raceRenderQuality() const {
+    return qualityOption == 2 ? platform::RenderQuality::High : platform::RenderQuality::Low;
 }
 
 void Game::showOptions() {

@@ -86,6 +86,8 @@ nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     j["lastRaceScore"] = g.lastRaceScore;
     j["paused"] = g.pausePanel != nullptr;
     j["weatherLevel"] = g.weatherLevel;
+    j["qualityOption"] = g.qualityOption;
+    j["renderQuality"] = stage.quality() == platform::RenderQuality::High ? "high" : "low";
     // The selection screen: whether it takes input, the panel over it, what its boxes show.
     j["trackSelectWired"] = g.trackSelect && g.trackSelect->wired;
     j["openPanel"] = g.trackSelect ? panelName(g.trackSelect->panel) : "";

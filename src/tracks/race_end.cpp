@@ -2,6 +2,7 @@
 // limit.
 
 #include <cmath>
+#include <initializer_list>
 
 #include "shell/game.h"
 
@@ -23,6 +24,23 @@ void Game::addRaceKeys() {
     platform::Stage& stage = runtime_.stage();
     raceKeyDownListener_ = stage.addEventListener(platform::EventType::KeyDown, [this](platform::Event& e) { onRaceKeyDown(e.keyCode); });
     raceKeyUpListener_ = stage.addEventListener(platform::EventType::KeyUp, [this](platform::Event& e) { onRaceKeyUp(e.keyCode); });
+    syncHeldRaceKeys();
+}
+
+void Game::syncHeldRaceKeys() {
+    // A key pressed while nobody listened (the countdown, a slider drag, the last race's results)
+    // and still held counts as pressed now; one let go meanwhile counts as released.
+    const platform::Stage& stage = runtime_.stage();
+    const auto held = [&](std::initializer_list<int> codes) {
+        for (const int code : codes)
+            if (stage.keyHeld(code)) return true;
+        return false;
+    };
+    rider.keyLeft = held({65, 37});
+    rider.keyRight = held({68, 39});
+    rider.keyAccelerate = held({87, 38});
+    rider.keyBrake = held({83, 40});
+    rider.keyNitro = !pausePanel && held({32, 88, 78});
 }
 
 void Game::removeRaceKeys() {

@@ -38,7 +38,7 @@ void Game::goTrackSelectToRace() {
     unwireTrackSelect();
     changeScreen(
         [this] {
-            runtime_.stage().setQuality(platform::RenderQuality::Low);
+            runtime_.stage().setQuality(raceRenderQuality());
             removeTrackSelect();
             setupRace();
         },

@@ -100,6 +100,9 @@ void Game::setupRace() {
     scene.bridgeEmpty = ClipPool(clips, std::string(pieces.stripForEmpty));
     scene.bridgeLine = ClipPool(clips, std::string(pieces.stripForLine));
     scene.bridgeOther = ClipPool(clips, std::string(pieces.stripForOther));
+    scene.fillEmpty = ClipPool(clips, std::string(pieces.stripForEmpty));
+    scene.fillLine = ClipPool(clips, std::string(pieces.stripForLine));
+    scene.fillOther = ClipPool(clips, std::string(pieces.stripForOther));
 
     scene.challengerMarker = ClipPool(clips, "ChallengerMarker");
     createRivals();

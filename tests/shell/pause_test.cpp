@@ -141,8 +141,15 @@ TEST(Pause, OptionsShowTheirLevelAndApply) {
     f.press("option3_none");
     EXPECT_EQ(g.weatherLevel, 1);
     EXPECT_EQ(text("option3_txt"), "none");
-    f.press("option1_high");  // keeps the race at low quality
+    f.press("option1_high");  // smooth filtering at once
+    EXPECT_EQ(g.qualityOption, 2);
+    EXPECT_EQ(text("option1_txt"), "on");
+    EXPECT_EQ(g.pausePanel->childByName("option1_high")->alpha(), 1);
+    EXPECT_EQ(g.pausePanel->childByName("option1_low")->alpha(), 0);
+    EXPECT_EQ(f.stage().quality(), platform::RenderQuality::High);
+    f.press("option1_low");
     EXPECT_EQ(text("option1_txt"), "off");
+    EXPECT_EQ(f.stage().quality(), platform::RenderQuality::Low);
     f.press("resume_btn");
     f.step();
     EXPECT_EQ(g.race.drawDistance, 130);  // the next frame draws fewer strips
@@ -176,4 +183,23 @@ TEST(Pause, VolumeSlidersSetTheLevelsAndKeysWaitForTheRelease) {
     f.stage().pointerUp({0, 0});  // a release anywhere ends the drag
     f.stage().keyDown(80);
     EXPECT_FALSE(g.pausePanel);
+}
+
+TEST(Pause, QualityOnHoldsForTheNextRacesOfTheRun) {
+    Racing f;
+    auto& g = f.g();
+    f.stage().keyDown(80);
+    f.press("option1_high");
+    for (const bool on : {true, false}) {
+        f.press("exit_btn");  // back to the selection screen, then into the next race
+        f.step(90);
+        ASSERT_FALSE(g.scene.built());
+        g.goTrackSelectToRace();
+        for (int i = 0; i < 120 && !g.scene.built(); ++i) f.step();
+        ASSERT_TRUE(g.scene.built());
+        EXPECT_EQ(f.stage().quality(), on ? platform::RenderQuality::High : platform::RenderQuality::Low);
+        f.start();
+        f.stage().keyDown(80);
+        f.press(on ? "option1_low" : "option1_high");
+    }
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <span>
 #include <string_view>
 
 #include "platform/assets/atlas.h"
@@ -232,6 +233,8 @@ void Renderer::drawImage(const DrawItem& item, const Affine& toTarget) {
     }
     const PageArt::Image& image = images_[static_cast<std::size_t>(item.imageId)];
     const Rect& r = item.rect;
+    const QuadCoverage kept = prepareClip(item, r);
+    if (kept == QuadCoverage::None) return;
     const Point p0 = toTarget.apply({r.x, r.y});
     const Point p1 = toTarget.apply({r.right(), r.y});
     const Point p2 = toTarget.apply({r.x, r.bottom()});
@@ -256,9 +259,25 @@ void Renderer::drawImage(const DrawItem& item, const Affine& toTarget) {
         added[i] = unitToByte(c.add[i] > 0 ? c.add[i] / 255.0 : 0.0);
         adds = adds || added[i] > 0;
     }
-    addQuad(page.texture.get(), quad, SDL_Color{own[0], own[1], own[2], alpha});
+    const bool clipped = kept == QuadCoverage::Part;
+    addQuad(page.texture.get(), quad, SDL_Color{own[0], own[1], own[2], alpha}, clipped);
     if (adds)
-        if (SDL_Texture* silhouette = silhouetteOf(page)) addQuad(silhouette, quad, SDL_Color{added[0], added[1], added[2], alpha});
+        if (SDL_Texture* silhouette = silhouetteOf(page))
+            addQuad(silhouette, quad, SDL_Color{added[0], added[1], added[2], alpha}, clipped);
+}
+
+QuadCoverage Renderer::prepareClip(const DrawItem& item, const Rect& local) {
+    quadClipCount_ = 0;
+    if (item.clipCount == 0) return QuadCoverage::Whole;
+    // The planes are in stage units, so the quad is taken in stage units too (not the target's).
+    const Point p0 = item.transform.apply({local.x, local.y});
+    const Point p1 = item.transform.apply({local.right(), local.y});
+    const Point p2 = item.transform.apply({local.x, local.bottom()});
+    const Point du{p1.x - p0.x, p1.y - p0.y}, dv{p2.x - p0.x, p2.y - p0.y};
+    for (const ClipPlane& plane : item.clipPlanes()) quadClips_[quadClipCount_++] = planeOnQuad(plane, p0, du, dv);
+    const QuadCoverage kept = coverage({0, 0, 1, 1}, {quadClips_.data(), quadClipCount_});
+    if (kept != QuadCoverage::Part) quadClipCount_ = 0;
+    return kept;
 }
 
 std::size_t Renderer::levelFor(const PageArt::Image& image, double drawnWidth, double drawnHeight, std::size_t finest) {
@@ -282,6 +301,8 @@ std::size_t Renderer::loadedPages() const {
 void Renderer::drawRect(const DrawItem& item, const Affine& toTarget) {
     const Rect& r = item.rect;
     if (r.empty()) return;
+    const QuadCoverage kept = prepareClip(item, r);
+    if (kept == QuadCoverage::None) return;
     const Point p0 = toTarget.apply({r.x, r.y});
     const Point p1 = toTarget.apply({r.right(), r.y});
     const Point p2 = toTarget.apply({r.x, r.bottom()});
@@ -290,7 +311,7 @@ void Renderer::drawRect(const DrawItem& item, const Affine& toTarget) {
     const std::uint8_t fill[3] = {item.fill.r, item.fill.g, item.fill.b};
     std::uint8_t out[3];
     for (int i = 0; i < 3; ++i) out[i] = channelToByte(c.mul[i] * fill[i] + c.add[i]);
-    addQuad(nullptr, quad, SDL_Color{out[0], out[1], out[2], unitToByte(item.alpha)});
+    addQuad(nullptr, quad, SDL_Color{out[0], out[1], out[2], unitToByte(item.alpha)}, kept == QuadCoverage::Part);
 }
 
 void Renderer::drawText(const DrawItem& item, const Affine& toTarget) {
@@ -326,18 +347,19 @@ void Renderer::drawText(const DrawItem& item, const Affine& toTarget) {
             if (style.align == TextAlign::Center) left = -w / 2;
             if (style.align == TextAlign::Right) left = -w;
             const double top = baseline - line->ascent * unitsPerPixel;
+            const QuadCoverage kept = prepareClip(item, {left, top, w, h});
             const Point p0 = toTarget.apply({left, top});
             const Point p1 = toTarget.apply({left + w, top});
             const Point p2 = toTarget.apply({left, top + h});
             const Quad quad{p0, {p1.x - p0.x, p1.y - p0.y}, {p2.x - p0.x, p2.y - p0.y}, {0, 0}, {1, 0}, {0, 1}};
-            addQuad(line->texture, quad, vertexColour);
+            if (kept != QuadCoverage::None) addQuad(line->texture, quad, vertexColour, kept == QuadCoverage::Part);
         }
         baseline += style.size * style.lineHeight;
         start = end + 1;
     }
 }
 
-void Renderer::addQuad(SDL_Texture* texture, const Quad& quad, SDL_Color colour) {
+void Renderer::addQuad(SDL_Texture* texture, const Quad& quad, SDL_Color colour, bool clipped) {
     if (batchOpen_ && texture != batchTexture_) flush();
     batchOpen_ = true;
     batchTexture_ = texture;
@@ -349,6 +371,16 @@ void Renderer::addQuad(SDL_Texture* texture, const Quad& quad, SDL_Color colour)
         // Tiles off the target are skipped, but the grid is capped all the same.
         columns = std::min(columns, kMaxTilesPerSide);
         rows = std::min(rows, kMaxTilesPerSide);
+    }
+    if (clipped && quadClipCount_ > 0) {
+        const SDL_FPoint du = toFPoint(quad.du), dv = toFPoint(quad.dv);
+        const bool turnedAxisAligned = tileBigQuads_ && du.x == 0 && dv.y == 0;
+        for (int j = 0; j < rows; ++j)
+            for (int i = 0; i < columns; ++i)
+                addClippedTile(quad,
+                               {static_cast<double>(i) / columns, static_cast<double>(j) / rows, 1.0 / columns, 1.0 / rows},
+                               colour, turnedAxisAligned);
+        return;
     }
     const int first = static_cast<int>(vertices_.size());
     for (int j = 0; j <= rows; ++j) {
@@ -387,6 +419,50 @@ void Renderer::addQuad(SDL_Texture* texture, const Quad& quad, SDL_Color colour)
             indices_.insert(indices_.end(), {a, b, m, b, d, m, d, c, m, c, a, m});
         }
     }
+}
+
+void Renderer::addClippedTile(const Quad& quad, const Rect& tile, SDL_Color colour, bool centreFan) {
+    const ClipPolygon kept = clipRect(tile, {quadClips_.data(), quadClipCount_});
+    if (kept.count < 3) return;
+    const auto vertexAt = [&](Point st) {
+        const Point p{quad.p0.x + st.x * quad.du.x + st.y * quad.dv.x, quad.p0.y + st.x * quad.du.y + st.y * quad.dv.y};
+        const Point uv{quad.uv0.x + st.x * quad.udu.x + st.y * quad.udv.x, quad.uv0.y + st.x * quad.udu.y + st.y * quad.udv.y};
+        return SDL_Vertex{toFPoint(p), colour, toFPoint(uv)};
+    };
+    const int first = static_cast<int>(vertices_.size());
+    const int n = static_cast<int>(kept.count);
+    if (!centreFan && n == 4) {
+        // A tile cut straight across its own axes is still a rectangle of the quad: drawn as an
+        // uncut tile is (corner order and triangles), so it looks the same on every renderer.
+        double s0 = kept.points[0].x, s1 = s0, t0 = kept.points[0].y, t1 = t0;
+        for (const Point& p : std::span(kept.points.data(), kept.count)) {
+            s0 = std::min(s0, p.x);
+            s1 = std::max(s1, p.x);
+            t0 = std::min(t0, p.y);
+            t1 = std::max(t1, p.y);
+        }
+        const auto onCorner = [&](const Point& p) { return (p.x == s0 || p.x == s1) && (p.y == t0 || p.y == t1); };
+        if (std::all_of(kept.points.begin(), kept.points.begin() + 4, onCorner)) {
+            for (const Point corner : {Point{s0, t0}, Point{s1, t0}, Point{s0, t1}, Point{s1, t1}})
+                vertices_.push_back(vertexAt(corner));
+            indices_.insert(indices_.end(), {first, first + 1, first + 2, first + 1, first + 3, first + 2});
+            return;
+        }
+    }
+    for (std::size_t k = 0; k < kept.count; ++k) vertices_.push_back(vertexAt(kept.points[k]));
+    if (!centreFan) {
+        for (int k = 1; k + 1 < n; ++k) indices_.insert(indices_.end(), {first, first + k, first + k + 1});
+        return;
+    }
+    // As for whole tiles: a turned piece must not reach the software renderer's rectangle copy.
+    Point centre{0, 0};
+    for (std::size_t k = 0; k < kept.count; ++k) {
+        centre.x += kept.points[k].x / n;
+        centre.y += kept.points[k].y / n;
+    }
+    const int m = static_cast<int>(vertices_.size());
+    vertices_.push_back(vertexAt(centre));
+    for (int k = 0; k < n; ++k) indices_.insert(indices_.end(), {first + k, first + (k + 1) % n, m});
 }
 
 bool Renderer::outsideViewport(int a, int b, int c, int d) const {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/assets/atlas.h"
 #include "platform/backend/sdl_handles.h"
 #include "platform/backend/text_cache.h"
+#include "platform/display/clip_geometry.h"
 #include "platform/display/draw_list.h"
 #include "platform/display/geometry.h"
 #include "platform/display/stage.h"
@@ -124,8 +126,14 @@ private:
     void drawRect(const DrawItem& item, const Affine& toTarget);
     void drawText(const DrawItem& item, const Affine& toTarget);
 
+    // The item's clip planes rewritten for the (s, t) coordinates of its local rect `local`, in
+    // `quadClips_`; says how much of the rect they keep.
+    QuadCoverage prepareClip(const DrawItem& item, const Rect& local);
     // Appends a quad to the batch of `texture` (null: untextured), flushing another batch first.
-    void addQuad(SDL_Texture* texture, const Quad& quad, SDL_Color colour);
+    // With `clipped`, only the part that `quadClips_` keeps.
+    void addQuad(SDL_Texture* texture, const Quad& quad, SDL_Color colour, bool clipped = false);
+    // Appends the part of the (s, t) rect `tile` of the quad that `quadClips_` keeps.
+    void addClippedTile(const Quad& quad, const Rect& tile, SDL_Color colour, bool centreFan);
     // Whether the tile with these four vertices lies wholly off the viewport.
     bool outsideViewport(int a, int b, int c, int d) const;
     void flush();
@@ -150,6 +158,9 @@ private:
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    // The clip planes of the item being drawn, in its quad's (s, t) coordinates.
+    std::array<ClipPlane, kMaxClipPlanes> quadClips_{};
+    std::size_t quadClipCount_ = 0;
 };
 
 // Reads the renderer's current target (`width` x `height` pixels from the top left) and writes it

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/display/clip_geometry.h"
 #include "platform/display/color.h"
 #include "platform/display/event.h"
 #include "platform/display/geometry.h"
@@ -13,6 +14,7 @@ namespace platform {
 
 class Stage;
 class DrawListBuilder;
+
 
 // A node of the display tree: a container with a transform, alpha, visibility, a colour effect,
 // input flags, listeners and children. Objects are always held by shared_ptr (create them with
@@ -129,6 +131,12 @@ public:
     void dispatchEvent(Event& event);
 
     // --- drawing --------------------------------------------------------------------------------
+    // The band of the parent's coordinates this object and its children are drawn in; what lies
+    // outside is cut away, following the parent's rotation. Drawing only: bounds and hit tests
+    // still see the whole object. Open by default; an empty band draws nothing.
+    const ClipBand& clipBand() const { return clipBand_; }
+    void setClipBand(const ClipBand& band) { clipBand_ = band; }
+
     // The bounds of what this object itself draws (not its children), in its own coordinates.
     virtual Rect ownBounds() const { return {}; }
     // Appends what this object itself draws (not its children) to the draw list.
@@ -151,6 +159,7 @@ private:
     double alpha_ = 1;
     bool visible_ = true;
     ColorEffect effect_{};
+    ClipBand clipBand_{};
     bool takesInput_ = true;
     bool childrenTakeInput_ = true;
     bool handCursor_ = false;

@@ -93,7 +93,12 @@ void Stage::dispatchToStage(Event& event) {
     dispatchEvent(event);
 }
 
+bool Stage::keyHeld(int keyCode) const {
+    return keyCode >= 0 && keyCode < kKeyCodeLimit && heldKeys_.test(static_cast<std::size_t>(keyCode));
+}
+
 void Stage::keyDown(int keyCode) {
+    if (keyCode >= 0 && keyCode < kKeyCodeLimit) heldKeys_.set(static_cast<std::size_t>(keyCode));
     Event e;
     e.type = EventType::KeyDown;
     e.keyCode = keyCode;
@@ -101,6 +106,7 @@ void Stage::keyDown(int keyCode) {
 }
 
 void Stage::keyUp(int keyCode) {
+    if (keyCode >= 0 && keyCode < kKeyCodeLimit) heldKeys_.reset(static_cast<std::size_t>(keyCode));
     Event e;
     e.type = EventType::KeyUp;
     e.keyCode = keyCode;
@@ -124,6 +130,7 @@ void Stage::activate() {
 
 void Stage::deactivate() {
     active_ = false;
+    heldKeys_.reset();
     Event e;
     e.type = EventType::Deactivate;
     dispatchToStage(e);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <vector>
 
 #include "platform/display/display_object.h"
@@ -27,6 +28,10 @@ public:
     void pointerMove(Point stagePoint, bool touch = false);
     void keyDown(int keyCode);
     void keyUp(int keyCode);
+    // Whether a key is held: down and not yet up. A deactivated application hears no key-ups, so
+    // deactivation lets go of every key. Codes outside 0..kKeyCodeLimit are never held.
+    bool keyHeld(int keyCode) const;
+    static constexpr int kKeyCodeLimit = 512;
     // Dispatches an AppKey event; returns true when no listener cancelled the default action.
     bool appKey(AppKey key);
     void activate();
@@ -68,6 +73,7 @@ private:
     std::weak_ptr<DisplayObject> focus_;
     bool handCursor_ = false;
     bool active_ = true;
+    std::bitset<kKeyCodeLimit> heldKeys_;
     RenderQuality quality_ = RenderQuality::High;
     DisplayState displayState_ = DisplayState::Normal;
     DisplayState requestedState_ = DisplayState::Normal;

@@ -178,6 +178,25 @@ TEST(Listeners, AThrowingListenerLeavesTheListUsable) {
     EXPECT_FALSE(stage->removeEventListener(thrower));
 }
 
+TEST(StageEvents, KeysAreHeldFromDownToUpAndDeactivationLetsGoOfAll) {
+    Stage stage;
+    EXPECT_FALSE(stage.keyHeld(38));
+    stage.keyDown(38);
+    stage.keyDown(38);  // a repeat
+    stage.keyDown(32);
+    EXPECT_TRUE(stage.keyHeld(38));
+    EXPECT_TRUE(stage.keyHeld(32));
+    stage.keyUp(38);
+    EXPECT_FALSE(stage.keyHeld(38));
+    EXPECT_TRUE(stage.keyHeld(32));
+    stage.deactivate();  // no key-up reaches an application in the background
+    EXPECT_FALSE(stage.keyHeld(32));
+    for (const int odd : {-1, Stage::kKeyCodeLimit, 100000}) {
+        stage.keyDown(odd);
+        EXPECT_FALSE(stage.keyHeld(odd)) << odd;
+    }
+}
+
 TEST(PointerEvents, AFingerMarksEveryEventItMakesAsTouch) {
     Scene s;
     std::vector<std::string> seen;
