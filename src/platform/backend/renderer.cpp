@@ -158,13 +158,47 @@ std::size_t Renderer::finestLevelFor(double atlasScale, double pixelsPerUnit) {
     return steps < 1 ? 0 : static_cast<std::size_t>(std::min(steps, 16.0));
 }
 
-void Renderer::draw(const DrawList& list, const Affine& view, RenderQuality quality) {
+void Renderer::draw(const DrawList& list, const Affine& view, RenderQuality quality) { drawItems(list, 0, view, quality); }
+
+void Renderer::clearAndDraw(const DrawList& list, const Affine& view, RenderQuality quality) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0) w = h = 0;
+    const std::optional<Rgb> backdrop = backdropOf(list, view, w, h);
+    const Rgb clear = backdrop.value_or(Rgb{0, 0, 0});
+    SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(sdl_);
+    drawItems(list, backdrop ? 1 : 0, view, quality);
+}
+
+std::optional<Rgb> Renderer::backdropOf(const DrawList& list, const Affine& view, int width, int height) {
+    if (list.items.empty() || width <= 0 || height <= 0) return std::nullopt;
+    const DrawItem& item = list.items.front();
+    if (item.kind != DrawItem::Kind::Rect || item.clipCount != 0 || unitToByte(item.alpha) != 255 || item.rect.empty())
+        return std::nullopt;
+    // Every corner of the target lies inside the drawn parallelogram: its (s, t) are in 0..1.
+    const Affine toTarget = view * item.transform;
+    const Affine fromTarget = toTarget.inverted();
+    if (std::abs(toTarget.determinant()) < 1e-12) return std::nullopt;
+    const Rect& r = item.rect;
+    for (const Point corner : {Point{0, 0}, Point{double(width), 0}, Point{0, double(height)}, Point{double(width), double(height)}}) {
+        const Point local = fromTarget.apply(corner);
+        if (!r.contains(local)) return std::nullopt;
+    }
+    const ColorTransform& c = item.color;
+    const std::uint8_t fill[3] = {item.fill.r, item.fill.g, item.fill.b};
+    std::uint8_t out[3];
+    for (int i = 0; i < 3; ++i) out[i] = channelToByte(c.mul[i] * fill[i] + c.add[i]);
+    return Rgb{out[0], out[1], out[2]};
+}
+
+void Renderer::drawItems(const DrawList& list, std::size_t first, const Affine& view, RenderQuality quality) {
     ++draws_;
     setQuality(quality);
     // The stage's scale on the target: the larger of the two axes, so neither loses detail.
     finestLevel_ = finestLevelFor(atlasScale_, std::max(std::hypot(view.a, view.b), std::hypot(view.c, view.d)));
     SDL_RenderGetViewport(sdl_, &viewport_);
-    for (const DrawItem& item : list.items) {
+    for (std::size_t index = first; index < list.items.size(); ++index) {
+        const DrawItem& item = list.items[index];
         const Affine toTarget = view * item.transform;
         switch (item.kind) {
             case DrawItem::Kind::Image: drawImage(item, toTarget); break;

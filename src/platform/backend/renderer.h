@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,13 @@ public:
     // Draws the list into the renderer's current target; `view` maps stage units to target
     // pixels. Neither clears nor presents.
     void draw(const DrawList& list, const Affine& view, RenderQuality quality);
+    // Clears the current target and draws the list. When the list opens with an opaque rect that
+    // covers the whole target (a scene's backdrop), the clear takes its colour and the rect is not
+    // filled a second time; otherwise the clear is black.
+    void clearAndDraw(const DrawList& list, const Affine& view, RenderQuality quality);
+    // The colour of the list's opening rect when it is opaque, uncut and covers the whole
+    // `width` x `height` target through `view`.
+    static std::optional<Rgb> backdropOf(const DrawList& list, const Affine& view, int width, int height);
 
     // The level (0: the image itself, k: its reduced copy k) an image drawn `drawnWidth` x
     // `drawnHeight` target pixels (its edges' lengths) is read from: the smallest that keeps at
@@ -121,6 +129,7 @@ private:
     void applyScaleMode(const Page& page) const;
     void setQuality(RenderQuality quality);
     void releaseIdlePages();
+    void drawItems(const DrawList& list, std::size_t first, const Affine& view, RenderQuality quality);
 
     void drawImage(const DrawItem& item, const Affine& toTarget);
     void drawRect(const DrawItem& item, const Affine& toTarget);
