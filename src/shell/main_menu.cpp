@@ -2,6 +2,7 @@
 // volume control that sets the effects and the music together.
 
 #include "shell/game.h"
+#include "shell/sound_bank.h"
 
 namespace game {
 
@@ -16,10 +17,7 @@ double knobX(double level) { return level * (kKnobFull - kKnobSilent) + kKnobSil
 }  // namespace
 
 void Game::showMainMenu() {
-    if (currentScreen != "chooseTrack") {
-        if (musicChannel) musicChannel->stop();
-        musicChannel = audio_.play("MenuMusic", 1, platform::AudioDevice::kLoopForever, musicVolume.level);
-    }
+    if (currentScreen != "chooseTrack") startMusic(kMenuMusic);
     platform::Stage& stage = runtime_.stage();
     stage.setFocus(&stage);
     currentScreen = "mainMenu";
