@@ -87,17 +87,35 @@ FillCoverage measureFill(const DrawList& list, const PageArt& art, const Affine&
         const Point p1 = toTarget.apply({local.right(), local.y});
         const Point p2 = toTarget.apply({local.x, local.bottom()});
         const Point du{p1.x - p0.x, p1.y - p0.y}, dv{p2.x - p0.x, p2.y - p0.y};
-        const double pixels = coveredPixels(p0, du, dv, {stPlanes.data(), item.clipCount}, width, height);
+        const PageArt::Image* image = item.kind == DrawItem::Kind::Image && item.imageId >= 0 &&
+                                              static_cast<std::size_t>(item.imageId) < art.images.size()
+                                          ? &art.images[static_cast<std::size_t>(item.imageId)]
+                                          : nullptr;
+        double pixels = 0;
+        if (!image || image->pieces.empty()) {
+            pixels = coveredPixels(p0, du, dv, {stPlanes.data(), item.clipCount}, width, height);
+        } else {
+            // Only the image's drawn parts are filled; the planes are rewritten for each part's (s, t).
+            for (const Rect& piece : image->pieces) {
+                std::array<ClipPlane, kMaxClipPlanes> piecePlanes{};
+                for (std::size_t k = 0; k < item.clipCount; ++k) {
+                    const ClipPlane& w = stPlanes[k];
+                    piecePlanes[k] = {w.a * piece.width, w.b * piece.height, w.a * piece.x + w.b * piece.y + w.c};
+                }
+                const Point q0{p0.x + piece.x * du.x + piece.y * dv.x, p0.y + piece.x * du.y + piece.y * dv.y};
+                pixels += coveredPixels(q0, {du.x * piece.width, du.y * piece.width}, {dv.x * piece.height, dv.y * piece.height},
+                                        {piecePlanes.data(), item.clipCount}, width, height);
+            }
+        }
         if (perItem) (*perItem)[index] = pixels;
         switch (item.kind) {
             case DrawItem::Kind::Rect: total.rectPixels += pixels; break;
             case DrawItem::Kind::Text: total.textPixels += pixels; break;
             case DrawItem::Kind::Image: {
-                if (item.imageId < 0 || static_cast<std::size_t>(item.imageId) >= art.images.size()) break;
+                if (!image) break;
                 total.imagePixels += pixels;
-                const PageArt::Image& image = art.images[static_cast<std::size_t>(item.imageId)];
-                const std::size_t level = Renderer::levelFor(image, std::hypot(du.x, du.y), std::hypot(dv.x, dv.y), finest);
-                const Rect& source = level == 0 ? image.source : image.levels[level - 1].source;
+                const std::size_t level = Renderer::levelFor(*image, std::hypot(du.x, du.y), std::hypot(dv.x, dv.y), finest);
+                const Rect& source = level == 0 ? image->source : image->levels[level - 1].source;
                 const double drawn = std::abs(du.x * dv.y - du.y * dv.x);
                 if (drawn > 0) total.texels += pixels * source.width * source.height / drawn;
                 break;

@@ -294,10 +294,44 @@ void Renderer::drawImage(const DrawItem& item, const Affine& toTarget) {
         adds = adds || added[i] > 0;
     }
     const bool clipped = kept == QuadCoverage::Part;
-    addQuad(page.texture.get(), quad, SDL_Color{own[0], own[1], own[2], alpha}, clipped);
-    if (adds)
-        if (SDL_Texture* silhouette = silhouetteOf(page))
-            addQuad(silhouette, quad, SDL_Color{added[0], added[1], added[2], alpha}, clipped);
+    SDL_Texture* silhouette = adds ? silhouetteOf(page) : nullptr;
+    const auto drawQuad = [&](const Quad& part) {
+        addQuad(page.texture.get(), part, SDL_Color{own[0], own[1], own[2], alpha}, clipped);
+        if (silhouette) addQuad(silhouette, part, SDL_Color{added[0], added[1], added[2], alpha}, clipped);
+    };
+    // SDL's software renderer copies axis-aligned pieces by whole pixels, which would show their
+    // seams: it draws images whole.
+    if (image.pieces.empty() || tileBigQuads_) {
+        drawQuad(quad);
+        return;
+    }
+    // Only the parts that hold drawn pixels: the rest is clear and would be filled for nothing.
+    // The clip planes, in the whole quad's (s, t), are rewritten for each piece's own.
+    const std::size_t planes = quadClipCount_;
+    const std::array<ClipPlane, kMaxClipPlanes> whole = quadClips_;
+    for (const Rect& piece : image.pieces) {
+        const Quad part = partOf(quad, piece);
+        for (std::size_t k = 0; k < planes; ++k) {
+            const ClipPlane& w = whole[k];
+            // at(s, t) with s = x + sw * s', t = y + th * t'
+            quadClips_[k] = {w.a * piece.width, w.b * piece.height, w.a * piece.x + w.b * piece.y + w.c};
+        }
+        if (planes > 0 && coverage({0, 0, 1, 1}, {quadClips_.data(), planes}) == QuadCoverage::None) continue;
+        drawQuad(part);
+    }
+    quadClipCount_ = planes;
+}
+
+Renderer::Quad Renderer::partOf(const Quad& quad, const Rect& piece) {
+    const auto at = [&](Point base, Point u, Point v, double s, double t) {
+        return Point{base.x + s * u.x + t * v.x, base.y + s * u.y + t * v.y};
+    };
+    return {at(quad.p0, quad.du, quad.dv, piece.x, piece.y),
+            {quad.du.x * piece.width, quad.du.y * piece.width},
+            {quad.dv.x * piece.height, quad.dv.y * piece.height},
+            at(quad.uv0, quad.udu, quad.udv, piece.x, piece.y),
+            {quad.udu.x * piece.width, quad.udu.y * piece.width},
+            {quad.udv.x * piece.height, quad.udv.y * piece.height}};
 }
 
 QuadCoverage Renderer::prepareClip(const DrawItem& item, const Rect& local) {
@@ -550,7 +584,7 @@ PageArt PageArt::fromAtlas(const Atlas& atlas) {
     art.pagePaths.reserve(atlas.pages.size());
     for (const Atlas::Page& page : atlas.pages) art.pagePaths.push_back(page.path);
     art.images.reserve(atlas.images.size());
-    for (const Atlas::Image& image : atlas.images) art.images.push_back({image.page, image.source, image.levels});
+    for (const Atlas::Image& image : atlas.images) art.images.push_back({image.page, image.source, image.levels, image.pieces});
     return art;
 }
 

@@ -25,6 +25,7 @@ struct PageArt {
         int page = 0;
         Rect source;  // on the page, pixels
         std::vector<Atlas::Level> levels;  // reduced copies, levels[k] is level k + 1
+        std::vector<Rect> pieces;          // drawn parts, fractions of the rect; empty: whole
     };
     std::vector<std::string> pagePaths;
     std::vector<Image> images;  // indexed by image id
@@ -123,6 +124,8 @@ private:
     };
 
     Renderer(SDL_Renderer* sdl, const PageArt& art);
+    // The part of a quad over the rect `piece` of its (s, t) unit square.
+    static Quad partOf(const Quad& quad, const Rect& piece);
     // The page's texture, loading it on first use; null when it cannot be loaded (logged once).
     Page* usePage(int index);
     SDL_Texture* silhouetteOf(Page& page);
