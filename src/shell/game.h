@@ -399,6 +399,12 @@ public:
     void playEffect(std::string_view cue);
     // Plays an interface cue once at the louder of the two volumes.
     void playInterfaceCue(std::string_view cue);
+    // Keeps this music alone loaded: every other music is let go first, so that no more than one
+    // (a synthesizer and soundfont each) is held at a time.
+    void keepOnlyMusic(std::string_view cue);
+    // Stops the music channel and loops `cue` on it from 1 ms in, at the music volume, keeping
+    // only it loaded.
+    void startMusic(std::string_view cue);
     platform::Volume effectsVolume;
     platform::Volume musicVolume;
     std::shared_ptr<platform::AudioChannel> engineChannel;
