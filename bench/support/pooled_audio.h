@@ -31,6 +31,9 @@ public:
     void setMasterVolume(double) override {}
     void addEffect(std::string_view, std::vector<std::int16_t>) override {}
     void addMusic(std::string_view, const std::string&) override {}
+    void registerMusic(std::string_view, const std::string&) override {}
+    void loadMusic(std::string_view) override {}
+    void releaseMusic(std::string_view) override {}
 
     long plays = 0;
     long engineSwitches = 0;

@@ -4,6 +4,7 @@
 // selection screen in with its quick entry.
 
 #include "shell/game.h"
+#include "shell/sound_bank.h"
 
 namespace game {
 
@@ -27,8 +28,7 @@ void Game::swapRaceForTrackSelect() {
         timeOutScreen.reset();
     }
     teardownRace();
-    if (musicChannel) musicChannel->stop();
-    musicChannel = audio_.play("MenuMusic", 1, platform::AudioDevice::kLoopForever, musicVolume.level);
+    startMusic(kMenuMusic);  // lets go of the race's music
     buildTrackSelect();
 }
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "platform/display/text_field.h"
@@ -24,38 +23,40 @@ std::string popupText(int points, int combo) {
 
 }  // namespace
 
-void Game::prepareScorePopups() {
-    auto& f = feedback;
-    f.popups.reserve(RaceFeedback::kMaxPopups + 1);
-    f.sparePopups.reserve(RaceFeedback::kMaxPopups + 1);
-    while (f.sparePopups.size() < static_cast<std::size_t>(RaceFeedback::kMaxPopups + 1)) {
+void Game::prepareFeedback() {
+    // Every popup the race can show at once, made now and kept in raceLayer, hidden while unused:
+    // a race frame allocates nothing.
+    feedback = RaceFeedback{};
+    feedback.popups.reserve(RaceFeedback::kMaxPopups + 1);
+    feedback.sparePopups.reserve(RaceFeedback::kMaxPopups + 1);
+    if (!scene.raceLayer) return;
+    for (int i = 0; i < RaceFeedback::kMaxPopups + 1; ++i) {
         auto clip = runtime_.clips().create("ScorePopup");
         clip->setTakesInput(false);
         clip->setChildrenTakeInput(false);
-        f.sparePopups.push_back(std::move(clip));
+        clip->setVisible(false);
+        scene.raceLayer->addChild(clip);
+        feedback.sparePopups.push_back(std::move(clip));
     }
 }
 
-void Game::showScorePopup(int points, int combo) {
-    if (!scene.raceLayer) return;
+void Game::retireOldestPopup() {
     auto& f = feedback;
-    std::shared_ptr<platform::Clip> clip;
-    if (!f.sparePopups.empty()) {
-        clip = std::move(f.sparePopups.back());
-        f.sparePopups.pop_back();
-    } else {
-        clip = runtime_.clips().create("ScorePopup");
-        clip->setTakesInput(false);
-        clip->setChildrenTakeInput(false);
-    }
+    f.popups.back().clip->setVisible(false);
+    f.sparePopups.push_back(std::move(f.popups.back().clip));
+    f.popups.pop_back();
+}
+
+void Game::showScorePopup(int points, int combo) {
+    auto& f = feedback;
+    if (f.sparePopups.empty()) retireOldestPopup();
+    if (f.sparePopups.empty()) return;  // no popups in this scene
+    std::shared_ptr<platform::Clip> clip = std::move(f.sparePopups.back());
+    f.sparePopups.pop_back();
     platform::setChildText(*clip, "points_txt", popupText(points, combo));
-    scene.raceLayer->addChild(clip);
+    clip->setVisible(true);
     f.popups.insert(f.popups.begin(), {std::move(clip), 0});
-    while (f.popups.size() > static_cast<std::size_t>(RaceFeedback::kMaxPopups)) {
-        f.popups.back().clip->removeFromParent();
-        f.sparePopups.push_back(std::move(f.popups.back().clip));
-        f.popups.pop_back();
-    }
+    while (f.popups.size() > static_cast<std::size_t>(RaceFeedback::kMaxPopups)) retireOldestPopup();
     layoutScorePopups();
 }
 
@@ -78,11 +79,7 @@ void Game::stepFeedback() {
     auto& f = feedback;
     // Popups age by a frame; those that have shown their second go.
     for (auto& p : f.popups) ++p.age;
-    while (!f.popups.empty() && f.popups.back().age >= RaceFeedback::kPopupFrames) {
-        f.popups.back().clip->removeFromParent();
-        f.sparePopups.push_back(std::move(f.popups.back().clip));
-        f.popups.pop_back();
-    }
+    while (!f.popups.empty() && f.popups.back().age >= RaceFeedback::kPopupFrames) retireOldestPopup();
     layoutScorePopups();
 
     // The crash: the bike layer shakes from side to side and glows red, both dying away.
@@ -106,10 +103,11 @@ void Game::stepFeedback() {
     clock->setVisible(shown);
     if (!shown) return;
     if (const auto text = clock->child<platform::TextField>("time_txt")) {
+        // "m:ss"; the clock never shows more than its 30 seconds.
         const int seconds = static_cast<int>(std::clamp(std::lround(left), 0L, 30L));
-        char buffer[8];
-        std::snprintf(buffer, sizeof buffer, "%d:%02d", seconds / 60, seconds % 60);
-        if (text->text() != buffer) text->setText(buffer);
+        const char shown[] = {static_cast<char>('0' + seconds / 60), ':', static_cast<char>('0' + seconds % 60 / 10),
+                              static_cast<char>('0' + seconds % 10), '\0'};
+        if (text->text() != shown) text->setText(shown);
         text->setColour(left <= RaceFeedback::kClockRedFrom ? kClockRed : kClockWhite);
     }
 }

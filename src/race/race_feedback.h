@@ -27,8 +27,8 @@ struct RaceFeedback {
         std::shared_ptr<platform::Clip> clip;  // a ScorePopup in raceLayer
         int age = 0;                           // frames shown
     };
-    std::vector<Popup> popups;  // newest first
-    std::vector<std::shared_ptr<platform::Clip>> sparePopups;
+    std::vector<Popup> popups;  // newest first, shown
+    std::vector<std::shared_ptr<platform::Clip>> sparePopups;  // in raceLayer too, hidden
     int crashFramesLeft = 0;
 };
 

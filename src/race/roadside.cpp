@@ -27,20 +27,18 @@ void Game::reserveRacePieces() {
     // The most strips a frame walks, and the tiles (one roadside slice each) they span.
     const auto strips = static_cast<std::size_t>(drawDistanceForDetail(4));
     const std::size_t tiles = strips / 10 + 2;
-    // A deck per strip, and as many again for the stretched decks that fill a rise's gaps.
-    for (ClipPool* deck : {&scene.bridgeEmpty, &scene.bridgeLine, &scene.bridgeOther, &scene.fillEmpty, &scene.fillLine, &scene.fillOther})
+    for (ClipPool* deck : {&scene.bridgeEmpty, &scene.bridgeLine, &scene.bridgeOther, &scene.fillEmpty,
+                           &scene.fillLine, &scene.fillOther})
         deck->reserve(strips);
     scene.road1.reserve(tiles);
     scene.road2.reserve(tiles);
     scene.challengerMarker.reserve(2);
-    // The frame's lists of pieces: a deck and a fill per strip, markings and slices (leg and
-    // pickup) per tile.
-    scene.stripPieces.reserve(2 * strips + 4 * tiles + 16);
+    // The frame's lists of pieces: a deck (and on a rise a fill) per strip, markings and slices
+    // (leg and pickup) per tile.
+    const std::size_t pieces = 2 * strips + 4 * tiles + 2 * kRivalCount + 96;  // with the rivals and their trails
+    scene.stripPieces.reserve(pieces);
+    scene.stripLayer->reserveChildren(pieces);
     scene.roadPieces.reserve(2 * strips + 2 * tiles);
-    scene.stripLayer->reserveChildren(scene.stripPieces.capacity() + 2 * tiles);
-    // The stage walks every object once a frame: the strip layer's at their most, the pieces
-    // inside them and the rest of the scene, with room to spare.
-    runtime_.stage().reserveFrameObjects(4 * scene.stripLayer->children().capacity() + 1024);
     scene.roadsidePieces.reserve(2 * tiles);
     scene.oneShotClips.reserve(96);
     for (auto& spare : scene.spareTrails) spare.reserve(96);
@@ -68,7 +66,7 @@ void Game::prefetchRaceArt() {
     std::vector<std::string> art = {"RaceHud",          "CountdownClip", "OffRoadMessage", "ResultsScreen",
                                     "TimeOutScreen",    "PausePanel",    "TrailEffect1",   "TrailEffect2",
                                     "TrailEffect3",     "ChallengerMarker", "PlayerTrail1", "PlayerTrail2",
-                                    "FullScreenButton", "RainDrop"};
+                                    "FullScreenButton", "RainDrop",         "ScorePopup"};
     for (int kind = 1; kind <= 9; ++kind) art.push_back("RivalCar" + std::to_string(kind));
     const ThemeRoadPieces& pieces = roadPiecesFor(track.trackTheme);
     for (const std::string_view piece :

@@ -140,9 +140,10 @@ public:
     // --- feedback: score popups, the crash flash, the clock (race/race_feedback.cpp) -------------
     // Shows an overtake's points (and the combo step from the second overtake of a combo) under
     // the position box, for about a second.
-    // Makes the popups a race can show at once before it starts, so showing one allocates nothing.
-    void prepareScorePopups();
     void showScorePopup(int points, int combo);
+    // Race setup, once raceLayer is made: a fresh state with its popups made (hidden).
+    void prepareFeedback();
+    void retireOldestPopup();
     void layoutScorePopups();
     // The bike layer shakes and glows red for a moment.
     void startCrashFlash();
@@ -398,6 +399,12 @@ public:
     void playEffect(std::string_view cue);
     // Plays an interface cue once at the louder of the two volumes.
     void playInterfaceCue(std::string_view cue);
+    // Keeps this music alone loaded: every other music is let go first, so that no more than one
+    // (a synthesizer and soundfont each) is held at a time.
+    void keepOnlyMusic(std::string_view cue);
+    // Stops the music channel and loops `cue` on it from 1 ms in, at the music volume, keeping
+    // only it loaded.
+    void startMusic(std::string_view cue);
     platform::Volume effectsVolume;
     platform::Volume musicVolume;
     std::shared_ptr<platform::AudioChannel> engineChannel;

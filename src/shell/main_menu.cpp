@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "shell/game.h"
+#include "shell/sound_bank.h"
 
 namespace game {
 
@@ -19,10 +20,7 @@ double knobX(double level) { return level * (kKnobFull - kKnobSilent) + kKnobSil
 }  // namespace
 
 void Game::showMainMenu() {
-    if (currentScreen != "chooseTrack") {
-        if (musicChannel) musicChannel->stop();
-        musicChannel = audio_.play("MenuMusic", 1, platform::AudioDevice::kLoopForever, musicVolume.level);
-    }
+    if (currentScreen != "chooseTrack") startMusic(kMenuMusic);
     platform::Stage& stage = runtime_.stage();
     stage.setFocus(&stage);
     currentScreen = "mainMenu";

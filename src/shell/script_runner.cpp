@@ -1,6 +1,7 @@
 #include "shell/script_runner.h"
 
 #include "platform/display/pressables.h"
+#include "platform/text/quote_for_line.h"
 #include "shell/game.h"
 
 namespace game {
@@ -36,7 +37,7 @@ bool ScriptRunner::beforeFrame(long number, Game& game, const Deliver& deliver) 
             if (number - heldSince_ >= kHoldLimitFrames) {
                 const char* what = line.action == ScriptedInput::Action::Click ? "click " : "wait ";
                 const std::string subject = line.action == ScriptedInput::Action::Click ? line.name : line.name + "=" + line.value;
-                error_ = "script line " + std::to_string(line.line) + ": " + what + subject + " still pending after " +
+                error_ = "script line " + std::to_string(line.line) + ": " + what + platform::quoteForLine(subject) + " still pending after " +
                          std::to_string(kHoldLimitFrames) + " frames";
                 return false;
             }

@@ -14,6 +14,10 @@
 
 namespace game {
 
+// The two music pieces: the menus' and the race's.
+inline constexpr std::string_view kMenuMusic = "MenuMusic";
+inline constexpr std::string_view kRaceMusic = "RaceMusic";
+
 enum class CueKind {
     OneShot,  // played once; starts and ends at silence
     Loop,     // played over and over; its last sample leads into its first without a click

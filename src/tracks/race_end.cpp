@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "shell/game.h"
+#include "shell/sound_bank.h"
 
 namespace game {
 
@@ -12,8 +13,7 @@ void Game::startRace() {
     race.racePhase = "race";
     runtime_.stage().setFocus(&runtime_.stage());
     switchEngineLoop("EngineIdleSound");
-    if (musicChannel) musicChannel->stop();
-    musicChannel = audio_.play("RaceMusic", 1, platform::AudioDevice::kLoopForever, musicVolume.level);
+    startMusic(kRaceMusic);
     raceClock.start();
     raceClockHandler_ = raceClock.addTickHandler([this] { onRaceClockTick(); });
     addRaceKeys();

@@ -6,6 +6,7 @@
 
 #include "race/road_pieces.h"
 #include "shell/game.h"
+#include "shell/sound_bank.h"
 #include "tracks/theme_scenery.h"
 
 namespace game {
@@ -42,6 +43,8 @@ void Game::setupRace() {
     rider.topSpeed = rider.baseTopSpeed;
 
     if (musicChannel) musicChannel->stop();
+    // The race's music is ready for the start; the menus' goes until the way back.
+    keepOnlyMusic(kRaceMusic);
     switchEngineLoop("EngineStartSound");
 
     runtime_.stage().setFocus(&runtime_.stage());
@@ -49,8 +52,6 @@ void Game::setupRace() {
     scene.playerBike->gotoAndStop("duz");
 
     raceStats = RaceStats{};
-    feedback = RaceFeedback{};  // the last race's popups went with its raceLayer
-    prepareScorePopups();
     race.comboCount = 0;
     race.racePosition = kRivalCount + 1;
     race.resetOffered = false;
@@ -67,6 +68,7 @@ void Game::setupRace() {
     scene.bikeLayer = container(0, 0);
     scene.raceLayer = clips.create("RaceHud");
     if (auto clock = scene.raceLayer->childByName("clock_mc")) clock->setVisible(false);  // the last 30 s only
+    prepareFeedback();
     scene.groundFill = std::make_shared<platform::Shape>();
     scene.fullScreenButton = clips.create("FullScreenButton");
     scene.playerTrail1 = clips.create("PlayerTrail1");
@@ -92,9 +94,14 @@ void Game::setupRace() {
     scene.stripLayer->setChildrenTakeInput(false);
     scene.stripLayer->setTakesInput(false);
 
+    // The ground colour reaches everywhere the background does not (it becomes the window's
+    // clear colour, costing no fill of its own); the base colour shows only above the
+    // background's top edge. The background is opaque in between, so the base is not filled
+    // under it; the base reaches 4 units under its top edge, whose filtered pixels are partly
+    // transparent.
     scene.groundFill->clear();
-    scene.groundFill->fillRect({-500, -500, 1640, 1480}, scenery.base);
-    scene.groundFill->fillRect({-500, 420, 1640, 560}, scenery.ground);
+    scene.groundFill->fillRect({-500, -500, 1640, 1480}, scenery.ground);
+    scene.groundFill->fillRect({-500, -500, 1640, 504}, scenery.base);
 
     // The pieces of the road picture, resolved once from the theme.
     const ThemeRoadPieces& pieces = roadPiecesFor(track.trackTheme);

@@ -57,7 +57,7 @@ TEST(ScorePopups, AnOvertakeShowsItsPointsInTheFrameItScoresForASecond) {
     EXPECT_EQ(f.popups(), std::vector<std::string>{"COMBO x2 +200"});
     f.step();
     EXPECT_TRUE(f.popups().empty());
-    EXPECT_EQ(clip->parent(), nullptr);
+    EXPECT_FALSE(clip->visible());
     EXPECT_LT(clip->alpha(), 0.2);  // it faded out before it went
 }
 

@@ -396,10 +396,10 @@ TEST(ScriptHolds, AWaitHoldsUntilTheDumpFieldHasTheValue) {
 TEST(ScriptHolds, AHoldPendingFor900FramesFailsNamingItsLine) {
     FrontDoor f;
     const auto run = runScript(f, "# nothing has this name\n\n3 click nothing_btn\n", 1000);
-    EXPECT_EQ(run.error, "script line 3: click nothing_btn still pending after 900 frames");
+    EXPECT_EQ(run.error, "script line 3: click 'nothing_btn' still pending after 900 frames");
     FrontDoor g;
     const auto waited = runScript(g, "1 wait currentScreen=play\n", 1000);
-    EXPECT_EQ(waited.error, "script line 1: wait currentScreen=play still pending after 900 frames");
+    EXPECT_EQ(waited.error, "script line 1: wait 'currentScreen=play' still pending after 900 frames");
 }
 
 TEST(ScriptHolds, ParsingClickAndWait) {

@@ -259,3 +259,33 @@ TEST_F(ArtCompiler, BadCommandLineIsExitCodeTwo) {
 }
 
 }  // namespace
+
+// An image that is mostly clear lists the parts holding its drawn pixels, which cover every
+// drawn pixel; a solid image lists none and is drawn whole.
+TEST_F(ArtCompiler, MostlyClearImagesListTheirDrawnParts) {
+    const Result r = compile({{"a.svg", svg("<g id=\"Corners\"><rect width=\"20\" height=\"20\" fill=\"#ff0000\"/>"
+                                             "<rect x=\"280\" y=\"180\" width=\"20\" height=\"20\" fill=\"#0000ff\"/></g>"
+                                             "<g id=\"Solid\"><rect width=\"300\" height=\"200\" fill=\"#00ff00\"/></g>")}});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    std::string error;
+    const auto library = platform::ClipLibrary::load(out().string(), error);
+    ASSERT_TRUE(library) << error;
+    const auto& images = library->atlas().images;
+    ASSERT_EQ(images.size(), 2u);
+    const platform::Atlas::Image& corners = images[0];
+    ASSERT_FALSE(corners.pieces.empty());
+    double area = 0;
+    for (const platform::Rect& piece : corners.pieces) area += piece.width * piece.height;
+    EXPECT_LT(area, 0.2);  // two 20-unit squares in a 300 x 200 rect, with margins
+    // Both drawn squares' centres (in fractions of the rect) lie inside a piece.
+    const auto inPiece = [&](double s, double t) {
+        for (const platform::Rect& piece : corners.pieces)
+            if (piece.contains({s, t})) return true;
+        return false;
+    };
+    const platform::Rect& local = corners.local;
+    EXPECT_TRUE(inPiece((10 - local.x) / local.width, (10 - local.y) / local.height));
+    EXPECT_TRUE(inPiece((290 - local.x) / local.width, (190 - local.y) / local.height));
+    EXPECT_FALSE(inPiece(0.5, 0.5));
+    EXPECT_TRUE(images[1].pieces.empty());
+}

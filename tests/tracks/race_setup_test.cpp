@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "platform/backend/renderer.h"
 #include "platform/display/draw_list.h"
 #include "support/race_fixture.h"
 
@@ -54,16 +55,40 @@ TEST(RaceSetup, BuildsTheSceneTreeInItsOrderAndPlaces) {
 
 TEST(RaceSetup, GroundFillUsesTheThemeColours) {
     RaceFixture f(1);
-    // Base rectangle at (-500, -500) in the base colour, the lower one from y 420 in the ground colour.
+    // The ground colour everywhere, the base colour above the background's top edge (and a little
+    // under it, where that edge is partly transparent).
     EXPECT_TRUE(f.g().scene.groundFill->hitTestPoint(0, 0));
     platform::DrawListBuilder builder;
     platform::DrawList list;
     builder.build(*f.g().scene.groundFill, list);
     ASSERT_EQ(list.items.size(), 2u);
-    EXPECT_EQ(list.items[0].fill, (platform::Rgb{111, 91, 234}));
-    EXPECT_EQ(list.items[1].fill, (platform::Rgb{205, 105, 89}));
-    EXPECT_DOUBLE_EQ(list.items[1].rect.y, 420);
-    EXPECT_DOUBLE_EQ(list.items[1].rect.width, 1640);
+    EXPECT_EQ(list.items[0].fill, (platform::Rgb{205, 105, 89}));
+    EXPECT_DOUBLE_EQ(list.items[0].rect.width, 1640);
+    EXPECT_DOUBLE_EQ(list.items[0].rect.height, 1480);
+    EXPECT_EQ(list.items[1].fill, (platform::Rgb{111, 91, 234}));
+    EXPECT_DOUBLE_EQ(list.items[1].rect.y, -500);
+    EXPECT_GT(list.items[1].rect.bottom(), 0);
+    EXPECT_LE(list.items[1].rect.bottom(), 10);
+}
+
+// The whole race frame opens with the ground: a window clears in its colour instead of filling
+// it, on every track and with the camera banked as far as it goes either way.
+TEST(RaceSetup, RaceFrameOpensWithTheGroundAsItsBackdrop) {
+    for (const int slot : {1, 7, 10, 15}) {
+        RaceFixture f(slot);
+        f.step();
+        platform::DrawListBuilder builder;
+        platform::DrawList list;
+        builder.build(*f.g().scene.groundFill, list);
+        const platform::Rgb ground = list.items.front().fill;
+        for (const double bank : {0.0, -50.0, 50.0}) {
+            f.g().scene.worldLayer->setRotation(bank);
+            builder.build(f.stage(), list);
+            const auto backdrop = platform::Renderer::backdropOf(list, platform::Affine{}, 640, 480);
+            ASSERT_TRUE(backdrop.has_value()) << "slot " << slot << " bank " << bank;
+            EXPECT_EQ(*backdrop, ground) << "slot " << slot;
+        }
+    }
 }
 
 TEST(RaceSetup, TeardownLeavesTheSameConditionsForTheNextRace) {

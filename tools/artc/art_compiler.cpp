@@ -13,6 +13,7 @@
 #include "art_error.h"
 #include "atlas_packer.h"
 #include "class_builder.h"
+#include "ink_pieces.h"
 #include "manifest_writer.h"
 #include "rasterizer.h"
 #include "reduced_images.h"
@@ -156,6 +157,7 @@ CompileSummary compileArt(const CompileOptions& options) {
     std::vector<const SvgFile*> slotFile;  // the file whose class first drew each slot
     std::vector<ManifestImage> images;
     std::unordered_multimap<std::uint64_t, std::size_t> slotByHash;
+    std::vector<std::vector<Box>> slotPieces;  // the drawn parts of each slot's image
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         if (!rasters[i]) continue;
         const RasterImage& raster = *rasters[i];
@@ -168,10 +170,11 @@ CompileSummary compileArt(const CompileOptions& options) {
             slot = slots.size();
             slots.push_back(&raster);
             slotFile.push_back(jobs[i].owner->file);
+            slotPieces.push_back(inkPieces(raster));
             slotByHash.emplace(hash, *slot);
         }
         jobs[i].run->imageId = static_cast<int>(images.size());
-        images.push_back({*slot, raster.width, raster.height, raster.local, raster.ink, {}});
+        images.push_back({*slot, raster.width, raster.height, raster.local, raster.ink, {}, slotPieces[*slot]});
     }
 
     // Reduced copies of every distinct image, packed after the full-detail ones.

@@ -111,6 +111,11 @@ void writeManifest(const std::string& outDir, double scale, const std::vector<Cl
                       {"h", image.height},
                       {"rect", boxJson(image.local)},
                       {"ink", boxJson(image.ink)}};
+        if (!image.pieces.empty()) {
+            json pieces = json::array();
+            for (const Box& piece : image.pieces) pieces.push_back(boxJson(piece));
+            entry["pieces"] = std::move(pieces);
+        }
         if (!image.copies.empty()) {
             json levels = json::array();
             for (const std::size_t copy : image.copies) {

@@ -16,6 +16,7 @@ struct ManifestImage {
     Box local;
     Box ink;  // the drawn pixels without padding: what bounds and hit tests use
     std::vector<std::size_t> copies{};  // packed index of reduced copy 1, 2, ... (see reduced_images.h)
+    std::vector<Box> pieces{};  // the parts holding drawn pixels, fractions of `local` (ink_pieces.h)
 };
 
 // Writes <outDir>/manifest.json: the atlas pages, the images and every class with its timeline
@@ -36,7 +37,8 @@ struct ManifestImage {
 // their defaults ("", 1, true). keyframeSlot counts the layer's children below the keyframe content.
 // "levels" lists an image's reduced copies, level k + 1 at index k: level k has 1 / 2^k of the
 // image's pixels per unit in each direction and covers the same rect ("w" and "h" are its whole
-// pixels, rounded up). `packed` holds every image placed on the pages, in layout order.
+// pixels, rounded up). "pieces", when present, lists the parts of the rect that hold drawn
+// pixels as fractions of it ([x, y, w, h] in 0..1); only they need to be drawn. `packed` holds every image placed on the pages, in layout order.
 void writeManifest(const std::string& outDir, double scale, const std::vector<ClassTree>& classes,
                    const std::vector<ManifestImage>& images, const std::vector<const RasterImage*>& packed,
                    const AtlasLayout& layout);

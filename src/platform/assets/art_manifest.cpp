@@ -188,6 +188,17 @@ private:
             out.local = rect(field(image, "rect", where), where + ".rect");
             const json* ink = optionalField(image, "ink");
             out.ink = ink ? rect(*ink, where + ".ink") : out.local;
+            if (const json* pieces = optionalField(image, "pieces")) {
+                const auto& list = array(*pieces, where + ".pieces");
+                for (std::size_t k = 0; k < list.size(); ++k) {
+                    const std::string pw = where + ".pieces[" + std::to_string(k) + "]";
+                    const Rect piece = rect(list[k], pw);
+                    // Fractions of the image's rect: a piece reaching outside it is damage.
+                    if (piece.x < 0 || piece.y < 0 || piece.right() > 1 + 1e-9 || piece.bottom() > 1 + 1e-9 || piece.empty())
+                        fail(pw, "not a part of the image's rect");
+                    out.pieces.push_back(piece);
+                }
+            }
             if (const json* levels = optionalField(image, "levels")) {
                 const auto& list = array(*levels, where + ".levels");
                 double divisor = 1;

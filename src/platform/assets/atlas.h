@@ -29,6 +29,9 @@ struct Atlas {
         Rect local;    // destination in its clip's coordinates, stage units at scale 1
         Rect ink{};    // what it draws inside `local`, padding left out; empty: all of `local`
         std::vector<Level> levels{};  // levels[k] is level k + 1; may be empty
+        // The parts of `local` that hold drawn pixels, as fractions of it (x, y, width, height in
+        // 0..1): a renderer need fill only these. Empty: draw the whole rect.
+        std::vector<Rect> pieces{};
     };
 
     double scale = 2;  // page pixels per stage unit for art drawn at full detail

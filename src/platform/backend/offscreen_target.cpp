@@ -20,9 +20,7 @@ std::unique_ptr<OffscreenTarget> OffscreenTarget::create(const PageArt& art, std
 }
 
 void OffscreenTarget::render(const DrawList& list, RenderQuality quality) {
-    SDL_SetRenderDrawColor(sdl_.get(), 0, 0, 0, 255);
-    SDL_RenderClear(sdl_.get());
-    renderer_->draw(list, Affine{}, quality);
+    renderer_->clearAndDraw(list, Affine{}, quality);
 }
 
 bool OffscreenTarget::savePng(const std::string& path, std::string& error) {

@@ -157,13 +157,47 @@ std::size_t Renderer::finestLevelFor(double atlasScale, double pixelsPerUnit) {
     return finestImageLevel(atlasScale, pixelsPerUnit);
 }
 
-void Renderer::draw(const DrawList& list, const Affine& view, RenderQuality quality) {
+void Renderer::draw(const DrawList& list, const Affine& view, RenderQuality quality) { drawItems(list, 0, view, quality); }
+
+void Renderer::clearAndDraw(const DrawList& list, const Affine& view, RenderQuality quality) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0) w = h = 0;
+    const std::optional<Rgb> backdrop = backdropOf(list, view, w, h);
+    const Rgb clear = backdrop.value_or(Rgb{0, 0, 0});
+    SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(sdl_);
+    drawItems(list, backdrop ? 1 : 0, view, quality);
+}
+
+std::optional<Rgb> Renderer::backdropOf(const DrawList& list, const Affine& view, int width, int height) {
+    if (list.items.empty() || width <= 0 || height <= 0) return std::nullopt;
+    const DrawItem& item = list.items.front();
+    if (item.kind != DrawItem::Kind::Rect || item.clipCount != 0 || unitToByte(item.alpha) != 255 || item.rect.empty())
+        return std::nullopt;
+    // Every corner of the target lies inside the drawn parallelogram: its (s, t) are in 0..1.
+    const Affine toTarget = view * item.transform;
+    const Affine fromTarget = toTarget.inverted();
+    if (std::abs(toTarget.determinant()) < 1e-12) return std::nullopt;
+    const Rect& r = item.rect;
+    for (const Point corner : {Point{0, 0}, Point{double(width), 0}, Point{0, double(height)}, Point{double(width), double(height)}}) {
+        const Point local = fromTarget.apply(corner);
+        if (!r.contains(local)) return std::nullopt;
+    }
+    const ColorTransform& c = item.color;
+    const std::uint8_t fill[3] = {item.fill.r, item.fill.g, item.fill.b};
+    std::uint8_t out[3];
+    for (int i = 0; i < 3; ++i) out[i] = channelToByte(c.mul[i] * fill[i] + c.add[i]);
+    return Rgb{out[0], out[1], out[2]};
+}
+
+void Renderer::drawItems(const DrawList& list, std::size_t first, const Affine& view, RenderQuality quality) {
     ++draws_;
     setQuality(quality);
     // The stage's scale on the target: the larger of the two axes, so neither loses detail.
     finestLevel_ = finestLevelFor(atlasScale_, std::max(std::hypot(view.a, view.b), std::hypot(view.c, view.d)));
     SDL_RenderGetViewport(sdl_, &viewport_);
-    for (const DrawItem& item : list.items) {
+    for (std::size_t index = first; index < list.items.size(); ++index) {
+        const DrawItem& item = list.items[index];
         const Affine toTarget = view * item.transform;
         switch (item.kind) {
             case DrawItem::Kind::Image: drawImage(item, toTarget); break;
@@ -259,10 +293,44 @@ void Renderer::drawImage(const DrawItem& item, const Affine& toTarget) {
         adds = adds || added[i] > 0;
     }
     const bool clipped = kept == QuadCoverage::Part;
-    addQuad(page.texture.get(), quad, SDL_Color{own[0], own[1], own[2], alpha}, clipped);
-    if (adds)
-        if (SDL_Texture* silhouette = silhouetteOf(page))
-            addQuad(silhouette, quad, SDL_Color{added[0], added[1], added[2], alpha}, clipped);
+    SDL_Texture* silhouette = adds ? silhouetteOf(page) : nullptr;
+    const auto drawQuad = [&](const Quad& part) {
+        addQuad(page.texture.get(), part, SDL_Color{own[0], own[1], own[2], alpha}, clipped);
+        if (silhouette) addQuad(silhouette, part, SDL_Color{added[0], added[1], added[2], alpha}, clipped);
+    };
+    // SDL's software renderer copies axis-aligned pieces by whole pixels, which would show their
+    // seams: it draws images whole.
+    if (image.pieces.empty() || tileBigQuads_) {
+        drawQuad(quad);
+        return;
+    }
+    // Only the parts that hold drawn pixels: the rest is clear and would be filled for nothing.
+    // The clip planes, in the whole quad's (s, t), are rewritten for each piece's own.
+    const std::size_t planes = quadClipCount_;
+    const std::array<ClipPlane, kMaxClipPlanes> whole = quadClips_;
+    for (const Rect& piece : image.pieces) {
+        const Quad part = partOf(quad, piece);
+        for (std::size_t k = 0; k < planes; ++k) {
+            const ClipPlane& w = whole[k];
+            // at(s, t) with s = x + sw * s', t = y + th * t'
+            quadClips_[k] = {w.a * piece.width, w.b * piece.height, w.a * piece.x + w.b * piece.y + w.c};
+        }
+        if (planes > 0 && coverage({0, 0, 1, 1}, {quadClips_.data(), planes}) == QuadCoverage::None) continue;
+        drawQuad(part);
+    }
+    quadClipCount_ = planes;
+}
+
+Renderer::Quad Renderer::partOf(const Quad& quad, const Rect& piece) {
+    const auto at = [&](Point base, Point u, Point v, double s, double t) {
+        return Point{base.x + s * u.x + t * v.x, base.y + s * u.y + t * v.y};
+    };
+    return {at(quad.p0, quad.du, quad.dv, piece.x, piece.y),
+            {quad.du.x * piece.width, quad.du.y * piece.width},
+            {quad.dv.x * piece.height, quad.dv.y * piece.height},
+            at(quad.uv0, quad.udu, quad.udv, piece.x, piece.y),
+            {quad.udu.x * piece.width, quad.udu.y * piece.width},
+            {quad.udv.x * piece.height, quad.udv.y * piece.height}};
 }
 
 QuadCoverage Renderer::prepareClip(const DrawItem& item, const Rect& local) {
@@ -505,7 +573,7 @@ PageArt PageArt::fromAtlas(const Atlas& atlas) {
     art.pagePaths.reserve(atlas.pages.size());
     for (const Atlas::Page& page : atlas.pages) art.pagePaths.push_back(page.path);
     art.images.reserve(atlas.images.size());
-    for (const Atlas::Image& image : atlas.images) art.images.push_back({image.page, image.source, image.levels});
+    for (const Atlas::Image& image : atlas.images) art.images.push_back({image.page, image.source, image.levels, image.pieces});
     return art;
 }
 

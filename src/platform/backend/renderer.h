@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct PageArt {
         int page = 0;
         Rect source;  // on the page, pixels
         std::vector<Atlas::Level> levels;  // reduced copies, levels[k] is level k + 1
+        std::vector<Rect> pieces;          // drawn parts, fractions of the rect; empty: whole
     };
     std::vector<std::string> pagePaths;
     std::vector<Image> images;  // indexed by image id
@@ -60,6 +62,13 @@ public:
     // Draws the list into the renderer's current target; `view` maps stage units to target
     // pixels. Neither clears nor presents.
     void draw(const DrawList& list, const Affine& view, RenderQuality quality);
+    // Clears the current target and draws the list. When the list opens with an opaque rect that
+    // covers the whole target (a scene's backdrop), the clear takes its colour and the rect is not
+    // filled a second time; otherwise the clear is black.
+    void clearAndDraw(const DrawList& list, const Affine& view, RenderQuality quality);
+    // The colour of the list's opening rect when it is opaque, uncut and covers the whole
+    // `width` x `height` target through `view`.
+    static std::optional<Rgb> backdropOf(const DrawList& list, const Affine& view, int width, int height);
 
     // The level (0: the image itself, k: its reduced copy k) an image drawn `drawnWidth` x
     // `drawnHeight` target pixels (its edges' lengths) is read from, as imageLevelFor says.
@@ -109,12 +118,15 @@ private:
     };
 
     Renderer(SDL_Renderer* sdl, const PageArt& art);
+    // The part of a quad over the rect `piece` of its (s, t) unit square.
+    static Quad partOf(const Quad& quad, const Rect& piece);
     // The page's texture, loading it on first use; null when it cannot be loaded (logged once).
     Page* usePage(int index);
     SDL_Texture* silhouetteOf(Page& page);
     void applyScaleMode(const Page& page) const;
     void setQuality(RenderQuality quality);
     void releaseIdlePages();
+    void drawItems(const DrawList& list, std::size_t first, const Affine& view, RenderQuality quality);
 
     void drawImage(const DrawItem& item, const Affine& toTarget);
     void drawRect(const DrawItem& item, const Affine& toTarget);

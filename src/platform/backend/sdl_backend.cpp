@@ -260,12 +260,10 @@ void SdlBackend::translate(const SDL_Event& event, std::vector<InputEvent>& out)
 
 void SdlBackend::present(const DrawList& list, const Stage& stage) {
     SDL_SetRenderTarget(sdl_.get(), nullptr);
-    SDL_SetRenderDrawColor(sdl_.get(), 0, 0, 0, 255);
-    SDL_RenderClear(sdl_.get());
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl_.get(), &w, &h);
     shown_ = shownStageRect(stage.displayState(), stage.fullScreenSourceRect());
-    renderer_->draw(list, stageToOutput(w, h, shown_), stage.quality());
+    renderer_->clearAndDraw(list, stageToOutput(w, h, shown_), stage.quality());
     SDL_RenderPresent(sdl_.get());
 }
 
@@ -289,9 +287,7 @@ bool SdlBackend::writeScreenshot(const DrawList& list, const Stage& stage, const
     constexpr int w = OffscreenTarget::kWidth, h = OffscreenTarget::kHeight;
     TextureHandle target{SDL_CreateTexture(sdl_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)};
     if (target && SDL_SetRenderTarget(sdl_.get(), target.get()) == 0) {
-        SDL_SetRenderDrawColor(sdl_.get(), 0, 0, 0, 255);
-        SDL_RenderClear(sdl_.get());
-        renderer_->draw(list, Affine{}, stage.quality());
+        renderer_->clearAndDraw(list, Affine{}, stage.quality());
         const bool saved = saveTargetAsPng(sdl_.get(), w, h, path, error);
         SDL_SetRenderTarget(sdl_.get(), nullptr);
         return saved;

@@ -77,7 +77,7 @@ public:
     // Removing an object that is not a child is harmless and returns false.
     bool removeChild(const DisplayObject* child);
     void removeAllChildren();
-    // Makes room for this many children, so adding up to that many allocates nothing.
+    // Room for this many children without growing: a container refilled every frame.
     void reserveChildren(std::size_t count) { children_.reserve(count); }
     bool contains(const DisplayObject* descendant) const;  // true for itself too, like the runtime
     std::size_t numChildren() const { return children_.size(); }

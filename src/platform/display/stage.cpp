@@ -33,7 +33,10 @@ DisplayObject* findTarget(DisplayObject& object, const Affine& toStage, Point p,
 
 }  // namespace
 
-Stage::Stage() { setName("stage"); }
+Stage::Stage() {
+    setName("stage");
+    frameScratch_.reserve(kFrameObjectsReserved);
+}
 
 DisplayObject* Stage::pointerTarget(Point stagePoint) {
     for (auto it = children().rbegin(); it != children().rend(); ++it)

@@ -52,9 +52,6 @@ public:
 
     // One display frame: every playing clip on the stage advances, then EnterFrame is dispatched.
     void tick();
-    // Makes room for this many objects on the stage, so that a frame with up to that many
-    // allocates nothing.
-    void reserveFrameObjects(std::size_t count) { frameScratch_.reserve(count); }
 
     // The object that would receive a pointer event at this stage point (the stage when nothing).
     DisplayObject* pointerTarget(Point stagePoint);
@@ -95,7 +92,10 @@ private:
     DisplayState displayState_ = DisplayState::Normal;
     DisplayState requestedState_ = DisplayState::Normal;
     Rect sourceRect_{0, 0, kWidth, kHeight};
-    std::vector<DisplayObject*> frameScratch_;  // reused every tick: no allocation once warm
+    // Reused every tick: no allocation once warm. Room from the start for a race's display (its
+    // road pieces, rivals, trails and their parts), so a busier frame later does not grow it.
+    static constexpr std::size_t kFrameObjectsReserved = 4096;
+    std::vector<DisplayObject*> frameScratch_;
 };
 
 }  // namespace platform

@@ -120,16 +120,28 @@ public:
     std::shared_ptr<AudioChannel> play(std::string_view cue, double startMs, int loops, double level) override;
     void setMasterVolume(double level) override;
     void addEffect(std::string_view cue, std::vector<std::int16_t> pcm) override;
-    void addMusic(std::string_view cue, const std::string& path) override { loadMusic(std::string(cue), path); }
+    void addMusic(std::string_view cue, const std::string& path) override {
+        registerMusic(cue, path);
+        loadMusic(cue);
+    }
+    void registerMusic(std::string_view cue, const std::string& path) override;
+    void loadMusic(std::string_view cue) override;
+    void releaseMusic(std::string_view cue) override;
 
 private:
-    std::shared_ptr<AudioChannel> playEffect(PcmChunks& sound, double startMs, int loops, double level);
-    std::shared_ptr<AudioChannel> playMusic(Mix_Music* music, double startMs, int loops, double level);
-    void loadMusic(const std::string& cue, const std::string& path);
-
     struct FreeMusic {
         void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
     };
+    // A music file and, while it is loaded, its stream.
+    struct Music {
+        std::string path;
+        std::unique_ptr<Mix_Music, FreeMusic> stream;
+    };
+
+    std::shared_ptr<AudioChannel> playEffect(PcmChunks& sound, double startMs, int loops, double level);
+    std::shared_ptr<AudioChannel> playMusic(Mix_Music* music, double startMs, int loops, double level);
+    // Opens the file; false (reported, once per load) when it cannot be.
+    bool open(const std::string& cue, Music& music);
 
     bool audioStarted_ = false;
     bool mixerOpen_ = false;
@@ -137,7 +149,8 @@ private:
     ChannelPool<EffectChannel> effectHandles_{state_};
     ChannelPool<MusicChannel> musicHandles_{state_};
     std::map<std::string, std::unique_ptr<PcmChunks>, std::less<>> effects_;
-    std::map<std::string, std::unique_ptr<Mix_Music, FreeMusic>, std::less<>> music_;
+    std::map<std::string, Music, std::less<>> music_;
+    Mix_Music* playing_ = nullptr;  // the stream Mix_PlayMusic last started
 };
 
 bool SdlAudio::open(SoundSet sounds, std::string& error) {
@@ -157,22 +170,52 @@ bool SdlAudio::open(SoundSet sounds, std::string& error) {
     for (auto& [cue, pcm] : sounds.effects) effects_.emplace(cue, std::make_unique<PcmChunks>(pcm));
     Mix_Init(MIX_INIT_MID);
     if (!std::getenv("SDL_SOUNDFONTS")) Mix_SetSoundFonts(kDefaultSoundFont);
-    for (const auto& [cue, path] : sounds.musicFiles) loadMusic(cue, path);
+    // Known, loaded when first needed.
+    for (const auto& [cue, path] : sounds.musicFiles) registerMusic(cue, path);
     return true;
 }
 
-void SdlAudio::loadMusic(const std::string& cue, const std::string& path) {
+void SdlAudio::registerMusic(std::string_view cue, const std::string& path) {
+    const auto found = music_.find(cue);
+    if (found == music_.end()) {
+        music_.emplace(std::string(cue), Music{path, nullptr});
+        return;
+    }
+    if (found->second.path == path) return;
+    releaseMusic(cue);
+    found->second.path = path;
+}
+
+void SdlAudio::loadMusic(std::string_view cue) {
+    if (const auto found = music_.find(cue); found != music_.end() && !found->second.stream)
+        open(found->first, found->second);
+}
+
+void SdlAudio::releaseMusic(std::string_view cue) {
+    const auto found = music_.find(cue);
+    if (found == music_.end() || !found->second.stream) return;
+    if (found->second.stream.get() == playing_) {
+        // Its channel handle stops holding the stream: stopping it later halts nothing else.
+        state_->musicOwner = 0;
+        Mix_HaltMusic();
+        playing_ = nullptr;
+    }
+    found->second.stream.reset();
+}
+
+bool SdlAudio::open(const std::string& cue, Music& music) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        std::cerr << "sound: music " << cue << ": no file " << path << "; it stays silent\n";
-        return;
+    if (!std::filesystem::is_regular_file(music.path, ec)) {
+        std::cerr << "sound: music " << cue << ": no file " << music.path << "; it stays silent\n";
+        return false;
     }
-    Mix_Music* music = Mix_LoadMUS(path.c_str());
-    if (!music) {
-        std::cerr << "sound: music " << cue << ": cannot load " << path << " (" << Mix_GetError() << "); it stays silent\n";
-        return;
+    music.stream.reset(Mix_LoadMUS(music.path.c_str()));
+    if (!music.stream) {
+        std::cerr << "sound: music " << cue << ": cannot load " << music.path << " (" << Mix_GetError()
+                  << "); it stays silent\n";
+        return false;
     }
-    music_.emplace(cue, music);
+    return true;
 }
 
 SdlAudio::~SdlAudio() {
@@ -181,6 +224,7 @@ SdlAudio::~SdlAudio() {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
     }
+    playing_ = nullptr;
     music_.clear();
     effects_.clear();
     if (mixerOpen_) {
@@ -193,7 +237,10 @@ SdlAudio::~SdlAudio() {
 std::shared_ptr<AudioChannel> SdlAudio::play(std::string_view cue, double startMs, int loops, double level) {
     if (const auto effect = effects_.find(cue); effect != effects_.end())
         return playEffect(*effect->second, startMs, loops, level);
-    if (const auto music = music_.find(cue); music != music_.end()) return playMusic(music->second.get(), startMs, loops, level);
+    if (const auto music = music_.find(cue); music != music_.end()) {
+        if (!music->second.stream && !open(music->first, music->second)) return nullptr;
+        return playMusic(music->second.stream.get(), startMs, loops, level);
+    }
     return nullptr;
 }
 
@@ -222,6 +269,7 @@ std::shared_ptr<AudioChannel> SdlAudio::playMusic(Mix_Music* music, double start
     }
     // Where the format can seek; MIDI through the soundfont starts from its beginning.
     if (startMs > 0) Mix_SetMusicPosition(startMs / 1000);
+    playing_ = music;
     const std::uint64_t serial = state_->nextSerial++;
     state_->musicOwner = serial;
     std::shared_ptr<MusicChannel> handle = musicHandles_.take();

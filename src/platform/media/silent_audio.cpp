@@ -25,6 +25,24 @@ std::shared_ptr<AudioChannel> SilentAudio::play(std::string_view cue, double sta
     return channel;
 }
 
+void SilentAudio::addMusic(std::string_view cue, const std::string&) {
+    soundsAdded_.emplace_back(cue);
+    loadMusic(cue);
+}
+
+void SilentAudio::loadMusic(std::string_view cue) {
+    if (std::find(loadedMusic_.begin(), loadedMusic_.end(), cue) != loadedMusic_.end()) return;
+    loadedMusic_.emplace_back(cue);
+    musicLog_.push_back("load " + std::string(cue));
+}
+
+void SilentAudio::releaseMusic(std::string_view cue) {
+    const auto found = std::find(loadedMusic_.begin(), loadedMusic_.end(), cue);
+    if (found == loadedMusic_.end()) return;
+    loadedMusic_.erase(found);
+    musicLog_.push_back("release " + std::string(cue));
+}
+
 double SilentAudio::levelOf(const AudioChannel& channel) {
     const auto* own = dynamic_cast<const Channel*>(&channel);
     return own ? own->level() : -1;

@@ -151,15 +151,14 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
         std::error_code sizeError;
         const auto bytes = fs::file_size(path, sizeError);
         if (pageCount == 0 && !sizeError && bytes > 0)
-            throw DamagedStore("is " + std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes") +
-                               " long and no database");
+            throw DamagedStore(std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes") + " long, no database");
         run(db.get(), "PRAGMA journal_mode=DELETE");
         run(db.get(), "PRAGMA synchronous=FULL");
         switch (readSchema(db.get())) {
             case Schema::Empty:
                 // Making the table is the transaction that gives a new file its first page, so a
                 // database with pages and no table was made by something else.
-                if (pageCount > 0) throw DamagedStore("is a database with no store in it");
+                if (pageCount > 0) throw DamagedStore("a database with no store in it");
                 run(db.get(), kCreateTable);
                 break;
             case Schema::Exact: break;

@@ -12,7 +12,7 @@ namespace {
 
 // A 200 x 100 pixel image (100 x 50 units of 2x art) with reduced copies 1..3.
 PageArt::Image imageWithLevels(int levels) {
-    PageArt::Image image{0, {0, 0, 200, 100}, {}};
+    PageArt::Image image{0, {0, 0, 200, 100}, {}, {}};
     double divisor = 1;
     for (int k = 1; k <= levels; ++k) {
         divisor *= 2;

@@ -179,6 +179,27 @@ TEST_F(SdlAudioTest, MusicIsOneStreamThatTheLatestPieceHolds) {
     EXPECT_FALSE(Mix_PlayingMusic());
 }
 
+// Music files are registered at open and load when first played; a released music stops, its
+// channel lets go of the stream, and playing it again loads it again.
+TEST_F(SdlAudioTest, AReleasedMusicStopsAndLoadsAgainWhenPlayed) {
+    device_->loadMusic("MenuMusic");
+    const auto menu = device_->play("MenuMusic", 1, AudioDevice::kLoopForever, 1);
+    if (!menu) GTEST_SKIP() << "MIDI music is not available here";
+    EXPECT_TRUE(menu->playing());
+    device_->releaseMusic("RaceMusic");  // not loaded: nothing changes
+    EXPECT_TRUE(menu->playing());
+    device_->releaseMusic("MenuMusic");
+    EXPECT_FALSE(menu->playing());
+    EXPECT_FALSE(Mix_PlayingMusic());
+    menu->stop();  // harmless
+    device_->releaseMusic("MenuMusic");
+    device_->loadMusic("NoSuchMusic");
+    const auto again = device_->play("MenuMusic", 1, AudioDevice::kLoopForever, 1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->playing());
+    again->stop();
+}
+
 TEST_F(SdlAudioTest, ChannelsOutlivingTheDeviceDoNothing) {
     const auto effect = device_->play("Long", 0, AudioDevice::kLoopForever, 1);
     const auto music = device_->play("RaceMusic", 1, AudioDevice::kLoopForever, 1);

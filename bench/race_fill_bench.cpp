@@ -1,0 +1,108 @@
+// Pixels a race frame fills and texels it reads, measured from the draw list of slot 10 ridden by
+// the autopilot, from two seconds after the start for the frames a window probe samples, as a
+// 640x480 window draws it (the clear before each frame counted as one screen). Targets:
+// ScreensPerFrame at most 2.5, TexelsPerPixel at most 4.
+//
+// FILL_BENCH_REPORT=FILE writes, for the last frame, every image's share of the area (image id,
+// pixels) to FILE, largest first, to find what overdraws.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/assets/clip_library.h"
+#include "platform/backend/fill_coverage.h"
+#include "platform/display/draw_list.h"
+#include "platform/media/audio.h"
+#include "platform/runtime.h"
+#include "platform/services/local_ad_service.h"
+#include "race/autopilot.h"
+#include "shell/game.h"
+
+namespace {
+
+std::shared_ptr<const platform::ClipLibrary> gameArt() {
+    static std::shared_ptr<const platform::ClipLibrary> library = [] {
+        std::string error;
+        auto loaded = platform::ClipLibrary::load(GAME_ART_DIR, error);
+        if (!loaded) throw std::runtime_error(error);
+        return std::make_shared<const platform::ClipLibrary>(std::move(*loaded));
+    }();
+    return library;
+}
+
+constexpr int kWidth = 640, kHeight = 480;
+constexpr long kWarmFrames = 60;      // the start of the race, not measured
+constexpr long kMeasuredFrames = 390;  // as many as a 450-frame window probe samples
+
+void writeReport(const char* path, const platform::DrawList& list, const std::vector<double>& perItem) {
+    std::map<std::string, double> byImage;
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        const platform::DrawItem& item = list.items[i];
+        const std::string key = item.kind == platform::DrawItem::Kind::Image ? "image " + std::to_string(item.imageId)
+                                : item.kind == platform::DrawItem::Kind::Rect ? "rect"
+                                                                              : "text";
+        byImage[key] += perItem[i];
+    }
+    std::vector<std::pair<std::string, double>> sorted(byImage.begin(), byImage.end());
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    if (FILE* out = std::fopen(path, "w")) {
+        for (const auto& [key, pixels] : sorted) std::fprintf(out, "%s %.0f\n", key.c_str(), pixels);
+        std::fclose(out);
+    }
+}
+
+void BM_RaceFrameFill(benchmark::State& state) {
+    const platform::PageArt art = platform::PageArt::fromAtlas(gameArt()->atlas());
+    for (auto _ : state) {
+        platform::Runtime runtime{platform::Clock::Mode::Virtual, gameArt(), 1};
+        platform::SilentAudio audio;
+        platform::LocalAdService ads;
+        game::Game game{runtime, audio, ads};
+        game.startWithoutMenus();
+        game.track.currentTrack = 10;
+        game.career.firstRaceHelpPending = false;
+        game.loadTrackData();
+        game.setupRace();
+        game::Autopilot autopilot(game);
+        platform::DrawListBuilder builder;
+        platform::DrawList list;
+        std::vector<double> perItem;
+        const platform::Affine view{};  // a 640x480 window shows the stage at scale 1
+
+        long racing = 0, measured = 0;
+        platform::FillCoverage sum;
+        for (long frame = 0; frame < 30L * 60 * 5 && measured < kMeasuredFrames; ++frame) {
+            autopilot.drive(runtime.stage());
+            runtime.step();
+            if (game.race.racePhase != "race" || ++racing <= kWarmFrames) continue;
+            builder.build(runtime.stage(), list);
+            const platform::FillCoverage frameFill = platform::measureFill(list, art, view, kWidth, kHeight, &perItem);
+            sum.imagePixels += frameFill.imagePixels;
+            sum.rectPixels += frameFill.rectPixels;
+            sum.textPixels += frameFill.textPixels;
+            sum.texels += frameFill.texels;
+            ++measured;
+        }
+        if (measured == 0) {
+            state.SkipWithError("the race never ran");
+            return;
+        }
+        const double screen = kWidth * kHeight, frames = static_cast<double>(measured);
+        state.counters["ScreensPerFrame"] = 1 + sum.pixels() / screen / frames;  // the clear: one screen
+        state.counters["ImageScreens"] = sum.imagePixels / screen / frames;
+        state.counters["RectScreens"] = sum.rectPixels / screen / frames;
+        state.counters["TextScreens"] = sum.textPixels / screen / frames;
+        state.counters["TexelsPerPixel"] = sum.texelsPerPixel();
+        state.counters["Items"] = static_cast<double>(list.items.size());
+        if (const char* path = std::getenv("FILL_BENCH_REPORT")) writeReport(path, list, perItem);
+    }
+}
+BENCHMARK(BM_RaceFrameFill)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
