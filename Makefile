@@ -4,8 +4,10 @@ BUILD := build
 ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 60
+WEB_BUILD := build-web
+WEB_PORT ?= 8080
 
-.PHONY: deps build play test bench package fuzz clean
+.PHONY: deps build play test bench package fuzz clean web web-serve test-web
 
 deps:
 	scripts/install-deps
@@ -40,4 +42,23 @@ fuzz: deps
 	scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+
+# The browser build: the art compiler runs natively, the game is compiled with emscripten.
+# Debian's emscripten runs on the system's node, which finds Debian's JavaScript modules here.
+web: export NODE_PATH := /usr/share/nodejs
+web:
+	scripts/install-deps web
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOTORCYCLE_WERROR=ON
+	cmake --build $(BUILD) -j $(JOBS) --target artc art
+	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DMOTORCYCLE_NATIVE_DIR=$(CURDIR)/$(BUILD)
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-serve: web
+	@echo "Serving the game at http://127.0.0.1:$(WEB_PORT)/"
+	cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# Playwright drives the system's Chromium (headless) against the web build.
+test-web: web
+	cd tests/browser && npm ci --no-audit --no-fund && WEB_BUILD=$(CURDIR)/$(WEB_BUILD) npm test
+

@@ -10,6 +10,13 @@
 #include "platform/text/quote_for_line.h"
 #include "tracks/track_table.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+#include "platform/web/web_audio.h"
+#include "platform/web/web_backend.h"
+#endif
+
 namespace app {
 
 namespace {
@@ -46,6 +53,14 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
         }
     }
 
+#if defined(__EMSCRIPTEN__)
+    // The browser has one device: the page's canvas, its input and its audio.
+    s->backend_ = platform::createWebBackend(s->clips_->atlas(), artDir, error);
+    if (!s->backend_) return nullptr;
+    std::string audioError;
+    s->audio_ = platform::createWebAudio(game::buildSoundBank(soundDir, game::SoundParts::None), audioError);
+    if (!s->audio_) std::cerr << "motorcycle: no sound: " << audioError << "\n";
+#else
     if (options.headless) {
         s->backend_ = platform::createHeadlessBackend(s->clips_->atlas());
     } else {
@@ -61,6 +76,7 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
         s->audio_ = platform::createSdlAudio(game::buildSoundBank(soundDir, game::SoundParts::None), audioError);
         if (!s->audio_) std::cerr << "motorcycle: no sound: " << audioError << "\n";
     }
+#endif
     const bool deviceOpen = s->audio_ != nullptr;
     if (!s->audio_) s->audio_ = std::make_unique<platform::SilentAudio>();
     const auto clockMode = options.headless ? platform::Clock::Mode::Virtual : platform::Clock::Mode::Real;
@@ -242,36 +258,63 @@ bool Session::screenshot(const std::string& path) {
     return false;
 }
 
-int Session::run() {
+void Session::windowPass() {
+    // Steps the frames real time owes, draws only what is new (or what the window lost) and
+    // sleeps until the next frame is due or input arrives. The first frame runs at once: the
+    // first picture is the game's.
     platform::Stage& stage = runtime_->stage();
+    if (!pacer_) pacer_.emplace(platform::Clock::kFrameMs, runtime_->clock().nowMs());
+    input_.clear();
+    backend_->pollInput(input_);
+    for (const auto& e : input_) deliver(e);
+    const int due = pacer_->framesDue(runtime_->clock().nowMs());
+    int stepped = 0;
+    for (; stepped < due && !finished(); ++stepped) frame();
+    const platform::DisplayState state = backend_->applyDisplayState(stage.requestedDisplayState());
+    stage.displayStateChanged(state);
+    backend_->setHandCursor(stage.handCursorShown());
+    if (pacer_->shouldPresent(stepped, backend_->takeDamage())) {
+        drawBuilder_.build(stage, drawList_);
+        backend_->present(drawList_, stage);
+    }
+    backend_->loadAhead(runtime_->prefetchedImages(), kLoadAheadMsPerPass);
+    backend_->waitForInput(pacer_->msUntilNextFrame(runtime_->clock().nowMs()));
+}
+
+int Session::run() {
     if (options_.headless) {
         // As fast as possible on the virtual clock; a run without a stop condition is one frame.
         const bool bounded = options_.frames || options_.untilField;
         do frame();
         while (bounded && !finished());
     } else {
-        // Steps the frames real time owes, draws only what is new (or what the window lost) and
-        // sleeps until the next frame is due or input arrives. The first frame runs at once: the
-        // first picture is the game's.
-        platform::FramePacer pacer(platform::Clock::kFrameMs, runtime_->clock().nowMs());
-        while (!finished()) {
-            input_.clear();
-            backend_->pollInput(input_);
-            for (const auto& e : input_) deliver(e);
-            const int due = pacer.framesDue(runtime_->clock().nowMs());
-            int stepped = 0;
-            for (; stepped < due && !finished(); ++stepped) frame();
-            const platform::DisplayState state = backend_->applyDisplayState(stage.requestedDisplayState());
-            stage.displayStateChanged(state);
-            backend_->setHandCursor(stage.handCursorShown());
-            if (pacer.shouldPresent(stepped, backend_->takeDamage())) {
-                drawBuilder_.build(stage, drawList_);
-                backend_->present(drawList_, stage);
-            }
-            backend_->loadAhead(runtime_->prefetchedImages(), kLoadAheadMsPerPass);
-            backend_->waitForInput(pacer.msUntilNextFrame(runtime_->clock().nowMs()));
-        }
+#if defined(__EMSCRIPTEN__)
+        // The browser calls each pass at its display refresh; this call does not return.
+        emscripten_set_main_loop_arg(
+            [](void* session) {
+                auto& s = *static_cast<Session*>(session);
+                const double start = emscripten_get_now();
+                s.windowPass();
+                // The page keeps the time of each pass and may ask for the state dump (its tests
+                // do), which is handed over between passes.
+                if (EM_ASM_INT({ return Module.afterPass($0); }, emscripten_get_now() - start)) {
+                    const std::string dump = s.game_->stateDump();
+                    EM_ASM({ Module.stateWanted = false; Module.onState(UTF8ToString($0)); }, dump.c_str());
+                }
+                if (s.finished()) {
+                    emscripten_cancel_main_loop();
+                    const int code = s.endRun();
+                    EM_ASM({ if (Module.onRunEnded) Module.onRunEnded($0); }, code);
+                }
+            },
+            this, 0, true);
+#endif
+        while (!finished()) windowPass();
     }
+    return endRun();
+}
+
+int Session::endRun() {
     if (options_.untilField && !untilReached_) {
         std::cerr << "motorcycle: --until " << platform::quoteForLine(*options_.untilField + "=" + options_.untilValue)
                   << " not reached\n";

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/frame_pacer.h"
 #include "platform/assets/clip_library.h"
 #include "platform/backend/backend.h"
 #include "platform/media/audio.h"
@@ -37,6 +38,10 @@ private:
 
     // One game frame: this frame's input, the autopilot, the step, the frame's screenshot.
     void frame();
+    // One pass of a window run: input, the game frames that real time owes, one present.
+    void windowPass();
+    // What a run does when it ends (the --until report, the screenshot, the dump); the exit code.
+    int endRun();
     void deliver(const platform::InputEvent& event);
     bool finished() const;
     bool screenshot(const std::string& path);
@@ -58,6 +63,7 @@ private:
     platform::DrawList drawList_;
     platform::DrawListBuilder drawBuilder_;
     std::vector<platform::InputEvent> input_;
+    std::optional<platform::FramePacer> pacer_;  // made by the first window pass
     bool quit_ = false;
     bool untilReached_ = false;
     bool scriptedPadFailed_ = false;  // reported once

@@ -5,6 +5,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -181,10 +183,15 @@ private:
     static std::string lengthProblem(std::size_t found, std::size_t wanted) {
         return "has " + std::to_string(found) + " entries, not " + std::to_string(wanted);
     }
+    // The shortest text that reads back as `value` (printf-based: the browser build's C++
+    // library has no floating-point to_chars).
     static std::string numberText(double value) {
-        char text[32];
-        const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-        return std::string(text, end);
+        char text[40];
+        for (int precision = 1; precision <= 17; ++precision) {
+            std::snprintf(text, sizeof text, "%.*g", precision, value);
+            if (std::strtod(text, nullptr) == value) break;
+        }
+        return text;
     }
 
     const platform::KeyValueStore& store_;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/assets/atlas.h"
+#include "platform/assets/image_levels.h"
 #include "platform/display/text_field.h"
 
 namespace platform {
@@ -153,9 +154,7 @@ void Renderer::setQuality(RenderQuality quality) {
 }
 
 std::size_t Renderer::finestLevelFor(double atlasScale, double pixelsPerUnit) {
-    if (!(atlasScale > 0) || !(pixelsPerUnit > 0)) return 0;
-    const double steps = std::floor(std::log2(atlasScale / pixelsPerUnit) + kLevelTolerance);
-    return steps < 1 ? 0 : static_cast<std::size_t>(std::min(steps, 16.0));
+    return finestImageLevel(atlasScale, pixelsPerUnit);
 }
 
 void Renderer::draw(const DrawList& list, const Affine& view, RenderQuality quality) { drawItems(list, 0, view, quality); }
@@ -349,17 +348,7 @@ QuadCoverage Renderer::prepareClip(const DrawItem& item, const Rect& local) {
 }
 
 std::size_t Renderer::levelFor(const PageArt::Image& image, double drawnWidth, double drawnHeight, std::size_t finest) {
-    if (image.levels.empty()) return 0;
-    finest = std::min(finest, image.levels.size());
-    // Texels per target pixel along the axis that has fewest; each level halves it. The level
-    // taken keeps at least one texel per pixel on that axis, so nothing gets blurrier than the
-    // target can show, and reads at most two per pixel along each axis.
-    const double density = std::min(drawnWidth > 0 ? image.source.width / drawnWidth : kNoDrawnSize,
-                                     drawnHeight > 0 ? image.source.height / drawnHeight : kNoDrawnSize);
-    if (!(density > 0)) return finest;  // also NaN
-    const double steps = std::floor(std::log2(density) + kLevelTolerance);
-    if (steps <= static_cast<double>(finest)) return finest;
-    return static_cast<std::size_t>(std::min(steps, static_cast<double>(image.levels.size())));
+    return imageLevelFor(image.source, image.levels.size(), drawnWidth, drawnHeight, finest);
 }
 
 std::size_t Renderer::loadedPages() const {

@@ -50,10 +50,6 @@ public:
     // renderer, which is slow with big rotated quads and can crash on them.
     static constexpr double kSoftwareTileSize = 256;
     static constexpr int kMaxTilesPerSide = 128;
-    // Sizes within this fraction of a level of the next still count as the next, so a piece drawn
-    // at exactly half size takes the half-size copy despite rounding.
-    static constexpr double kLevelTolerance = 1e-3;
-    static constexpr double kNoDrawnSize = 1e9;  // texels per pixel of an edge drawn at no length
 
     // A renderer for the pages of `art`. Pages become textures of `sdl` when first drawn (a race
     // needs a few of the atlas's many pages), their silhouettes when first drawn with an additive
@@ -75,9 +71,7 @@ public:
     static std::optional<Rgb> backdropOf(const DrawList& list, const Affine& view, int width, int height);
 
     // The level (0: the image itself, k: its reduced copy k) an image drawn `drawnWidth` x
-    // `drawnHeight` target pixels (its edges' lengths) is read from: the smallest that keeps at
-    // least one texel per pixel along both edges, but not finer than `finest`. Levels the image
-    // lacks are never chosen.
+    // `drawnHeight` target pixels (its edges' lengths) is read from, as imageLevelFor says.
     static std::size_t levelFor(const PageArt::Image& image, double drawnWidth, double drawnHeight,
                                 std::size_t finest = 0);
     // The finest level a target needs: the one whose pages have at least one pixel per target

@@ -1,0 +1,410 @@
+// The save store in the browser: the same KeyValueStore, kept as one text file in the page's
+// persisted file system (IndexedDB behind emscripten's IDBFS, mounted at /saves by the page).
+//
+// File `<directory>/<name>.store`:
+//   store 1
+//   <key> TAB <type> TAB <value>       one line per key; the types and value texts are those of
+//                                      the desktop store ("number", "boolean", "numbers",
+//                                      "booleans"); a key's '\', TAB and newline are escaped
+//   checksum <16 hex digits>           FNV-1a 64 of every byte above this line
+// A write-through rewrites the whole file next to it and renames it over the old one, then asks
+// the page to copy the file system to IndexedDB, which it does in one IndexedDB transaction: a
+// tab closed at any moment leaves the previous or the new file, whole. A file that fails its
+// checksum or does not parse is renamed aside (kept for the player) and a new store starts with
+// every row that could still be read from it.
+
+#include <emscripten.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/store/key_value_store.h"
+
+namespace platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kHeader = "store 1";
+constexpr std::string_view kNumber = "number";
+constexpr std::string_view kBoolean = "boolean";
+constexpr std::string_view kNumbers = "numbers";
+constexpr std::string_view kBooleans = "booleans";
+
+// The file's lines between header and checksum: key (unescaped) to "type TAB value", as read.
+using Rows = std::map<std::string, std::string, std::less<>>;
+
+std::uint64_t fnv1a(std::string_view bytes) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 0x100000001b3ULL;
+    }
+    return h;
+}
+
+std::string escapeKey(std::string_view key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '\t') out += "\\t";
+        else if (c == '\n') out += "\\n";
+        else out += c;
+    }
+    return out;
+}
+
+std::optional<std::string> unescapeKey(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        if (++i == text.size()) return std::nullopt;
+        if (text[i] == '\\') out += '\\';
+        else if (text[i] == 't') out += '\t';
+        else if (text[i] == 'n') out += '\n';
+        else return std::nullopt;
+    }
+    return out;
+}
+
+// Shortest decimal text that reads back as exactly `value` (finite); whole numbers without an
+// exponent, as the desktop store writes them.
+std::string shortestDecimal(double value) {
+    char text[40];
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        std::snprintf(text, sizeof text, "%.0f", value);
+        return text;
+    }
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::snprintf(text, sizeof text, "%.*g", precision, value);
+        if (std::strtod(text, nullptr) == value) break;
+    }
+    return text;
+}
+
+// A finite decimal number that is the whole text: digits, one point, an exponent; a leading '-'.
+std::optional<double> parseDecimal(std::string_view text) {
+    if (text.empty() || text.size() > 40 || text[0] == '+') return std::nullopt;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return std::nullopt;
+    const std::string copy(text);
+    char* end = nullptr;
+    const double value = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::string encodeNumbers(const std::vector<double>& values) {
+    std::string text;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) text += ',';
+        text += shortestDecimal(values[i]);
+    }
+    return text;
+}
+
+std::optional<std::vector<double>> decodeNumbers(std::string_view text) {
+    std::vector<double> values;
+    if (text.empty()) return values;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const auto value = parseDecimal(text.substr(start, comma - start));
+        if (!value) return std::nullopt;
+        values.push_back(*value);
+        if (comma == text.size()) return values;
+        start = comma + 1;
+    }
+}
+
+std::optional<std::vector<bool>> decodeBooleans(std::string_view text) {
+    std::vector<bool> values;
+    for (char c : text) {
+        if (c != '0' && c != '1') return std::nullopt;
+        values.push_back(c == '1');
+    }
+    return values;
+}
+
+// "type TAB value" of a row.
+template <class Value>
+std::string encodeRow(const Value& value) {
+    if (const auto* number = std::get_if<double>(&value)) return std::string(kNumber) + '\t' + shortestDecimal(*number);
+    if (const auto* flag = std::get_if<bool>(&value)) return std::string(kBoolean) + '\t' + (*flag ? "1" : "0");
+    if (const auto* numbers = std::get_if<std::vector<double>>(&value))
+        return std::string(kNumbers) + '\t' + encodeNumbers(*numbers);
+    std::string text(kBooleans);
+    text += '\t';
+    for (bool b : std::get<std::vector<bool>>(value)) text += b ? '1' : '0';
+    return text;
+}
+
+struct Damaged {
+    std::string why;
+    Rows readable;  // the rows that still parse, salvaged for the new store
+};
+
+// Adds the row of one line to `rows`; false when the line is no row.
+bool readRow(const std::string& line, Rows& rows) {
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string::npos || line.find('\t', tab + 1) == std::string::npos) return false;
+    const auto key = unescapeKey(std::string_view(line).substr(0, tab));
+    if (!key) return false;
+    rows[*key] = line.substr(tab + 1);
+    return true;
+}
+
+// The rows of the file; Damaged when it does not check out. A missing file has no rows.
+std::variant<Rows, Damaged> readRows(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Rows{};
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string all = buffer.str();
+    Rows rows;
+    std::istringstream lines(all);
+    std::string line;
+    const bool headed = std::getline(lines, line) && line == kHeader;
+    bool rowsWhole = true;
+    while (std::getline(lines, line)) {
+        if (line.rfind("checksum ", 0) == 0) break;
+        rowsWhole = readRow(line, rows) && rowsWhole;
+    }
+    const std::size_t tail = all.rfind("checksum ");
+    char expected[40];
+    std::snprintf(expected, sizeof expected, "checksum %016llx\n",
+                  static_cast<unsigned long long>(fnv1a(std::string_view(all).substr(0, tail == std::string::npos ? 0 : tail))));
+    if (!headed) return Damaged{"not a store file", std::move(rows)};
+    if (tail == std::string::npos || all[tail - 1] != '\n') return Damaged{"no checksum line", std::move(rows)};
+    if (all.compare(tail, std::string::npos, expected) != 0) return Damaged{"checksum does not match", std::move(rows)};
+    if (!rowsWhole) return Damaged{"a row is malformed", std::move(rows)};
+    return rows;
+}
+
+// "20240131-235959", local time: when a damaged store was set aside.
+std::string timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    const std::size_t length = std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return std::string(text, length);
+}
+
+// Writes `rows` as the whole store file at `path`: a checked file beside it, renamed over it.
+// False with `problem` set when it cannot; the old file is then untouched.
+bool writeRowsFile(const fs::path& path, const Rows& rows, std::string& problem) {
+    std::string text(kHeader);
+    text += '\n';
+    for (const auto& [key, row] : rows) text += escapeKey(key) + '\t' + row + '\n';
+    char checksum[40];
+    std::snprintf(checksum, sizeof checksum, "checksum %016llx\n", static_cast<unsigned long long>(fnv1a(text)));
+    text += checksum;
+
+    const fs::path next = path.string() + ".next";
+    {
+        std::ofstream out(next, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            problem = "cannot write " + next.string();
+            return false;
+        }
+    }
+    // The copy to IndexedDB picks changed files by modification time in milliseconds: the new
+    // file must be stamped later than the one it replaces, however fast saves follow each other.
+    struct stat old{};
+    const double oldMs = ::stat(path.c_str(), &old) == 0 ? static_cast<double>(old.st_mtim.tv_sec) * 1000.0 +
+                                                             static_cast<double>(old.st_mtim.tv_nsec) / 1e6
+                                                       : 0.0;
+    const double stampMs = std::max(static_cast<double>(std::time(nullptr)) * 1000.0, oldMs + 1000.0);
+    const utimbuf stamp{static_cast<std::time_t>(stampMs / 1000), static_cast<std::time_t>(stampMs / 1000)};
+    ::utime(next.c_str(), &stamp);
+    std::error_code ec;
+    fs::rename(next, path, ec);
+    if (ec) {
+        problem = ec.message();
+        fs::remove(next, ec);
+        return false;
+    }
+    return true;
+}
+
+// Asks the page to copy the file system to IndexedDB (the page runs one copy at a time and
+// repeats it when asked again meanwhile).
+void persist() {
+    EM_ASM({
+        if (Module.persistSaves) Module.persistSaves();
+    });
+}
+
+}  // namespace
+
+void KeyValueStore::DatabaseCloser::operator()(sqlite3*) const {}
+
+KeyValueStore::KeyValueStore(fs::path path, Database db, std::map<std::string, Value, std::less<>> values)
+    : path_(std::move(path)), db_(std::move(db)), values_(std::move(values)) {}
+
+KeyValueStore::~KeyValueStore() = default;
+
+std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, const std::string& name,
+                                                   std::string& error) {
+    if (directory.empty()) {
+        error = "no save directory";
+        return nullptr;
+    }
+    std::error_code ec;
+    fs::create_directories(directory, ec);
+    if (ec) {
+        error = "cannot make " + directory.string() + ": " + ec.message();
+        return nullptr;
+    }
+    const fs::path path = directory / (name + ".store");
+    auto read = readRows(path);
+    if (const Damaged* damage = std::get_if<Damaged>(&read)) {
+        const std::string base = path.string() + ".damaged-" + timestamp();
+        fs::path aside = base;
+        for (int n = 2; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
+        fs::rename(path, aside, ec);
+        if (ec) {
+            error = path.string() + " is damaged (" + damage->why + ") and cannot be moved aside: " + ec.message();
+            return nullptr;
+        }
+        std::cerr << "save store: " << path.string() << " is damaged (" << damage->why << "); kept as "
+                  << aside.filename().string() << ", starting a new store with the " << damage->readable.size()
+                  << " values that could still be read\n";
+        Rows salvaged = std::move(damage->readable);
+        std::string problem;
+        if (!salvaged.empty() && !writeRowsFile(path, salvaged, problem)) {
+            error = "cannot make a new store at " + path.string() + ": " + problem;
+            return nullptr;
+        }
+        persist();
+        read = std::move(salvaged);
+    }
+    std::map<std::string, Value, std::less<>> values;
+    for (const auto& [key, row] : std::get<Rows>(read)) {
+        const std::size_t tab = row.find('\t');
+        const std::string_view type = std::string_view(row).substr(0, tab);
+        const std::string_view text = std::string_view(row).substr(tab + 1);
+        Value value = Unreadable{};
+        if (type == kNumber) {
+            if (const auto number = parseDecimal(text)) value = *number;
+        } else if (type == kBoolean) {
+            if (text == "0" || text == "1") value = text == "1";
+        } else if (type == kNumbers) {
+            if (auto numbers = decodeNumbers(text)) value = std::move(*numbers);
+        } else if (type == kBooleans) {
+            if (auto flags = decodeBooleans(text)) value = std::move(*flags);
+        }
+        values.emplace(key, std::move(value));
+    }
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore(path, nullptr, std::move(values)));
+}
+
+bool KeyValueStore::has(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::vector<std::string> KeyValueStore::keys() const {
+    std::vector<std::string> names;
+    names.reserve(values_.size());
+    for (const auto& [key, value] : values_) names.push_back(key);
+    return names;
+}
+
+template <class T>
+std::optional<T> KeyValueStore::read(std::string_view key) const {
+    const auto found = values_.find(key);
+    if (found == values_.end()) return std::nullopt;
+    if (const T* value = std::get_if<T>(&found->second)) return *value;
+    return std::nullopt;
+}
+
+std::optional<double> KeyValueStore::readNumber(std::string_view key) const { return read<double>(key); }
+std::optional<bool> KeyValueStore::readBoolean(std::string_view key) const { return read<bool>(key); }
+std::optional<std::vector<double>> KeyValueStore::readNumbers(std::string_view key) const {
+    return read<std::vector<double>>(key);
+}
+std::optional<std::vector<bool>> KeyValueStore::readBooleans(std::string_view key) const {
+    return read<std::vector<bool>>(key);
+}
+
+void KeyValueStore::put(std::string_view key, Value value) {
+    auto found = values_.find(key);
+    if (found == values_.end())
+        values_.emplace(std::string(key), std::move(value));
+    else
+        found->second = std::move(value);
+    if (unsaved_.find(key) == unsaved_.end()) unsaved_.emplace(key);
+}
+
+bool KeyValueStore::writeNumber(std::string_view key, double value) {
+    if (!std::isfinite(value)) {
+        std::cerr << "save store: " << key << ": " << value << " is not a storable number; not written\n";
+        return false;
+    }
+    put(key, value);
+    return true;
+}
+
+void KeyValueStore::writeBoolean(std::string_view key, bool value) { put(key, value); }
+
+bool KeyValueStore::writeNumbers(std::string_view key, std::span<const double> values) {
+    for (double value : values) {
+        if (!std::isfinite(value)) {
+            std::cerr << "save store: " << key << ": holds " << value << ", not a storable number; not written\n";
+            return false;
+        }
+    }
+    put(key, std::vector<double>(values.begin(), values.end()));
+    return true;
+}
+
+void KeyValueStore::writeBooleans(std::string_view key, const std::vector<bool>& values) { put(key, values); }
+
+void KeyValueStore::remove(std::string_view key) {
+    const auto found = values_.find(key);
+    if (found == values_.end()) return;
+    values_.erase(found);
+    if (unsaved_.find(key) == unsaved_.end()) unsaved_.emplace(key);
+}
+
+bool KeyValueStore::writeThrough() {
+    if (unsaved_.empty()) return true;
+    // Rows this store did not change stay exactly as the file has them, unreadable ones included.
+    auto current = readRows(path_);
+    Rows rows = std::holds_alternative<Rows>(current) ? std::move(std::get<Rows>(current))
+                                                      : std::move(std::get<Damaged>(current).readable);
+    for (const std::string& key : unsaved_) {
+        const auto found = values_.find(key);
+        if (found == values_.end())
+            rows.erase(key);
+        else if (!std::holds_alternative<Unreadable>(found->second))
+            rows[key] = encodeRow(found->second);
+    }
+    std::string problem;
+    if (!writeRowsFile(path_, rows, problem)) {
+        // Said once while the failures last: every save of a long run would repeat it.
+        if (!failureSaid_)
+            std::cerr << "save store: could not save to " << path_.string() << ": " << problem
+                      << "; the career is kept in memory and each save tries again\n";
+        failureSaid_ = true;
+        return false;
+    }
+    if (failureSaid_) std::cerr << "save store: saved to " << path_.string() << " again\n";
+    failureSaid_ = false;
+    unsaved_.clear();
+    persist();
+    return true;
+}
+
+}  // namespace platform

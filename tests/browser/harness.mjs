@@ -1,0 +1,129 @@
+// What the browser tests share: a static server for the web build, Debian's Chromium through
+// Playwright, and helpers that read the game's state dump from the page.
+import { createServer } from 'node:http';
+import { readFile, stat } from 'node:fs/promises';
+import { accessSync, constants } from 'node:fs';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+const kTypes = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.png': 'image/png', '.json': 'application/json',
+};
+
+// Serves `root` on 127.0.0.1 at a free port; resolves to { url, close, bytesServed }.
+export async function serve(root) {
+  const served = { bytes: 0 };
+  const server = createServer(async (request, response) => {
+    try {
+      const address = new URL(request.url, 'http://localhost');
+      const relative = decodeURIComponent(address.pathname === '/' ? '/index.html' : address.pathname);
+      const file = path.join(root, path.normalize(relative));
+      if (!file.startsWith(path.resolve(root) + path.sep)) throw new Error('outside the build');
+      const body = await readFile(file);
+      served.bytes += body.length;
+      response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+                                'Content-Length': body.length, 'Cache-Control': 'no-store' });
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const { port } = server.address();
+  return { url: `http://127.0.0.1:${port}/`, served, close: () => new Promise((r) => server.close(r)) };
+}
+
+// The Chromium to drive: $CHROMIUM, else `chromium` on PATH.
+export function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(dir, name);
+      try {
+        accessSync(candidate, constants.X_OK);
+        return candidate;
+      } catch { /* next */ }
+    }
+  }
+  throw new Error('no chromium on PATH (set CHROMIUM to its path)');
+}
+
+export async function launch() {
+  return chromium.launch({
+    executablePath: findChromium(),
+    headless: true,
+    // WebGL 2 in software: SwiftShader through ANGLE.
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--disable-background-timer-throttling',
+           '--disable-renderer-backgrounding', '--autoplay-policy=user-gesture-required'],
+  });
+}
+
+// Opens the game in a new page of `context`; the page records console errors and page errors.
+export async function openGame(context, url) {
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('console', (message) => { if (message.type() === 'error') page.errors.push(message.text()); });
+  page.on('pageerror', (error) => page.errors.push(String(error)));
+  await page.goto(url);
+  return page;
+}
+
+// The game's state dump, as the page hands it over between passes of the main loop.
+export async function state(page, timeoutMs = 30000) {
+  return page.evaluate((ms) => Promise.race([
+    window.Module.requestState(),
+    new Promise((_, reject) => setTimeout(() => reject(new Error('no state from the game')), ms)),
+  ]), timeoutMs);
+}
+
+// Polls the state until `accept(state)` holds; returns that state. Fails with the last state seen.
+export async function waitForState(page, accept, what, timeoutMs = 60000) {
+  const until = Date.now() + timeoutMs;
+  let last = null;
+  while (Date.now() < until) {
+    try {
+      last = await state(page, Math.max(1000, until - Date.now()));
+      if (accept(last)) return last;
+    } catch (e) {
+      if (!String(e).includes('no state') && !String(e).includes('requestState')) throw e;
+    }
+    await page.waitForTimeout(250);
+  }
+  const seen = last ? JSON.stringify({ currentScreen: last.currentScreen, racePhase: last.racePhase, frame: last.frame }) : 'nothing';
+  throw new Error(`timed out waiting for ${what}; last state: ${seen}`);
+}
+
+// The centre of the pressable called `name` in page pixels (the canvas fills the viewport).
+export async function pressablePoint(page, name) {
+  const s = await state(page);
+  const found = (s.pressables || []).find((p) => p.name === name);
+  if (!found) throw new Error(`nothing called ${name} to press; pressables: ${(s.pressables || []).map((p) => p.name).join(', ')}`);
+  const box = await page.locator('#canvas').boundingBox();
+  const x = (found.x + found.w / 2) * box.width / 640 + box.x;
+  const y = (found.y + found.h / 2) * box.height / 480 + box.y;
+  return { x, y };
+}
+
+export async function click(page, name) {
+  const { x, y } = await pressablePoint(page, name);
+  await page.mouse.click(x, y);
+}
+
+// The main loop's last passes as the page measured them: CPU ms per pass, and ms between the
+// starts of consecutive passes (the frame interval).
+export async function passTimes(page) {
+  return page.evaluate(() => {
+    const starts = window.Module.passStarts || [];
+    return {
+      cpu: Array.from(window.Module.passTimes || []),
+      interval: starts.slice(1).map((t, i) => t - starts[i]),
+    };
+  });
+}
+
+export async function fileSize(file) {
+  return (await stat(file)).size;
+}

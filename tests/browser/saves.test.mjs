@@ -1,0 +1,123 @@
+// The career in the browser's storage: a damaged save is set aside without losing what can be
+// read, and a tab closed while a save is being kept leaves the previous career or the new one,
+// whole, never a broken one.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import * as h from './harness.mjs';
+
+const build = path.resolve(process.env.WEB_BUILD || '../../build-web');
+const kStore = '/saves/motorCycle_userData.store';
+
+let server;
+let browser;
+
+before(async () => {
+  server = await h.serve(build);
+  browser = await h.launch();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const atMenu = (s) => s.currentScreen === 'mainMenu' && !s.transitioning && !s.introPlaying &&
+  s.pressables.some((p) => p.name === 'play_btn');
+
+// Replaces the store file as the page keeps it, and waits until IndexedDB holds it.
+async function keepStoreFile(page, text) {
+  await page.evaluate(([file, contents]) => new Promise((resolve) => {
+    window.Module.FS.writeFile(file, contents);
+    window.Module.onSavesKept = resolve;
+    window.Module.persistSaves();
+  }), [kStore, text]);
+}
+
+// A whole store file: the rows and their checksum (FNV-1a 64 of every byte above its line).
+function storeFile(rows) {
+  const body = 'store 1\n' + rows.map((r) => r.join('\t') + '\n').join('');
+  let hash = 0xcbf29ce484222325n;
+  for (const byte of Buffer.from(body, 'utf8')) {
+    hash ^= BigInt(byte);
+    hash = (hash * 0x100000001b3n) & 0xffffffffffffffffn;
+  }
+  return body + 'checksum ' + hash.toString(16).padStart(16, '0') + '\n';
+}
+
+// The rows of the store file the page holds now, as [key, type, value].
+async function storeRows(page) {
+  const text = await page.evaluate((file) => window.Module.FS.readFile(file, { encoding: 'utf8' }), kStore);
+  return text.split('\n').slice(1).filter((line) => line.includes('\t')).map((line) => line.split('\t'));
+}
+
+function withMoney(rows, money) {
+  return rows.map((r) => (r[0] === 'moneyTotal' ? ['moneyTotal', 'number', String(money)] : r));
+}
+
+async function savedFiles(page) {
+  return page.evaluate(() => window.Module.FS.readdir('/saves').filter((n) => n !== '.' && n !== '..'));
+}
+
+test('a damaged save is kept aside and the readable part of the career goes on', async () => {
+  const context = await browser.newContext({ viewport: { width: 640, height: 480 } });
+  try {
+    let page = await h.openGame(context, server.url);
+    const fresh = await h.waitForState(page, atMenu, 'the main menu');
+    // The rows survive; a cut row and a wrong checksum make the file damaged.
+    const rows = withMoney(await storeRows(page), 1234);
+    const body = 'store 1\n' + rows.map((r) => r.join('\t') + '\n').join('') + 'unlockedTr\n';
+    await keepStoreFile(page, body + 'checksum 0123456789abcdef\n');
+    await page.goto(server.url);
+    const s = await h.waitForState(page, atMenu, 'the main menu after the damage');
+    assert.equal(s.moneyTotal, 1234);
+    assert.deepEqual(s.unlockedTracks, fresh.unlockedTracks);
+    const files = await savedFiles(page);
+    assert.ok(files.some((n) => n.startsWith('motorCycle_userData.store.damaged-')), files.join(', '));
+
+    // Bytes that are no store at all: a new career, the bytes kept beside it.
+    await keepStoreFile(page, '\u0000\u0001 not a store');
+    await page.goto(server.url);
+    const again = await h.waitForState(page, atMenu, 'the main menu after the second damage');
+    assert.equal(again.moneyTotal, fresh.moneyTotal);
+    assert.equal((await savedFiles(page)).filter((n) => n.includes('.damaged-')).length, 2);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a tab closed while a save is kept leaves a whole career', async () => {
+  const context = await browser.newContext({ viewport: { width: 640, height: 480 } });
+  try {
+    let page = await h.openGame(context, server.url);
+    const before = await h.waitForState(page, atMenu, 'the main menu');
+    const rows = await storeRows(page);
+    await keepStoreFile(page, storeFile(withMoney(rows, 300)));
+    const seen = new Set();
+    for (let round = 0; round < 3; ++round) {
+      page = await h.openGame(context, server.url);
+      await h.waitForState(page, atMenu, 'the main menu');
+      const money = 5000 + round;
+      // The copy to IndexedDB starts; the tab goes in the same moment.
+      await page.evaluate(([file, contents]) => {
+        window.Module.FS.writeFile(file, contents);
+        window.Module.persistSaves();
+      }, [kStore, storeFile(withMoney(rows, money))]);
+      await page.close({ runBeforeUnload: false });
+
+      const next = await h.openGame(context, server.url);
+      const s = await h.waitForState(next, atMenu, 'the main menu after the closed tab');
+      assert.ok(s.moneyTotal === money || s.moneyTotal === 300, `money ${s.moneyTotal} after round ${round}`);
+      seen.add(s.moneyTotal === money ? 'new' : 'old');
+      assert.deepEqual((await savedFiles(next)).filter((n) => n.includes('.damaged-')), []);
+      assert.deepEqual(next.errors, []);
+      await keepStoreFile(next, storeFile(withMoney(rows, 300)));
+      await next.close();
+    }
+    assert.ok(before.moneyTotal >= 0);
+    console.log(`closed tabs left the ${[...seen].join(' and the ')} career`);
+  } finally {
+    await context.close();
+  }
+});

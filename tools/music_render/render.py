@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""Renders a MIDI piece to Ogg Vorbis for the browser build, which has no MIDI synthesizer.
+
+    render.py SOUNDFONT IN.mid OUT.ogg WORKDIR
+
+fluidsynth renders the piece through the General MIDI soundfont; the rendering is then made the
+piece's own length (up to its last event, by its tempo map: cut where notes ring on, padded with
+silence where the piece ends on a rest), as a MIDI player loops it, so that the compressed piece
+loops in time; oggenc encodes it.
+"""
+import os
+import struct
+import subprocess
+import sys
+import wave
+
+
+def midi_seconds(path):
+    """Seconds from the start to the last event of any track, following tempo changes."""
+    data = open(path, 'rb').read()
+    if data[:4] != b'MThd':
+        raise SystemExit(f'{path}: not a MIDI file')
+    header_length, _, track_count, division = struct.unpack('>IHHH', data[4:14])
+    if division & 0x8000:
+        raise SystemExit(f'{path}: SMPTE time is not supported')
+    pos = 8 + header_length
+    tempos = [(0, 500000)]  # (tick, microseconds per quarter note)
+    last_tick = 0
+    for _ in range(track_count):
+        if data[pos:pos + 4] != b'MTrk':
+            raise SystemExit(f'{path}: track chunk expected at byte {pos}')
+        (length,) = struct.unpack('>I', data[pos + 4:pos + 8])
+        i, end, tick, status = pos + 8, pos + 8 + length, 0, 0
+        while i < end:
+            delta = 0
+            while True:
+                byte = data[i]
+                i += 1
+                delta = (delta << 7) | (byte & 0x7f)
+                if byte < 0x80:
+                    break
+            tick += delta
+            if data[i] >= 0x80:
+                status = data[i]
+                i += 1
+            if status == 0xff:
+                kind, size = data[i], data[i + 1]
+                i += 2
+                if kind == 0x51:
+                    tempos.append((tick, int.from_bytes(data[i:i + 3], 'big')))
+                i += size
+                if kind == 0x2f:  # end of track
+                    break
+            elif status in (0xf0, 0xf7):
+                size = 0
+                while True:
+                    byte = data[i]
+                    i += 1
+                    size = (size << 7) | (byte & 0x7f)
+                    if byte < 0x80:
+                        break
+                i += size
+            else:
+                i += 1 if (status & 0xf0) in (0xc0, 0xd0) else 2
+            last_tick = max(last_tick, tick)
+        pos = end
+    tempos.sort()
+    seconds, at, tempo = 0.0, 0, 500000
+    for tick, value in tempos:
+        if tick > last_tick:
+            break
+        seconds += (tick - at) * tempo / division / 1e6
+        at, tempo = tick, value
+    return seconds + (last_tick - at) * tempo / division / 1e6
+
+
+def main():
+    soundfont, source, target, workdir = sys.argv[1:5]
+    os.makedirs(workdir, exist_ok=True)
+    os.makedirs(os.path.dirname(target) or '.', exist_ok=True)
+    name = os.path.splitext(os.path.basename(source))[0]
+    full = os.path.join(workdir, name + '.full.wav')
+    cut = os.path.join(workdir, name + '.wav')
+    subprocess.run(['fluidsynth', '-ni', '-q', '-F', full, '-r', '44100', '-g', '0.8', soundfont, source], check=True)
+    seconds = midi_seconds(source)
+    with wave.open(full) as r, wave.open(cut, 'wb') as w:
+        w.setparams(r.getparams())
+        frames = int(round(seconds * r.getframerate()))
+        rendered = r.readframes(min(frames, r.getnframes()))
+        w.writeframes(rendered + bytes(r.getsampwidth() * r.getnchannels() * max(0, frames - r.getnframes())))
+    subprocess.run(['oggenc', '-Q', '-q', '3', '-o', target, cut], check=True)
+
+
+if __name__ == '__main__':
+    main()
