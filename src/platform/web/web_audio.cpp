@@ -208,6 +208,7 @@ public:
     }
 
     std::shared_ptr<AudioChannel> play(std::string_view cue, double startMs, int loops, double level) override {
+        loadMusic(cue);
         const std::string name(cue);
         const int id = webAudioPlay(name.c_str(), startMs / 1000, loops == kLoopForever ? -1 : std::max(loops, 1),
                                     std::clamp(level, 0.0, 1.0), kMaxEffects);
@@ -220,10 +221,23 @@ public:
     }
     void addMusic(std::string_view cue, const std::string& path) override {
         webAudioAddMusic(std::string(cue).c_str(), compressedMusic(path).c_str());
+        added_.emplace_back(cue);
     }
+    // The browser fetches and decodes a piece once it is added; a registered piece is added when
+    // it is first loaded or played. Its decoded sound then stays: the browser's own memory
+    // management holds it, and the game never plays the two pieces at once.
+    void registerMusic(std::string_view cue, const std::string& path) override { registered_.emplace_back(std::string(cue), path); }
+    void loadMusic(std::string_view cue) override {
+        if (std::find(added_.begin(), added_.end(), cue) != added_.end()) return;
+        for (const auto& [name, path] : registered_)
+            if (name == cue) addMusic(cue, path);
+    }
+    void releaseMusic(std::string_view) override {}
 
 private:
     std::shared_ptr<WebAudioState> state_ = std::make_shared<WebAudioState>();
+    std::vector<std::pair<std::string, std::string>> registered_;  // (cue, path) not added yet
+    std::vector<std::string> added_;
 };
 
 }  // namespace
