@@ -22,7 +22,8 @@ file(CREATE_LINK /usr/include/stb ${WEB_INCLUDE}/stb SYMBOLIC)
 
 # The platform library without its desktop backend (SDL, SQLite), with the web one.
 file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
-set(DESKTOP_ONLY "/backend/(sdl_|renderer|text_cache|offscreen_target|headless_backend|key_codes|fill_coverage)|/media/(sdl_audio|pcm_chunks)|/store/(key_value_store|save_dir)|/services/web_page")
+# Every source of backend/ is the desktop's (SDL); its headers backend.h and stage_view.h are shared.
+set(DESKTOP_ONLY "/backend/[^/]*\\.cpp$|/media/(sdl_audio|pcm_chunks)|/store/(key_value_store|save_dir|store_file)|/services/web_page")
 list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "${DESKTOP_ONLY}")
 # Also left out: any other source that includes SDL or SQLite, itself or through a header of its own.
 foreach(source ${PLATFORM_SOURCES})

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 #include <emscripten.h>
 
@@ -310,8 +311,6 @@ void GlRenderer::drawImage(const DrawItem& item, const Affine& toTarget) {
     }
     const Atlas::Image& image = images_[static_cast<std::size_t>(item.imageId)];
     const Rect& r = item.rect;
-    const QuadCoverage kept = prepareClip(item, r);
-    if (kept == QuadCoverage::None) return;
     const Point p0 = toTarget.apply({r.x, r.y});
     const Point p1 = toTarget.apply({r.right(), r.y});
     const Point p2 = toTarget.apply({r.x, r.bottom()});
@@ -329,7 +328,18 @@ void GlRenderer::drawImage(const DrawItem& item, const Affine& toTarget) {
                           unit(item.alpha)};
     const float add[3] = {static_cast<float>(c.add[0] / 255), static_cast<float>(c.add[1] / 255),
                           static_cast<float>(c.add[2] / 255)};
-    addQuad(pageIndex, p0, p1, p2, uv, mul, add, Shade::Image, kept == QuadCoverage::Part);
+    // Only the parts that hold drawn pixels are filled (the whole rect when the art lists none).
+    const Rect whole{0, 0, 1, 1};
+    const std::span<const Rect> pieces = image.pieces.empty() ? std::span<const Rect>(&whole, 1) : std::span<const Rect>(image.pieces);
+    const Point du{p1.x - p0.x, p1.y - p0.y}, dv{p2.x - p0.x, p2.y - p0.y};
+    const auto on = [&](double s, double t) { return Point{p0.x + s * du.x + t * dv.x, p0.y + s * du.y + t * dv.y}; };
+    for (const Rect& f : pieces) {
+        const QuadCoverage kept = prepareClip(item, {r.x + f.x * r.width, r.y + f.y * r.height, f.width * r.width, f.height * r.height});
+        if (kept == QuadCoverage::None) continue;
+        const Rect part{uv.x + f.x * uv.width, uv.y + f.y * uv.height, f.width * uv.width, f.height * uv.height};
+        addQuad(pageIndex, on(f.x, f.y), on(f.right(), f.y), on(f.x, f.bottom()), part, mul, add, Shade::Image,
+                kept == QuadCoverage::Part);
+    }
 }
 
 void GlRenderer::drawRect(const DrawItem& item, const Affine& toTarget) {

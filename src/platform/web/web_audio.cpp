@@ -38,10 +38,25 @@ EM_JS(int, webAudioOpen, (), {
         } else if (sound.bytes) {
             const bytes = sound.bytes;
             sound.bytes = null;
-            audio.context.decodeAudioData(bytes).then(ready, function() {
+            audio.context.decodeAudioData(bytes).then(function(buffer) {
+                if (sound.loaded) ready(buffer);  // released while it decoded: dropped
+            }, function() {
                 console.warn('sound: music ' + sound.name + ' does not decode; it stays silent');
             });
         }
+    };
+    // Reads a registered music's file; it decodes once the context exists.
+    audio.load = function(sound) {
+        if (!sound.music || sound.loaded) return;
+        sound.loaded = true;
+        try {
+            const bytes = FS.readFile(sound.file);
+            sound.bytes = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
+        } catch (e) {
+            console.warn('sound: music ' + sound.name + ': no file ' + sound.file + '; it stays silent');
+            return;
+        }
+        if (audio.context) audio.prepare(sound);
     };
     Module.startAudio = function() {
         if (audio.context) return audio.context;
@@ -64,17 +79,36 @@ EM_JS(void, webAudioAddEffect, (const char* cue, const std::int16_t* samples, in
     Module.webAudio.sounds[name] = {name : name, samples : data, rate : rate, buffer : null, music : false, waiting : []};
 });
 
-EM_JS(void, webAudioAddMusic, (const char* cue, const char* path), {
+// A music known by its file, not read until it is loaded (a decoded piece takes tens of MB).
+EM_JS(void, webAudioRegisterMusic, (const char* cue, const char* path), {
     const name = UTF8ToString(cue);
-    const file = UTF8ToString(path);
-    const sound = {name : name, bytes : null, buffer : null, music : true, waiting : []};
-    Module.webAudio.sounds[name] = sound;
-    try {
-        const bytes = FS.readFile(file);
-        sound.bytes = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
-    } catch (e) {
-        console.warn('sound: music ' + name + ': no file ' + file + '; it stays silent');
+    const old = Module.webAudio.sounds[name];
+    if (old && old.music && old.file == UTF8ToString(path)) return;
+    Module.webAudio.sounds[name] = {name : name, file : UTF8ToString(path), loaded : false, bytes : null, buffer : null,
+                                    music : true, waiting : []};
+});
+
+EM_JS(void, webAudioLoadMusic, (const char* cue), {
+    const audio = Module.webAudio;
+    const sound = audio.sounds[UTF8ToString(cue)];
+    if (sound) audio.load(sound);
+});
+
+// Drops a loaded music's bytes and samples, stopping its channels; it stays registered.
+EM_JS(void, webAudioReleaseMusic, (const char* cue), {
+    const audio = Module.webAudio;
+    const sound = audio.sounds[UTF8ToString(cue)];
+    if (!sound || !sound.music) return;
+    for (const id in audio.channels) {
+        const channel = audio.channels[id];
+        if (channel.sound !== sound) continue;
+        if (channel.source) { channel.source.onended = null; channel.source.stop(); }
+        channel.finish(0);
     }
+    sound.loaded = false;
+    sound.bytes = null;
+    sound.buffer = null;
+    sound.waiting = [];
 });
 
 // Returns the channel id, or 0 when no channel is free or a one-shot comes before audio started.
@@ -87,8 +121,9 @@ EM_JS(int, webAudioPlay, (const char* cue, double startSeconds, int loops, doubl
         if (audio.effects >= maxEffects) return 0;
         if (!running && loops != -1) return 0;
     }
+    if (sound.music) audio.load(sound);  // playing a registered music loads it first
     const id = audio.nextId++;
-    const channel = {gain : null, source : null, level : level, playing : true, effect : !sound.music};
+    const channel = {gain : null, source : null, level : level, playing : true, effect : !sound.music, sound : sound};
     if (channel.effect) audio.effects++;
     audio.channels[id] = channel;
     // A channel that ends lets go of its gain node, after `fadeSeconds` when it fades out.
@@ -208,7 +243,6 @@ public:
     }
 
     std::shared_ptr<AudioChannel> play(std::string_view cue, double startMs, int loops, double level) override {
-        loadMusic(cue);
         const std::string name(cue);
         const int id = webAudioPlay(name.c_str(), startMs / 1000, loops == kLoopForever ? -1 : std::max(loops, 1),
                                     std::clamp(level, 0.0, 1.0), kMaxEffects);
@@ -220,24 +254,17 @@ public:
         webAudioAddEffect(std::string(cue).c_str(), pcm.data(), static_cast<int>(pcm.size()), kSampleRate);
     }
     void addMusic(std::string_view cue, const std::string& path) override {
-        webAudioAddMusic(std::string(cue).c_str(), compressedMusic(path).c_str());
-        added_.emplace_back(cue);
+        registerMusic(cue, path);
+        loadMusic(cue);
     }
-    // The browser fetches and decodes a piece once it is added; a registered piece is added when
-    // it is first loaded or played. Its decoded sound then stays: the browser's own memory
-    // management holds it, and the game never plays the two pieces at once.
-    void registerMusic(std::string_view cue, const std::string& path) override { registered_.emplace_back(std::string(cue), path); }
-    void loadMusic(std::string_view cue) override {
-        if (std::find(added_.begin(), added_.end(), cue) != added_.end()) return;
-        for (const auto& [name, path] : registered_)
-            if (name == cue) addMusic(cue, path);
+    void registerMusic(std::string_view cue, const std::string& path) override {
+        webAudioRegisterMusic(std::string(cue).c_str(), compressedMusic(path).c_str());
     }
-    void releaseMusic(std::string_view) override {}
+    void loadMusic(std::string_view cue) override { webAudioLoadMusic(std::string(cue).c_str()); }
+    void releaseMusic(std::string_view cue) override { webAudioReleaseMusic(std::string(cue).c_str()); }
 
 private:
     std::shared_ptr<WebAudioState> state_ = std::make_shared<WebAudioState>();
-    std::vector<std::pair<std::string, std::string>> registered_;  // (cue, path) not added yet
-    std::vector<std::string> added_;
 };
 
 }  // namespace
