@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <random>
+#include <span>
 
 #include "career/money.h"
 #include "platform/anim/frame_pacer.h"
@@ -136,14 +137,18 @@ void Session::queuePackage(const std::optional<std::string>& soundDir) {
     platform::PackageLoader& loader = runtime_->loader();
     // First the preloader's own pages (its first frame draws from them anyway), then the art of
     // the screens that follow it, so the intro and the menus never wait for a page; then the
-    // sounds.
+    // sounds. A run straight into a race skips those screens: only the transition it opens with
+    // loads, and the menus' pages load when the way back first draws them.
     static constexpr std::string_view kPreloaderClasses[] = {"PreloaderScreen"};
     static constexpr std::string_view kFrontDoorClasses[] = {"IntroClip",        "Transition1",      "Transition2",
                                                              "MainMenuScreen",   "InstructionsPanel", "CreditsPanel",
                                                              "TrackSelectScreen"};
-    std::vector<int> pages = clips_->pagesOf(kPreloaderClasses);
-    for (int page : clips_->pagesOf(kFrontDoorClasses))
-        if (std::find(pages.begin(), pages.end(), page) == pages.end()) pages.push_back(page);
+    static constexpr std::string_view kRaceOpeningClasses[] = {"Transition1", "Transition2"};
+    using Classes = std::span<const std::string_view>;
+    std::vector<int> pages = clips_->pagesOf(options_.raceSlot ? Classes(kRaceOpeningClasses) : Classes(kPreloaderClasses));
+    if (!options_.raceSlot)
+        for (int page : clips_->pagesOf(kFrontDoorClasses))
+            if (std::find(pages.begin(), pages.end(), page) == pages.end()) pages.push_back(page);
     for (int page : pages) {
         const std::string& path = clips_->atlas().pages[static_cast<std::size_t>(page)].path;
         std::error_code ec;
@@ -278,6 +283,8 @@ void Session::windowPass() {
         backend_->present(drawList_, stage);
     }
     backend_->loadAhead(runtime_->prefetchedImages(), kLoadAheadMsPerPass);
+    // After the art asked for ahead is queued, so that art stays.
+    if (runtime_->takeScreensSwapped()) backend_->releaseUndrawnArt();
     backend_->waitForInput(pacer_->msUntilNextFrame(runtime_->clock().nowMs()));
 }
 

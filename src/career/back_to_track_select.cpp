@@ -30,6 +30,7 @@ void Game::swapRaceForTrackSelect() {
     teardownRace();
     startMusic(kMenuMusic);  // lets go of the race's music
     buildTrackSelect();
+    runtime_.screensSwapped();  // the race's art goes
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/anim/clock.h"
@@ -42,6 +43,11 @@ public:
     // The images asked for since the last call, for the backend to load; the list is emptied.
     std::vector<int>& prefetchedImages() { return prefetch_; }
 
+    // Says the screens have just been swapped (into a race, out of one): the art of the screens
+    // that went need not stay loaded. True once per swap, for the main loop to pass on.
+    void screensSwapped() { screensSwapped_ = true; }
+    bool takeScreensSwapped() { return std::exchange(screensSwapped_, false); }
+
     // Milliseconds of loading work per frame on the real clock. On the virtual clock every frame
     // loads exactly one job, so headless runs take the same frames on every machine.
     static constexpr double kLoadBudgetMs = 12;
@@ -58,6 +64,7 @@ private:
     std::shared_ptr<Stage> stage_;
     Random random_;
     std::vector<int> prefetch_;
+    bool screensSwapped_ = false;
     PackageLoader loader_;
 };
 

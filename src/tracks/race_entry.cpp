@@ -42,6 +42,7 @@ void Game::goTrackSelectToRace() {
             runtime_.stage().setQuality(raceRenderQuality());
             removeTrackSelect();
             setupRace();
+            runtime_.screensSwapped();  // the menus' art goes; the race's was asked for ahead
         },
         {});
 }

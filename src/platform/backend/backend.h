@@ -55,6 +55,9 @@ public:
     // and loads waiting pages for about `budgetMs` milliseconds (at least one page when any is
     // waiting). Headless, where nothing is drawn but screenshots, it only empties the list.
     virtual void loadAhead(std::vector<int>& imageIds, double budgetMs) = 0;
+    // The screens have been swapped: the art that the next frame does not draw and that was not
+    // asked for ahead goes after it is drawn, rather than after the usual idle time.
+    virtual void releaseUndrawnArt() = 0;
     // Sleeps until input arrives or `ms` milliseconds have passed; returns at once headless.
     virtual void waitForInput(double ms) = 0;
     // Draws one frame of the stage. Reads the stage's quality, display state and source rect.

@@ -34,6 +34,7 @@ public:
     void setHandCursor(bool) override {}
     // Nothing is drawn until a screenshot is asked for; the offscreen target loads pages then.
     void preparePage(int) override {}
+    void releaseUndrawnArt() override {}
     bool headless() const override { return true; }
 
     bool writeScreenshot(const DrawList& list, const Stage& stage, const std::string& path,

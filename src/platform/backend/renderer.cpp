@@ -211,13 +211,22 @@ void Renderer::drawItems(const DrawList& list, std::size_t first, const Affine& 
 }
 
 void Renderer::releaseIdlePages() {
-    if (draws_ < kReleaseAfterDraws) return;
-    for (Page& page : pages_) {
-        if (!page.texture || page.lastUse + kReleaseAfterDraws > draws_) continue;
-        page.texture.reset();
-        page.silhouette.reset();
-        page.silhouetteFailed = false;
+    if (releaseUndrawn_) {
+        releaseUndrawn_ = false;
+        for (Page& page : pages_) {
+            if (page.texture && page.lastUse != draws_ && !page.askedAhead) release(page);
+            page.askedAhead = false;
+        }
     }
+    if (draws_ < kReleaseAfterDraws) return;
+    for (Page& page : pages_)
+        if (page.texture && page.lastUse + kReleaseAfterDraws <= draws_) release(page);
+}
+
+void Renderer::release(Page& page) {
+    page.texture.reset();
+    page.silhouette.reset();
+    page.silhouetteFailed = false;
 }
 
 void Renderer::queuePages(const std::vector<int>& imageIds) {
@@ -227,7 +236,8 @@ void Renderer::queuePages(const std::vector<int>& imageIds) {
     const std::size_t finest = finestLevelFor(atlasScale_, pixelsPerUnit);
     const auto want = [&](int pageIndex) {
         if (pageIndex < 0 || static_cast<std::size_t>(pageIndex) >= pages_.size()) return;
-        const Page& page = pages_[static_cast<std::size_t>(pageIndex)];
+        Page& page = pages_[static_cast<std::size_t>(pageIndex)];
+        page.askedAhead = true;
         if (page.texture || page.failed) return;
         if (std::find(loadQueue_.begin(), loadQueue_.end(), pageIndex) == loadQueue_.end())
             loadQueue_.insert(loadQueue_.begin(), pageIndex);

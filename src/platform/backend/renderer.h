@@ -92,6 +92,10 @@ public:
     // A page not drawn from in this many draws (ten seconds of frames) is released: the art of a
     // race that has ended, a screen that has gone. Drawing from it again loads it again.
     static constexpr std::uint64_t kReleaseAfterDraws = 300;
+    // Releases, at the end of the next draw, every page that draw does not read and that was not
+    // asked for ahead (queuePages) since the last such release: called when the screens are
+    // swapped, so the art of the screen that went does not wait out the idle time.
+    void releaseUndrawnAfterNextDraw() { releaseUndrawn_ = true; }
     // Loads a page's texture now rather than at its first draw; out-of-range pages are ignored.
     void preparePage(int index);
 
@@ -108,6 +112,7 @@ private:
         int width = 0, height = 0;
         std::uint64_t lastUse = 0;      // the draw that last read it (or loaded it ahead)
         bool failed = false;            // could not be loaded: its images are skipped
+        bool askedAhead = false;        // queued ahead since the last release of undrawn pages
         bool silhouetteFailed = false;  // drawn without its additive part
     };
     // A parallelogram on the target: corner p0 and its two edges, with the texture coordinates
@@ -126,6 +131,7 @@ private:
     void applyScaleMode(const Page& page) const;
     void setQuality(RenderQuality quality);
     void releaseIdlePages();
+    void release(Page& page);
     void drawItems(const DrawList& list, std::size_t first, const Affine& view, RenderQuality quality);
 
     void drawImage(const DrawItem& item, const Affine& toTarget);
@@ -150,6 +156,7 @@ private:
     std::size_t finestLevel_ = 0;  // of the target being drawn
     std::uint64_t draws_ = 0;      // draw calls so far
     std::vector<int> loadQueue_;   // pages to load ahead, next at the back
+    bool releaseUndrawn_ = false;  // the next draw releases the pages it does not read
     std::vector<Page> pages_;
     TextCache text_;
     bool tileBigQuads_ = false;

@@ -66,6 +66,7 @@ public:
     }
     void rumble(int padId, double strength, int milliseconds) override { pads_.rumble(padId, strength, milliseconds); }
     void preparePage(int page) override { renderer_->preparePage(page); }
+    void releaseUndrawnArt() override { renderer_->releaseUndrawnAfterNextDraw(); }
     bool headless() const override { return false; }
 
 private:

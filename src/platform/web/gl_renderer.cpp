@@ -253,6 +253,20 @@ void GlRenderer::draw(const DrawList& list, const Affine& view, RenderQuality qu
     }
     flush();
     releaseIdlePages();
+    if (releaseUndrawn_) releaseUndrawnPages();
+}
+
+void GlRenderer::releaseUndrawnPages() {
+    releaseUndrawn_ = false;
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        Page& page = pages_[i];
+        const bool queued = std::find(loadQueue_.begin(), loadQueue_.end(), static_cast<int>(i)) != loadQueue_.end();
+        if (page.texture && page.lastUse != draws_ && !page.loadedAhead && !queued) {
+            glDeleteTextures(1, &page.texture);
+            page.texture = 0;
+        }
+        page.loadedAhead = false;
+    }
 }
 
 void GlRenderer::releaseIdlePages() {
@@ -294,7 +308,7 @@ std::size_t GlRenderer::loadQueued(double budgetMs) {
         first = false;
         const int index = loadQueue_.back();
         loadQueue_.pop_back();
-        usePage(index);
+        if (Page* page = usePage(index)) page->loadedAhead = true;
     }
     return loadQueue_.size();
 }

@@ -61,6 +61,9 @@ public:
     static constexpr std::uint64_t kReleaseAfterDraws = 300;
     // Pages with a texture at the moment.
     std::size_t loadedPages() const;
+    // After the next draw, releases every page that draw did not read, unless it was loaded
+    // ahead or is queued to be: the art of a screen that has gone.
+    void releaseUndrawnAfterNextDraw() { releaseUndrawn_ = true; }
 
     // Draw calls in the last frame (for diagnostics and tests).
     int lastDrawCalls() const { return drawCalls_; }
@@ -71,6 +74,7 @@ private:
         GLuint texture = 0;
         int width = 0, height = 0;
         std::uint64_t lastUse = 0;  // the draw that last read it (or loaded it ahead)
+        bool loadedAhead = false;   // loaded from the queue since the last release at a swap
         bool failed = false;
     };
     // Kind of a vertex, read by the fragment shader.
@@ -87,6 +91,7 @@ private:
     bool build(std::string& error);
     Page* usePage(int index);
     void releaseIdlePages();
+    void releaseUndrawnPages();
     void loadGlyphPage();
     void applyFilter(GLuint texture, bool mipmapped) const;
 
@@ -105,6 +110,7 @@ private:
 
     std::vector<Atlas::Image> images_;
     std::vector<Page> pages_;
+    bool releaseUndrawn_ = false;
     double atlasScale_ = 2;
     std::size_t finestLevel_ = 0;  // of the target being drawn
     std::uint64_t draws_ = 0;

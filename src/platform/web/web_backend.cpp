@@ -39,6 +39,7 @@ public:
     bool writeScreenshot(const DrawList& list, const Stage& stage, const std::string& path,
                          std::string& error) override;
     void preparePage(int page) override { renderer_->preparePage(page); }
+    void releaseUndrawnArt() override { renderer_->releaseUndrawnAfterNextDraw(); }
     bool takeDamage() override { return std::exchange(damaged_, false); }
     void loadAhead(std::vector<int>& imageIds, double budgetMs) override {
         if (!imageIds.empty()) renderer_->queuePages(imageIds, std::max(bufferWidth_ / Stage::kWidth, bufferHeight_ / Stage::kHeight));

@@ -54,4 +54,36 @@ TEST_F(PageLifetime, APageNotDrawnForAWhileIsReleasedAndComesBackWhenDrawn) {
     EXPECT_TRUE(near(target_->pixel(4, 4), kSolidColour));
 }
 
+// A swap of screens releases what the next frame does not draw, unless it was asked for ahead:
+// the menus' pages go when a race starts, the race's when it ends.
+TEST_F(PageLifetime, AfterASwapTheNextDrawReleasesThePagesItDoesNotRead) {
+    struct Case {
+        const char* what;
+        bool drawnAfterSwap;
+        bool askedAhead;
+        std::size_t loadedAfter;
+    };
+    const Case cases[] = {
+        {"drawn by the new screen", true, false, 1},
+        {"gone with the old screen", false, false, 0},
+        {"asked for ahead by the new screen", false, true, 1},
+        {"drawn and asked for", true, true, 1},
+    };
+    for (const Case& c : cases) {
+        withImage_ = {};
+        SetUp();  // a fresh renderer for each case
+        target_->render(withImage_, RenderQuality::High);
+        ASSERT_EQ(renderer().loadedPages(), 1u);
+        if (c.askedAhead) renderer().queuePages({kSolidImage});
+        renderer().releaseUndrawnAfterNextDraw();
+        target_->render(c.drawnAfterSwap ? withImage_ : empty_, RenderQuality::High);
+        EXPECT_EQ(renderer().loadedPages(), c.loadedAfter) << c.what;
+        // The release is once per swap: a page drawn again stays through later frames without it.
+        target_->render(withImage_, RenderQuality::High);
+        EXPECT_TRUE(near(target_->pixel(4, 4), kSolidColour)) << c.what;
+        target_->render(empty_, RenderQuality::High);
+        EXPECT_EQ(renderer().loadedPages(), 1u) << c.what;
+    }
+}
+
 }  // namespace
