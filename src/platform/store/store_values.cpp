@@ -1,0 +1,78 @@
+// The store's values in memory, as both of its file formats (SQLite on the desktop, a text file in
+// the browser) hold them between a load and a write-through: typed reads, checked writes and the
+// set of keys a write-through must write.
+
+#include <cmath>
+#include <iostream>
+
+#include "platform/store/key_value_store.h"
+
+namespace platform {
+
+bool KeyValueStore::has(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::vector<std::string> KeyValueStore::keys() const {
+    std::vector<std::string> names;
+    names.reserve(values_.size());
+    for (const auto& [key, value] : values_) names.push_back(key);
+    return names;
+}
+
+template <class T>
+std::optional<T> KeyValueStore::read(std::string_view key) const {
+    const auto found = values_.find(key);
+    if (found == values_.end()) return std::nullopt;
+    if (const T* value = std::get_if<T>(&found->second)) return *value;
+    return std::nullopt;
+}
+
+std::optional<double> KeyValueStore::readNumber(std::string_view key) const { return read<double>(key); }
+std::optional<bool> KeyValueStore::readBoolean(std::string_view key) const { return read<bool>(key); }
+std::optional<std::vector<double>> KeyValueStore::readNumbers(std::string_view key) const {
+    return read<std::vector<double>>(key);
+}
+std::optional<std::vector<bool>> KeyValueStore::readBooleans(std::string_view key) const {
+    return read<std::vector<bool>>(key);
+}
+
+void KeyValueStore::put(std::string_view key, Value value) {
+    auto found = values_.find(key);
+    if (found == values_.end())
+        values_.emplace(std::string(key), std::move(value));
+    else
+        found->second = std::move(value);
+    if (unsaved_.find(key) == unsaved_.end()) unsaved_.emplace(key);
+}
+
+bool KeyValueStore::writeNumber(std::string_view key, double value) {
+    if (!std::isfinite(value)) {
+        std::cerr << "save store: " << key << ": " << value << " is not a storable number; not written\n";
+        return false;
+    }
+    put(key, value);
+    return true;
+}
+
+void KeyValueStore::writeBoolean(std::string_view key, bool value) { put(key, value); }
+
+bool KeyValueStore::writeNumbers(std::string_view key, std::span<const double> values) {
+    for (double value : values) {
+        if (!std::isfinite(value)) {
+            std::cerr << "save store: " << key << ": holds " << value << ", not a storable number; not written\n";
+            return false;
+        }
+    }
+    put(key, std::vector<double>(values.begin(), values.end()));
+    return true;
+}
+
+void KeyValueStore::writeBooleans(std::string_view key, const std::vector<bool>& values) { put(key, values); }
+
+void KeyValueStore::remove(std::string_view key) {
+    const auto found = values_.find(key);
+    if (found == values_.end()) return;
+    values_.erase(found);
+    if (unsaved_.find(key) == unsaved_.end()) unsaved_.emplace(key);
+}
+
+}  // namespace platform
