@@ -15,28 +15,20 @@
 #include "platform/runtime.h"
 #include "platform/services/local_ad_service.h"
 #include "shell/game.h"
+#include "support/game_art.h"
 #include "support/allocation_counter.h"
 
 namespace {
 
-std::shared_ptr<const platform::ClipLibrary> art() {
-    static std::shared_ptr<const platform::ClipLibrary> library = [] {
-        std::string error;
-        auto loaded = platform::ClipLibrary::load(GAME_ART_DIR, error);
-        if (!loaded) throw std::runtime_error(error);
-        return std::make_shared<const platform::ClipLibrary>(std::move(*loaded));
-    }();
-    return library;
-}
-
 // Slot `slot` raced to the middle of its track, the rivals spread out ahead of the rider.
 struct MidRace {
-    platform::Runtime runtime{platform::Clock::Mode::Virtual, art(), 4};
+    platform::Runtime runtime{platform::Clock::Mode::Virtual, bench::gameArt(), 4};
     platform::SilentAudio audio;
     platform::LocalAdService ads;
     game::Game game{runtime, audio, ads};
 
     explicit MidRace(int slot) {
+        game.startWithoutMenus();  // straight into the race: no menu over it mid-race
         game.track.currentTrack = slot;
         game.career.firstRaceHelpPending = false;
         game.loadTrackData();

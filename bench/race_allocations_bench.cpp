@@ -18,25 +18,16 @@
 #include "platform/services/local_ad_service.h"
 #include "race/autopilot.h"
 #include "shell/game.h"
+#include "support/game_art.h"
 #include "support/allocation_counter.h"
 #include "support/pooled_audio.h"
 
 namespace {
 
-std::shared_ptr<const platform::ClipLibrary> gameArt() {
-    static std::shared_ptr<const platform::ClipLibrary> library = [] {
-        std::string error;
-        auto loaded = platform::ClipLibrary::load(GAME_ART_DIR, error);
-        if (!loaded) throw std::runtime_error(error);
-        return std::make_shared<const platform::ClipLibrary>(std::move(*loaded));
-    }();
-    return library;
-}
-
 
 void BM_WholeRaceAllocations(benchmark::State& state) {
     for (auto _ : state) {
-        platform::Runtime runtime{platform::Clock::Mode::Virtual, gameArt(), 1};
+        platform::Runtime runtime{platform::Clock::Mode::Virtual, bench::gameArt(), 1};
         bench::PooledAudio audio;
         platform::LocalAdService ads;
         game::Game game{runtime, audio, ads};

@@ -23,18 +23,9 @@
 #include "platform/services/local_ad_service.h"
 #include "race/autopilot.h"
 #include "shell/game.h"
+#include "support/game_art.h"
 
 namespace {
-
-std::shared_ptr<const platform::ClipLibrary> gameArt() {
-    static std::shared_ptr<const platform::ClipLibrary> library = [] {
-        std::string error;
-        auto loaded = platform::ClipLibrary::load(GAME_ART_DIR, error);
-        if (!loaded) throw std::runtime_error(error);
-        return std::make_shared<const platform::ClipLibrary>(std::move(*loaded));
-    }();
-    return library;
-}
 
 constexpr int kWidth = 640, kHeight = 480;
 constexpr long kWarmFrames = 60;      // the start of the race, not measured
@@ -58,9 +49,9 @@ void writeReport(const char* path, const platform::DrawList& list, const std::ve
 }
 
 void BM_RaceFrameFill(benchmark::State& state) {
-    const platform::PageArt art = platform::PageArt::fromAtlas(gameArt()->atlas());
+    const platform::PageArt art = platform::PageArt::fromAtlas(bench::gameArt()->atlas());
     for (auto _ : state) {
-        platform::Runtime runtime{platform::Clock::Mode::Virtual, gameArt(), 1};
+        platform::Runtime runtime{platform::Clock::Mode::Virtual, bench::gameArt(), 1};
         platform::SilentAudio audio;
         platform::LocalAdService ads;
         game::Game game{runtime, audio, ads};

@@ -13,22 +13,13 @@
 #include "platform/runtime.h"
 #include "platform/services/local_ad_service.h"
 #include "shell/game.h"
+#include "support/game_art.h"
 #include "support/allocation_counter.h"
 
 namespace {
 
-std::shared_ptr<const platform::ClipLibrary> gameArt() {
-    static std::shared_ptr<const platform::ClipLibrary> library = [] {
-        std::string error;
-        auto loaded = platform::ClipLibrary::load(GAME_ART_DIR, error);
-        if (!loaded) throw std::runtime_error(error);
-        return std::make_shared<const platform::ClipLibrary>(std::move(*loaded));
-    }();
-    return library;
-}
-
 struct RaceBench {
-    platform::Runtime runtime{platform::Clock::Mode::Virtual, gameArt(), 3};
+    platform::Runtime runtime{platform::Clock::Mode::Virtual, bench::gameArt(), 3};
     platform::SilentAudio audio;
     platform::LocalAdService ads;
     game::Game game{runtime, audio, ads};
