@@ -60,7 +60,8 @@ public:
 private:
     WebBackend() = default;
     bool open(const Atlas& atlas, const std::string& glyphDir, std::string& error);
-    void listen();
+    // Puts the page event callbacks on this backend, or takes them all off.
+    void listen(bool on);
     // A position in the canvas's CSS pixels to stage coordinates.
     Point stagePoint(double cssX, double cssY) const;
     void fitBuffer();
@@ -122,42 +123,34 @@ bool WebBackend::open(const Atlas& atlas, const std::string& glyphDir, std::stri
     if (!glyphs) std::fprintf(stderr, "display: %s; text is not drawn\n", glyphError.c_str());
     renderer_ = GlRenderer::create(atlas, std::move(glyphs), error);
     if (!renderer_) return false;
-    listen();
+    listen(true);
     fitBuffer();
     return true;
 }
 
 WebBackend::~WebBackend() {
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    listen(false);
     renderer_.reset();  // its GL objects go while the context is alive
     if (context_ > 0) emscripten_webgl_destroy_context(context_);
 }
 
-void WebBackend::listen() {
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
-    emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, onMouse);
+void WebBackend::listen(bool on) {
+    // Off, every callback is set to none, so the browser stops calling into this object.
+    void* self = on ? this : nullptr;
+    const auto pick = [on](auto handler) { return on ? handler : nullptr; };
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, pick(onKey));
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, pick(onKey));
+    emscripten_set_mousedown_callback(kCanvas, self, EM_TRUE, pick(onMouse));
     // A drag that leaves the canvas still ends where the button is let go.
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouse);
-    emscripten_set_mousemove_callback(kCanvas, this, EM_TRUE, onMouse);
-    emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, onTouch);
-    emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, onTouch);
-    emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, onTouch);
-    emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, onTouch);
-    emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onFocus);
-    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onFocus);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, pick(onMouse));
+    emscripten_set_mousemove_callback(kCanvas, self, EM_TRUE, pick(onMouse));
+    emscripten_set_touchstart_callback(kCanvas, self, EM_TRUE, pick(onTouch));
+    emscripten_set_touchmove_callback(kCanvas, self, EM_TRUE, pick(onTouch));
+    emscripten_set_touchend_callback(kCanvas, self, EM_TRUE, pick(onTouch));
+    emscripten_set_touchcancel_callback(kCanvas, self, EM_TRUE, pick(onTouch));
+    emscripten_set_visibilitychange_callback(self, EM_TRUE, pick(onVisibility));
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, pick(onFocus));
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, pick(onFocus));
 }
 
 Point WebBackend::stagePoint(double cssX, double cssY) const { return outputToStage({cssX, cssY}, cssWidth_, cssHeight_, shown_); }
