@@ -14,6 +14,7 @@
 #include "atlas_packer.h"
 #include "class_builder.h"
 #include "ink_pieces.h"
+#include "solid_part.h"
 #include "manifest_writer.h"
 #include "rasterizer.h"
 #include "reduced_images.h"
@@ -158,6 +159,7 @@ CompileSummary compileArt(const CompileOptions& options) {
     std::vector<ManifestImage> images;
     std::unordered_multimap<std::uint64_t, std::size_t> slotByHash;
     std::vector<std::vector<Box>> slotPieces;  // the drawn parts of each slot's image
+    std::vector<std::optional<Box>> slotSolid;  // and its largest opaque part
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         if (!rasters[i]) continue;
         const RasterImage& raster = *rasters[i];
@@ -171,10 +173,11 @@ CompileSummary compileArt(const CompileOptions& options) {
             slots.push_back(&raster);
             slotFile.push_back(jobs[i].owner->file);
             slotPieces.push_back(inkPieces(raster));
+            slotSolid.push_back(solidPart(raster));
             slotByHash.emplace(hash, *slot);
         }
         jobs[i].run->imageId = static_cast<int>(images.size());
-        images.push_back({*slot, raster.width, raster.height, raster.local, raster.ink, {}, slotPieces[*slot]});
+        images.push_back({*slot, raster.width, raster.height, raster.local, raster.ink, {}, slotPieces[*slot], slotSolid[*slot]});
     }
 
     // Reduced copies of every distinct image, packed after the full-detail ones.

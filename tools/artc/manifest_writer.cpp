@@ -116,6 +116,7 @@ void writeManifest(const std::string& outDir, double scale, const std::vector<Cl
             for (const Box& piece : image.pieces) pieces.push_back(boxJson(piece));
             entry["pieces"] = std::move(pieces);
         }
+        if (image.solid) entry["solid"] = boxJson(*image.solid);
         if (!image.copies.empty()) {
             json levels = json::array();
             for (const std::size_t copy : image.copies) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct ManifestImage {
     Box ink;  // the drawn pixels without padding: what bounds and hit tests use
     std::vector<std::size_t> copies{};  // packed index of reduced copy 1, 2, ... (see reduced_images.h)
     std::vector<Box> pieces{};  // the parts holding drawn pixels, fractions of `local` (ink_pieces.h)
+    std::optional<Box> solid{};  // its largest fully opaque part, a fraction of `local` (solid_part.h)
 };
 
 // Writes <outDir>/manifest.json: the atlas pages, the images and every class with its timeline
@@ -38,7 +40,8 @@ struct ManifestImage {
 // "levels" lists an image's reduced copies, level k + 1 at index k: level k has 1 / 2^k of the
 // image's pixels per unit in each direction and covers the same rect ("w" and "h" are its whole
 // pixels, rounded up). "pieces", when present, lists the parts of the rect that hold drawn
-// pixels as fractions of it ([x, y, w, h] in 0..1); only they need to be drawn. `packed` holds every image placed on the pages, in layout order.
+// pixels as fractions of it ([x, y, w, h] in 0..1); only they need to be drawn. "solid", when
+// present, is the largest part of the rect whose pixels are all opaque, also as fractions of it. `packed` holds every image placed on the pages, in layout order.
 void writeManifest(const std::string& outDir, double scale, const std::vector<ClassTree>& classes,
                    const std::vector<ManifestImage>& images, const std::vector<const RasterImage*>& packed,
                    const AtlasLayout& layout);

@@ -199,6 +199,12 @@ private:
                     out.pieces.push_back(piece);
                 }
             }
+            if (const json* solid = optionalField(image, "solid")) {
+                out.solid = rect(*solid, where + ".solid");
+                if (out.solid.x < 0 || out.solid.y < 0 || out.solid.right() > 1 + 1e-9 || out.solid.bottom() > 1 + 1e-9 ||
+                    out.solid.empty())
+                    fail(where + ".solid", "not a part of the image's rect");
+            }
             if (const json* levels = optionalField(image, "levels")) {
                 const auto& list = array(*levels, where + ".levels");
                 double divisor = 1;

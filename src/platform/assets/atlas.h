@@ -32,6 +32,9 @@ struct Atlas {
         // The parts of `local` that hold drawn pixels, as fractions of it (x, y, width, height in
         // 0..1): a renderer need fill only these. Empty: draw the whole rect.
         std::vector<Rect> pieces{};
+        // The largest part of `local` whose pixels are all opaque, as fractions of it, at every
+        // level once rounded inwards to the level's pixels. Empty: none worth knowing.
+        Rect solid{};
     };
 
     double scale = 2;  // page pixels per stage unit for art drawn at full detail
