@@ -1,6 +1,6 @@
 // Pixels a race frame fills and texels it reads, measured from the draw list of slot 10 ridden by
 // the autopilot, from two seconds after the start for the frames a window probe samples, as a
-// 640x480 window draws it (the clear before each frame counted as one screen). Targets:
+// 640x480 window draws it (a clear before a frame counted as one screen). Targets:
 // ScreensPerFrame at most 2.5, TexelsPerPixel at most 4.
 //
 // FILL_BENCH_REPORT=FILE writes, for the last frame, every image's share of the area (image id,
@@ -74,10 +74,7 @@ void BM_RaceFrameFill(benchmark::State& state) {
             if (game.race.racePhase != "race" || ++racing <= kWarmFrames) continue;
             builder.build(runtime.stage(), list);
             const platform::FillCoverage frameFill = platform::measureFill(list, art, view, kWidth, kHeight, &perItem);
-            sum.imagePixels += frameFill.imagePixels;
-            sum.rectPixels += frameFill.rectPixels;
-            sum.textPixels += frameFill.textPixels;
-            sum.texels += frameFill.texels;
+            sum.add(frameFill);
             ++measured;
         }
         if (measured == 0) {
@@ -85,7 +82,8 @@ void BM_RaceFrameFill(benchmark::State& state) {
             return;
         }
         const double screen = kWidth * kHeight, frames = static_cast<double>(measured);
-        state.counters["ScreensPerFrame"] = 1 + sum.pixels() / screen / frames;  // the clear: one screen
+        state.counters["ScreensPerFrame"] = (sum.clears + sum.pixels() / screen) / frames;  // a clear: one screen
+        state.counters["ClearedFrames"] = sum.clears / frames;
         state.counters["ImageScreens"] = sum.imagePixels / screen / frames;
         state.counters["RectScreens"] = sum.rectPixels / screen / frames;
         state.counters["TextScreens"] = sum.textPixels / screen / frames;

@@ -24,7 +24,9 @@ struct RaceScene {
     ObjectPtr stripLayer;       // at (-320, -480) inside worldLayer; rebuilt every frame
     ObjectPtr bikeLayer;
     ClipPtr raceLayer;          // the RaceHud clip
-    std::shared_ptr<platform::Shape> groundFill;
+    std::shared_ptr<platform::Shape> groundFill;  // laid around the background by layGround
+    platform::Rgb groundColour{};  // the theme's ground, beside and below the background
+    platform::Rgb baseColour{};    // the theme's colour above the background
     ClipPtr bg;
     ClipPtr bg2;
     ClipPtr playerBike;

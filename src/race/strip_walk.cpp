@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "race/ground.h"
 #include "race/track_codes.h"
 #include "shell/game.h"
 
@@ -59,6 +60,7 @@ void stepBackground(Game& game, double bikeRise) {
     }
     bg.setPosition(bx, by);
     scene.groundFill->setY(by);
+    layGround(scene);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "race/ground.h"
 #include "race/road_pieces.h"
 #include "shell/game.h"
 #include "shell/sound_bank.h"
@@ -94,14 +95,11 @@ void Game::setupRace() {
     scene.stripLayer->setChildrenTakeInput(false);
     scene.stripLayer->setTakesInput(false);
 
-    // The ground colour reaches everywhere the background does not (it becomes the window's
-    // clear colour, costing no fill of its own); the base colour shows only above the
-    // background's top edge. The background is opaque in between, so the base is not filled
-    // under it; the base reaches 4 units under its top edge, whose filtered pixels are partly
-    // transparent.
-    scene.groundFill->clear();
-    scene.groundFill->fillRect({-500, -500, 1640, 1480}, scenery.ground);
-    scene.groundFill->fillRect({-500, -500, 1640, 504}, scenery.base);
+    // The ground colour shows beside and below the background, the base colour above it; the
+    // background is opaque in between, so neither is filled under it.
+    scene.groundColour = scenery.ground;
+    scene.baseColour = scenery.base;
+    layGround(scene);
 
     // The pieces of the road picture, resolved once from the theme.
     const ThemeRoadPieces& pieces = roadPiecesFor(track.trackTheme);

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <tuple>
 
+#include "platform/backend/offscreen_target.h"
 #include "platform/backend/renderer.h"
+#include "platform/backend/target_cover.h"
 #include "platform/display/draw_list.h"
+#include "race/ground.h"
 #include "support/race_fixture.h"
 
 using test::RaceFixture;
@@ -53,40 +57,77 @@ TEST(RaceSetup, BuildsTheSceneTreeInItsOrderAndPlaces) {
     EXPECT_EQ(f.ads.calls.back(), "showKeyboard");  // race setup asks for the on-screen keys
 }
 
-TEST(RaceSetup, GroundFillUsesTheThemeColours) {
+TEST(RaceSetup, GroundFillUsesTheThemeColoursAroundTheBackground) {
     RaceFixture f(1);
-    // The ground colour everywhere, the base colour above the background's top edge (and a little
-    // under it, where that edge is partly transparent).
-    EXPECT_TRUE(f.g().scene.groundFill->hitTestPoint(0, 0));
+    f.step();
+    const auto& s = f.g().scene;
+    ASSERT_EQ(s.worldLayer->rotation(), 0);  // the background layer's coordinates are the stage's
+    const platform::Rect bg = s.bg->bounds(s.backgroundLayer.get());
     platform::DrawListBuilder builder;
     platform::DrawList list;
-    builder.build(*f.g().scene.groundFill, list);
-    ASSERT_EQ(list.items.size(), 2u);
-    EXPECT_EQ(list.items[0].fill, (platform::Rgb{205, 105, 89}));
-    EXPECT_DOUBLE_EQ(list.items[0].rect.width, 1640);
-    EXPECT_DOUBLE_EQ(list.items[0].rect.height, 1480);
-    EXPECT_EQ(list.items[1].fill, (platform::Rgb{111, 91, 234}));
-    EXPECT_DOUBLE_EQ(list.items[1].rect.y, -500);
-    EXPECT_GT(list.items[1].rect.bottom(), 0);
-    EXPECT_LE(list.items[1].rect.bottom(), 10);
+    builder.build(*s.groundFill, list);
+    // The colour the ground's last rect over a stage point gives it, if any.
+    const auto at = [&](double x, double y) -> std::optional<platform::Rgb> {
+        std::optional<platform::Rgb> colour;
+        for (const platform::DrawItem& item : list.items)
+            if (item.rect.contains(item.transform.inverted().apply({x, y}))) colour = item.fill;
+        return colour;
+    };
+    const platform::Rgb ground{205, 105, 89}, base{111, 91, 234};
+    EXPECT_EQ(at(bg.x + bg.width / 2, bg.y - 50), base) << "above the background";
+    EXPECT_EQ(at(bg.x + bg.width / 2, bg.y + 2), base) << "under its partly clear top edge";
+    EXPECT_EQ(at(bg.x + bg.width / 2, bg.bottom() + 50), ground) << "below it";
+    // Where the copies meet, the edges of both are partly clear. (Beside them, here, lies what
+    // the stage does not reach under any bank: the ground stops short of it.)
+    ASSERT_EQ(s.bg2->parent(), s.backgroundLayer.get());
+    const platform::Rect bg2 = s.bg2->bounds(s.backgroundLayer.get());
+    const platform::Rect& left = bg2.x < bg.x ? bg2 : bg;
+    const platform::Rect& right = bg2.x < bg.x ? bg : bg2;
+    EXPECT_EQ(at(right.x + 1, bg.y + bg.height / 2), ground) << "under the seam between the copies";
+    EXPECT_EQ(at(left.right() - 1, bg.y + bg.height / 2), ground) << "under the seam between the copies";
+    EXPECT_EQ(at(bg.x + bg.width / 2, bg.y + bg.height / 2), std::nullopt) << "not under the opaque background";
+    EXPECT_EQ(list.items.back().fill, base);  // drawn last, over the ground it overlaps
+    EXPECT_NEAR(list.items.back().rect.bottom(), bg.y - s.groundFill->y() + game::kGroundUnderEdges, 1e-9);
 }
 
-// The whole race frame opens with the ground: a window clears in its colour instead of filling
-// it, on every track and with the camera banked as far as it goes either way.
-TEST(RaceSetup, RaceFrameOpensWithTheGroundAsItsBackdrop) {
-    for (const int slot : {1, 7, 10, 15}) {
+// The ground and the background paint every pixel of a race frame, so the window is not cleared:
+// on every track, through the race, with the camera banked as far as it goes either way. Drawn
+// for real over a frame of another colour, no pixel keeps that colour.
+TEST(RaceSetup, RaceFramesPaintEveryPixelWithoutAClear) {
+    std::string error;
+    const platform::PageArt art = platform::PageArt::fromAtlas(test::gameArt()->atlas());
+    auto target = platform::OffscreenTarget::create(art, error);
+    ASSERT_TRUE(target) << error;
+    platform::DrawList magenta;
+    platform::DrawItem fill;
+    fill.kind = platform::DrawItem::Kind::Rect;
+    fill.rect = {0, 0, 640, 480};
+    fill.fill = {255, 0, 255};
+    magenta.items.push_back(fill);
+
+    platform::DrawListBuilder builder;
+    platform::DrawList list;
+    for (int slot = 1; slot <= 15; ++slot) {
         RaceFixture f(slot);
-        f.step();
-        platform::DrawListBuilder builder;
-        platform::DrawList list;
-        builder.build(*f.g().scene.groundFill, list);
-        const platform::Rgb ground = list.items.front().fill;
-        for (const double bank : {0.0, -50.0, 50.0}) {
-            f.g().scene.worldLayer->setRotation(bank);
-            builder.build(f.stage(), list);
-            const auto backdrop = platform::Renderer::backdropOf(list, platform::Affine{}, 640, 480);
-            ASSERT_TRUE(backdrop.has_value()) << "slot " << slot << " bank " << bank;
-            EXPECT_EQ(*backdrop, ground) << "slot " << slot;
+        f.start();
+        f.stage().keyDown(38);  // ride, so the background slides and its second copy comes and goes
+        for (int frame = 0; frame < 240; ++frame) {
+            f.step();
+            if (frame % 60 != 0) continue;
+            for (const double bank : {0.0, -50.0, 50.0, 17.0}) {
+                f.g().scene.worldLayer->setRotation(bank);
+                builder.build(f.stage(), list);
+                ASSERT_TRUE(platform::coversTarget(list, art.images, art.scale, platform::Affine{}, 640, 480))
+                    << "slot " << slot << " frame " << frame << " bank " << bank;
+                if (frame != 120) continue;
+                target->render(magenta, platform::RenderQuality::Low);
+                target->render(list, platform::RenderQuality::Low);
+                EXPECT_FALSE(target->renderer().lastDrawCleared());
+                int kept = 0;
+                for (int y = 0; y < 480; y += 3)
+                    for (int x = 0; x < 640; x += 3) kept += target->pixel(x, y) == platform::Rgb{255, 0, 255};
+                EXPECT_EQ(kept, 0) << "slot " << slot << " bank " << bank;
+            }
         }
     }
 }

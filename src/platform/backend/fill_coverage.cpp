@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/backend/target_cover.h"
 #include "platform/display/text_field.h"
 
 namespace platform {
@@ -66,7 +67,9 @@ FillCoverage measureFill(const DrawList& list, const PageArt& art, const Affine&
     const std::size_t finest =
         Renderer::finestLevelFor(art.scale, std::max(std::hypot(view.a, view.b), std::hypot(view.c, view.d)));
     // A backdrop rect is drawn as the clear, which the caller counts.
-    const std::size_t first = Renderer::backdropOf(list, view, width, height) ? 1 : 0;
+    const bool backdrop = Renderer::backdropOf(list, view, width, height).has_value();
+    const std::size_t first = backdrop ? 1 : 0;
+    total.clears = backdrop || !coversTarget(list, art.images, art.scale, view, width, height) ? 1 : 0;
     for (std::size_t index = first; index < list.items.size(); ++index) {
         const DrawItem& item = list.items[index];
         Rect local = item.rect;

@@ -13,14 +13,24 @@ namespace platform {
 // inside the target and inside the item's clip planes (transparent texels included, as the GPU
 // fills them all), and the texels the images read from the levels the renderer picks for them.
 // Text is counted by its estimated bounds. A backdrop (Renderer::backdropOf) counts nothing: it is
-// the target's clear.
+// the target's clear, which `clears` tells of.
 struct FillCoverage {
     double imagePixels = 0;
     double rectPixels = 0;
     double textPixels = 0;
     double texels = 0;  // texels read by the images, at the level each is drawn from
+    // Frames that clear the target first (Renderer::clearAndDraw): all but those whose opaque
+    // parts cover it (coversTarget). A clear fills one whole target.
+    int clears = 0;
 
     double pixels() const { return imagePixels + rectPixels + textPixels; }
+    void add(const FillCoverage& frame) {
+        imagePixels += frame.imagePixels;
+        rectPixels += frame.rectPixels;
+        textPixels += frame.textPixels;
+        texels += frame.texels;
+        clears += frame.clears;
+    }
     // Texels read per image pixel drawn; 0 when no image is drawn.
     double texelsPerPixel() const { return imagePixels > 0 ? texels / imagePixels : 0; }
 };

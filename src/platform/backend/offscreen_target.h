@@ -18,8 +18,8 @@ public:
     // Null with `error` set when the surface or the art cannot be made.
     static std::unique_ptr<OffscreenTarget> create(const PageArt& art, std::string& error);
 
-    // Clears to black and draws the list at one stage unit per pixel. The pixels are final once
-    // the next read (pixel, savePng) returns.
+    // Clears to black (unless the list paints every pixel: coversTarget) and draws the list at one
+    // stage unit per pixel. The pixels are final once the next read (pixel, savePng) returns.
     void render(const DrawList& list, RenderQuality quality);
     bool savePng(const std::string& path, std::string& error);
     // The colour at a pixel of the last render; black outside the surface.

@@ -11,6 +11,7 @@
 
 #include "platform/assets/atlas.h"
 #include "platform/assets/image_levels.h"
+#include "platform/backend/target_cover.h"
 #include "platform/display/text_field.h"
 
 namespace platform {
@@ -163,6 +164,13 @@ void Renderer::clearAndDraw(const DrawList& list, const Affine& view, RenderQual
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0) w = h = 0;
     const std::optional<Rgb> backdrop = backdropOf(list, view, w, h);
+    if (!backdrop && coversTarget(list, images_, atlasScale_, view, w, h)) {
+        // Every pixel gets an opaque paint: a clear would only be painted over.
+        lastDrawCleared_ = false;
+        drawItems(list, 0, view, quality);
+        return;
+    }
+    lastDrawCleared_ = true;
     const Rgb clear = backdrop.value_or(Rgb{0, 0, 0});
     SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, 255);
     SDL_RenderClear(sdl_);
@@ -583,7 +591,7 @@ PageArt PageArt::fromAtlas(const Atlas& atlas) {
     art.pagePaths.reserve(atlas.pages.size());
     for (const Atlas::Page& page : atlas.pages) art.pagePaths.push_back(page.path);
     art.images.reserve(atlas.images.size());
-    for (const Atlas::Image& image : atlas.images) art.images.push_back({image.page, image.source, image.levels, image.pieces});
+    for (const Atlas::Image& image : atlas.images) art.images.push_back({image.page, image.source, image.levels, image.pieces, image.solid});
     return art;
 }
 

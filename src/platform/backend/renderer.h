@@ -26,6 +26,7 @@ struct PageArt {
         Rect source;  // on the page, pixels
         std::vector<Atlas::Level> levels;  // reduced copies, levels[k] is level k + 1
         std::vector<Rect> pieces;          // drawn parts, fractions of the rect; empty: whole
+        Rect solid{};                      // its opaque part, fractions of the rect; empty: none
     };
     std::vector<std::string> pagePaths;
     std::vector<Image> images;  // indexed by image id
@@ -64,8 +65,11 @@ public:
     void draw(const DrawList& list, const Affine& view, RenderQuality quality);
     // Clears the current target and draws the list. When the list opens with an opaque rect that
     // covers the whole target (a scene's backdrop), the clear takes its colour and the rect is not
-    // filled a second time; otherwise the clear is black.
+    // filled a second time; when the list's opaque parts cover the target anyway (coversTarget),
+    // there is no clear; otherwise the clear is black.
     void clearAndDraw(const DrawList& list, const Affine& view, RenderQuality quality);
+    // Whether the last clearAndDraw cleared the target (for tests and diagnostics).
+    bool lastDrawCleared() const { return lastDrawCleared_; }
     // The colour of the list's opening rect when it is opaque, uncut and covers the whole
     // `width` x `height` target through `view`.
     static std::optional<Rgb> backdropOf(const DrawList& list, const Affine& view, int width, int height);
@@ -165,6 +169,7 @@ private:
     SDL_Rect viewport_{0, 0, 0, 0};  // of the target being drawn, pixels
     RenderQuality quality_ = RenderQuality::High;
     bool qualityApplied_ = false;
+    bool lastDrawCleared_ = true;
 
     // The batch being collected: all its triangles use `batchTexture_`.
     bool batchOpen_ = false;
