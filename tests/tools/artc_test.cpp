@@ -289,3 +289,34 @@ TEST_F(ArtCompiler, MostlyClearImagesListTheirDrawnParts) {
     EXPECT_FALSE(inPiece(0.5, 0.5));
     EXPECT_TRUE(images[1].pieces.empty());
 }
+
+// An image records its largest opaque part: a solid rect all but its one pixel of clear padding,
+// a rect with a hole the larger side of the hole, and a mostly clear one nothing.
+TEST_F(ArtCompiler, OpaqueImagesRecordTheirSolidPart) {
+    const Result r = compile({{"a.svg", svg("<g id=\"Solid\"><rect width=\"300\" height=\"200\" fill=\"#00ff00\"/></g>"
+                                             "<g id=\"Holed\"><path fill-rule=\"evenodd\" fill=\"#0000ff\" "
+                                             "d=\"M0 0H300V200H0Z M200 0H220V200H200Z\"/></g>"
+                                             "<g id=\"Corners\"><rect width=\"20\" height=\"20\" fill=\"#ff0000\"/>"
+                                             "<rect x=\"280\" y=\"180\" width=\"20\" height=\"20\" fill=\"#0000ff\"/></g>")}});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    std::string error;
+    const auto library = platform::ClipLibrary::load(out().string(), error);
+    ASSERT_TRUE(library) << error;
+    const auto& images = library->atlas().images;
+    ASSERT_EQ(images.size(), 3u);
+    // In units: the fraction of the local rect mapped back onto it.
+    const auto unitsOf = [](const platform::Atlas::Image& image) {
+        const platform::Rect& l = image.local;
+        const platform::Rect& s = image.solid;
+        return platform::Rect{l.x + s.x * l.width, l.y + s.y * l.height, s.width * l.width, s.height * l.height};
+    };
+    const platform::Rect solid = unitsOf(images[0]);
+    EXPECT_NEAR(solid.x, 0, 0.51);
+    EXPECT_NEAR(solid.y, 0, 0.51);
+    EXPECT_NEAR(solid.right(), 300, 0.51);
+    EXPECT_NEAR(solid.bottom(), 200, 0.51);
+    const platform::Rect holed = unitsOf(images[1]);
+    EXPECT_NEAR(holed.x, 0, 0.51);
+    EXPECT_NEAR(holed.right(), 200, 0.51);  // left of the hole, the larger part
+    EXPECT_TRUE(images[2].solid.empty());
+}
