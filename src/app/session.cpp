@@ -155,29 +155,9 @@ void Session::queuePackage(const std::optional<std::string>& soundDir) {
         const auto bytes = std::filesystem::file_size(path, ec);
         loader.add("art page " + path, ec ? 0 : bytes, [this, page] { backend_->preparePage(page); });
     }
-    if (!soundDir) return;
-    // The menu's music first: the main menu starts it. Only it loads here; every other music is
-    // made known to the device and loaded by the game when its screen comes (each loaded MIDI
-    // music holds a synthesizer and soundfont of its own).
-    std::vector<const game::SoundCue*> cues;
-    for (const game::SoundCue& cue : game::soundCues()) cues.push_back(&cue);
-    std::stable_partition(cues.begin(), cues.end(), [](const game::SoundCue* c) { return c->name == game::kMenuMusic; });
-    for (const game::SoundCue* cue : cues) {
-        const std::string what = "sound " + std::string(cue->name);
-        if (cue->kind == game::CueKind::Music) {
-            const std::string path = (std::filesystem::path(*soundDir) / cue->file).string();
-            if (cue->name != game::kMenuMusic) {
-                audio_->registerMusic(cue->name, path);
-                continue;
-            }
-            std::error_code ec;
-            const auto bytes = std::filesystem::file_size(path, ec);
-            loader.add(what, ec ? 0 : bytes, [this, name = cue->name, path] { audio_->addMusic(name, path); });
-        } else {
-            const auto bytes = static_cast<std::uint64_t>(cue->seconds * 44100 * 2);
-            loader.add(what, bytes, [this, name = cue->name] { audio_->addEffect(name, game::renderCue(name)); });
-        }
-    }
+    if (soundDir)
+        game::queueSoundLoading(loader, *audio_, *soundDir,
+                                options_.raceSlot ? game::FirstScreen::Race : game::FirstScreen::Menus);
 }
 
 Session::~Session() {

@@ -54,8 +54,9 @@ private:
     std::unique_ptr<platform::Runtime> runtime_;
     std::unique_ptr<game::Game> game_;
     std::optional<game::Autopilot> autopilot_;
-    // Queues the loading of the package: the front door's art pages, then the sounds from
-    // `soundDir` when there is a device to play them.
+    // Queues the loading of the package: the first screen's art pages, then the sounds from
+    // `soundDir` when there is a device to play them (a run straight into a race leaves the
+    // menus' music until the way back).
     void queuePackage(const std::optional<std::string>& soundDir);
 
     game::InputScript scriptInput_;

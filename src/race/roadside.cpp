@@ -63,10 +63,11 @@ void Game::reserveRacePieces() {
 }
 
 void Game::prefetchRaceArt() {
-    std::vector<std::string> art = {"RaceHud",          "CountdownClip", "OffRoadMessage", "ResultsScreen",
-                                    "TimeOutScreen",    "PausePanel",    "TrailEffect1",   "TrailEffect2",
-                                    "TrailEffect3",     "ChallengerMarker", "PlayerTrail1", "PlayerTrail2",
-                                    "FullScreenButton", "RainDrop",         "ScorePopup"};
+    // Not the pause panel: it may never open, and its pages load when it first does.
+    std::vector<std::string> art = {"RaceHud",          "CountdownClip",    "OffRoadMessage", "ResultsScreen",
+                                    "TimeOutScreen",    "TrailEffect1",     "TrailEffect2",   "TrailEffect3",
+                                    "ChallengerMarker", "PlayerTrail1",     "PlayerTrail2",   "FullScreenButton",
+                                    "RainDrop",         "ScorePopup"};
     for (int kind = 1; kind <= 9; ++kind) art.push_back("RivalCar" + std::to_string(kind));
     const ThemeRoadPieces& pieces = roadPiecesFor(track.trackTheme);
     for (const std::string_view piece :

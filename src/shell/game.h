@@ -176,7 +176,8 @@ public:
     // can need, so the race itself allocates none.
     void reserveRacePieces();
     // Asks for the art of the loaded track's race (its theme's road and roadside, the rivals,
-    // the HUD and the race's panels) to load ahead, while the change into the race runs.
+    // the HUD, the countdown and the race's endings) to load ahead, while the change into the race
+    // runs. Not the pause panel, which may never open: its pages load when it first shows.
     void prefetchRaceArt();
 
     // --- the rider (race/rider.cpp) ------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/media/engine_voice.h"
@@ -399,6 +400,29 @@ platform::SoundSet buildSoundBank(const std::string& soundDir, SoundParts parts)
             set.effects.emplace(cue.name, renderCue(cue.name));
     }
     return set;
+}
+
+void queueSoundLoading(platform::PackageLoader& loader, platform::AudioDevice& audio, const std::string& soundDir,
+                       FirstScreen first) {
+    std::vector<const SoundCue*> cues;
+    for (const SoundCue& cue : kCues) cues.push_back(&cue);
+    std::stable_partition(cues.begin(), cues.end(), [](const SoundCue* c) { return c->name == kMenuMusic; });
+    for (const SoundCue* cue : cues) {
+        const std::string what = "sound " + std::string(cue->name);
+        if (cue->kind == CueKind::Music) {
+            const std::string path = (std::filesystem::path(soundDir) / cue->file).string();
+            if (cue->name != kMenuMusic || first != FirstScreen::Menus) {
+                audio.registerMusic(cue->name, path);
+                continue;
+            }
+            std::error_code ec;
+            const auto bytes = std::filesystem::file_size(path, ec);
+            loader.add(what, ec ? 0 : bytes, [&audio, name = cue->name, path] { audio.addMusic(name, path); });
+        } else {
+            const auto bytes = static_cast<std::uint64_t>(cue->seconds * 44100 * 2);
+            loader.add(what, bytes, [&audio, name = cue->name] { audio.addEffect(name, renderCue(name)); });
+        }
+    }
 }
 
 }  // namespace game

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/assets/package_loader.h"
+#include "platform/media/audio.h"
 #include "platform/media/sound_set.h"
 #include "platform/media/synth.h"
 
@@ -48,5 +50,18 @@ enum class SoundParts {
 // What the audio device is given: the synthesized cues rendered and every music cue as its file
 // in `soundDir`.
 platform::SoundSet buildSoundBank(const std::string& soundDir, SoundParts parts = SoundParts::All);
+
+// Which screen a run opens with, for the sounds it needs first.
+enum class FirstScreen {
+    Menus,  // the preloader, then the menus: their music loads with the package
+    Race,   // straight into a race: the menus' music loads when the way back first plays it
+};
+
+// Queues the making of every cue on `loader`, for `audio`: the menus' music first when the run
+// opens with the menus, then every effect, each rendered when its job runs. Every other music is
+// only made known to the device (a loaded MIDI music holds a synthesizer and soundfont of its
+// own); the game loads it when its screen comes.
+void queueSoundLoading(platform::PackageLoader& loader, platform::AudioDevice& audio, const std::string& soundDir,
+                       FirstScreen first);
 
 }  // namespace game

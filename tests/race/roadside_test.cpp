@@ -87,3 +87,28 @@ TEST(Roadside, CheckpointsStandOnEvenTilesOfTheFinishBlockAndDesert3KeepsItsLeg)
     EXPECT_EQ(game::legPieceFor("desert3", '9', 5), "Desert3_bridgeLEG2");
     EXPECT_FALSE(f.piecesOf("Desert3_bridgeLEG2").empty());
 }
+
+// The art asked for ahead of a race is what the race shows or is about to: its HUD, countdown,
+// rivals and endings, but not the pause panel, which may never open (its pages load when it
+// first shows, and would otherwise be held all race for nothing).
+TEST(RaceArtAhead, TakesTheRacesArtButNotThePausePanels) {
+    RaceFixture f(10);
+    std::vector<int>& asked = f.runtime.prefetchedImages();
+    asked.clear();
+    f.g().prefetchRaceArt();
+    const auto imagesOf = [&](std::string_view className) {
+        std::vector<int> ids;
+        f.runtime.clips().collectImages(className, ids);
+        return ids;
+    };
+    const auto askedFor = [&](int id) { return std::find(asked.begin(), asked.end(), id) != asked.end(); };
+    for (const std::string_view shown : {"RaceHud", "CountdownClip", "RivalCar1", "ResultsScreen", "TimeOutScreen"}) {
+        SCOPED_TRACE(std::string(shown));
+        const std::vector<int> ids = imagesOf(shown);
+        ASSERT_FALSE(ids.empty());
+        EXPECT_TRUE(std::all_of(ids.begin(), ids.end(), askedFor));
+    }
+    const std::vector<int> pause = imagesOf("PausePanel");
+    ASSERT_FALSE(pause.empty());
+    EXPECT_TRUE(std::none_of(pause.begin(), pause.end(), askedFor));
+}

@@ -267,3 +267,32 @@ TEST(SoundBank, MusicIsStandardMidiOfLoopLength) {
         EXPECT_LE(midi->seconds, c.maxSeconds);
     }
 }
+
+// The package's sound jobs: a run that opens with the menus loads their music first; a run
+// straight into a race loads no music with the package (each loaded MIDI music holds a
+// synthesizer and soundfont): the race loads its own at setup and the way back the menus'.
+TEST(SoundBank, ThePackageLoadsTheMenusMusicOnlyForARunThatOpensWithThem) {
+    std::vector<std::string> effects;
+    for (const SoundCue& cue : game::soundCues())
+        if (cue.kind != CueKind::Music) effects.emplace_back(cue.name);
+    std::sort(effects.begin(), effects.end());
+    for (const game::FirstScreen first : {game::FirstScreen::Menus, game::FirstScreen::Race}) {
+        SCOPED_TRACE(first == game::FirstScreen::Menus ? "menus" : "race");
+        platform::PackageLoader loader;
+        platform::SilentAudio audio;
+        game::queueSoundLoading(loader, audio, kSoundDir.string(), first);
+        EXPECT_TRUE(audio.soundsAdded().empty()) << "nothing is made before its job runs";
+        loader.finishAll();
+        std::vector<std::string> added = audio.soundsAdded();
+        if (first == game::FirstScreen::Menus) {
+            ASSERT_FALSE(added.empty());
+            EXPECT_EQ(added.front(), game::kMenuMusic) << "the main menu starts it";
+            EXPECT_EQ(audio.loadedMusic(), std::vector<std::string>{std::string(game::kMenuMusic)});
+            added.erase(added.begin());
+        } else {
+            EXPECT_TRUE(audio.loadedMusic().empty());
+        }
+        std::sort(added.begin(), added.end());
+        EXPECT_EQ(added, effects);
+    }
+}

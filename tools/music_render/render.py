@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
 """Renders a MIDI piece to Ogg Vorbis for the browser build, which has no MIDI synthesizer.
 
-    render.py SOUNDFONT IN.mid OUT.ogg WORKDIR
+    render.py SOUNDFONT IN.mid OUT.ogg WORKDIR [--gain G] [--quality Q]
 
 fluidsynth renders the piece through the General MIDI soundfont; the rendering is then made the
 piece's own length (up to its last event, by its tempo map: cut where notes ring on, padded with
 silence where the piece ends on a rest), as a MIDI player loops it, so that the compressed piece
-loops in time; oggenc encodes it.
+loops in time; oggenc encodes it. The gain (0.8 unless given) is the synthesizer's output gain;
+the quality is oggenc's (-1 to 10, 3 unless given).
 """
+import argparse
 import os
 import struct
 import subprocess
-import sys
 import wave
 
 
@@ -75,20 +76,28 @@ def midi_seconds(path):
 
 
 def main():
-    soundfont, source, target, workdir = sys.argv[1:5]
+    parser = argparse.ArgumentParser(description='Renders a MIDI piece to Ogg Vorbis.')
+    parser.add_argument('soundfont')
+    parser.add_argument('source')
+    parser.add_argument('target')
+    parser.add_argument('workdir')
+    parser.add_argument('--gain', default='0.8')
+    parser.add_argument('--quality', default='3')
+    args = parser.parse_args()
+    soundfont, source, target, workdir = args.soundfont, args.source, args.target, args.workdir
     os.makedirs(workdir, exist_ok=True)
     os.makedirs(os.path.dirname(target) or '.', exist_ok=True)
     name = os.path.splitext(os.path.basename(source))[0]
     full = os.path.join(workdir, name + '.full.wav')
     cut = os.path.join(workdir, name + '.wav')
-    subprocess.run(['fluidsynth', '-ni', '-q', '-F', full, '-r', '44100', '-g', '0.8', soundfont, source], check=True)
+    subprocess.run(['fluidsynth', '-ni', '-q', '-F', full, '-r', '44100', '-g', args.gain, soundfont, source], check=True)
     seconds = midi_seconds(source)
     with wave.open(full) as r, wave.open(cut, 'wb') as w:
         w.setparams(r.getparams())
         frames = int(round(seconds * r.getframerate()))
         rendered = r.readframes(min(frames, r.getnframes()))
         w.writeframes(rendered + bytes(r.getsampwidth() * r.getnchannels() * max(0, frames - r.getnframes())))
-    subprocess.run(['oggenc', '-Q', '-q', '3', '-o', target, cut], check=True)
+    subprocess.run(['oggenc', '-Q', '-q', args.quality, '-o', target, cut], check=True)
 
 
 if __name__ == '__main__':

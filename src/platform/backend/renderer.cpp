@@ -13,6 +13,7 @@
 #include "platform/assets/image_levels.h"
 #include "platform/backend/target_cover.h"
 #include "platform/display/text_field.h"
+#include "platform/free_memory.h"
 
 namespace platform {
 
@@ -219,16 +220,25 @@ void Renderer::drawItems(const DrawList& list, std::size_t first, const Affine& 
 }
 
 void Renderer::releaseIdlePages() {
+    bool released = false;
     if (releaseUndrawn_) {
         releaseUndrawn_ = false;
         for (Page& page : pages_) {
-            if (page.texture && page.lastUse != draws_ && !page.askedAhead) release(page);
+            if (page.texture && page.lastUse != draws_ && !page.askedAhead) {
+                release(page);
+                released = true;
+            }
             page.askedAhead = false;
         }
     }
-    if (draws_ < kReleaseAfterDraws) return;
-    for (Page& page : pages_)
-        if (page.texture && page.lastUse + kReleaseAfterDraws <= draws_) release(page);
+    if (draws_ >= kReleaseAfterDraws)
+        for (Page& page : pages_)
+            if (page.texture && page.lastUse + kReleaseAfterDraws <= draws_) {
+                release(page);
+                released = true;
+            }
+    // A page is megabytes of pixels: without this the heap would keep them.
+    if (released) returnFreedMemory();
 }
 
 void Renderer::release(Page& page) {

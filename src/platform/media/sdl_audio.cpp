@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/free_memory.h"
 #include "platform/media/pcm_chunks.h"
 
 namespace platform {
@@ -201,10 +202,20 @@ void SdlAudio::releaseMusic(std::string_view cue) {
         playing_ = nullptr;
     }
     found->second.stream.reset();
+    returnFreedMemory();  // a MIDI music's synthesizer and soundfont are megabytes
 }
 
 bool SdlAudio::open(const std::string& cue, Music& music) {
     std::error_code ec;
+    // The build's rendering of a MIDI piece streams from its file; only without one (or when it
+    // does not load) the piece plays through a synthesizer that holds the whole soundfont.
+    if (const std::string rendering = musicRenderingOf(music.path);
+        !rendering.empty() && std::filesystem::is_regular_file(rendering, ec)) {
+        music.stream.reset(Mix_LoadMUS(rendering.c_str()));
+        if (music.stream) return true;
+        std::cerr << "sound: music " << cue << ": cannot load " << rendering << " (" << Mix_GetError()
+                  << "); playing " << music.path << " instead\n";
+    }
     if (!std::filesystem::is_regular_file(music.path, ec)) {
         std::cerr << "sound: music " << cue << ": no file " << music.path << "; it stays silent\n";
         return false;
@@ -296,6 +307,12 @@ void SdlAudio::setMasterVolume(double level) {
 }
 
 }  // namespace
+
+std::string musicRenderingOf(const std::string& path) {
+    const std::filesystem::path file(path);
+    if (file.extension() != ".mid" || file.stem().empty()) return {};
+    return std::filesystem::path(file).replace_extension(".ogg").string();
+}
 
 std::unique_ptr<AudioDevice> createSdlAudio(SoundSet sounds, std::string& error) {
     auto device = std::make_unique<SdlAudio>();

@@ -12,8 +12,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <thread>
+
+#include <unistd.h>
 
 #include "platform/media/pcm_chunks.h"
 #include "support/allocation_counter.h"
@@ -262,4 +265,53 @@ TEST_F(SdlAudioTest, AStartOffsetIsAChunkOfTheSameBufferFromThere) {
     }
     EXPECT_EQ(chunks.from(1000), nullptr);
     EXPECT_EQ(chunks.from(5000), nullptr);
+}
+
+TEST(SdlAudioMusicRendering, AMidiPiecesRenderingIsTheOggFileBesideIt) {
+    const struct {
+        std::string path, rendering;
+    } cases[] = {
+        {"/data/sound/RaceMusic.mid", "/data/sound/RaceMusic.ogg"},
+        {"sound/Menu.Music.mid", "sound/Menu.Music.ogg"},
+        {"/data/sound/RaceMusic.ogg", ""},  // no MIDI piece
+        {"/data/sound/RaceMusic", ""},
+        {"/data/sound.mid/", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::musicRenderingOf(c.path), c.rendering) << c.path;
+}
+
+// The build renders each MIDI piece beside it; the device streams that rendering, and plays the
+// piece live through the soundfont when the rendering is missing or damaged.
+TEST(SdlAudioMusicRendering, TheRenderingBesideAPieceIsPlayedInsteadOfTheLiveSynthesizer) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const fs::path fixtures = fs::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures" / "sound";
+    const fs::path dir = fs::temp_directory_path() / ("sdl_audio_rendering_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const struct {
+        const char* name;
+        const char* rendering;  // what is beside the piece: "" none, "ok" a good one, "bad" garbage
+        Mix_MusicType plays;
+    } cases[] = {{"rendered", "ok", MUS_OGG}, {"live", "", MUS_MID}, {"damaged", "bad", MUS_MID}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path piece = dir / (std::string(c.name) + ".mid");
+        fs::copy_file(kSoundDir / "RaceMusic.mid", piece);
+        const fs::path rendering = platform::musicRenderingOf(piece.string());
+        if (std::string(c.rendering) == "ok") fs::copy_file(fixtures / "Tone.ogg", rendering);
+        if (std::string(c.rendering) == "bad") std::ofstream(rendering) << "not an Ogg stream";
+        platform::SoundSet sounds;
+        sounds.musicFiles["Piece"] = piece.string();
+        std::string error;
+        auto device = platform::createSdlAudio(std::move(sounds), error);
+        if (!device) GTEST_SKIP() << "SDL's dummy audio driver did not open: " << error;
+        const auto music = device->play("Piece", 1, AudioDevice::kLoopForever, 1);
+        if (!music && c.plays == MUS_MID) continue;  // no soundfont here: MIDI stays silent
+        ASSERT_NE(music, nullptr);
+        EXPECT_TRUE(music->playing());
+        EXPECT_EQ(Mix_GetMusicType(nullptr), c.plays);
+        music->stop();
+    }
+    fs::remove_all(dir);
 }
