@@ -308,12 +308,6 @@ void SdlAudio::setMasterVolume(double level) {
 
 }  // namespace
 
-std::string musicRenderingOf(const std::string& path) {
-    const std::filesystem::path file(path);
-    if (file.extension() != ".mid" || file.stem().empty()) return {};
-    return std::filesystem::path(file).replace_extension(".ogg").string();
-}
-
 std::unique_ptr<AudioDevice> createSdlAudio(SoundSet sounds, std::string& error) {
     auto device = std::make_unique<SdlAudio>();
     if (!device->open(std::move(sounds), error)) return nullptr;

@@ -4,17 +4,13 @@
 #include <string>
 
 #include "platform/media/audio.h"
+#include "platform/media/music_rendering.h"
 #include "platform/media/sound_set.h"
 
 namespace platform {
 
 // The General MIDI soundfont that music files play through, unless SDL_SOUNDFONTS names another.
 inline constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-
-// The file the build renders a MIDI piece into, beside it: "dir/Piece.mid" -> "dir/Piece.ogg",
-// played through the same soundfont at the gain the synthesizer plays at full music volume.
-// Empty for a path that is no MIDI file.
-std::string musicRenderingOf(const std::string& path);
 
 // Opens the audio device with SDL2_mixer (44.1 kHz, 16-bit stereo) and hands it `sounds`.
 // Effects play on mixer channels from memory; music plays on the mixer's music stream, and the

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <iostream>
 
+#include "platform/media/music_rendering.h"
+
 namespace platform {
 
 namespace {
@@ -205,12 +207,10 @@ EM_JS(void, webAudioClose, (), {
     Module.startAudio = null;
 });
 
-// The compressed rendering the build puts beside a music file: the same name ending in .ogg.
+// The browser has no MIDI synthesizer: it plays the build's rendering of each piece.
 std::string compressedMusic(const std::string& path) {
-    const std::size_t dot = path.find_last_of('.');
-    const std::size_t slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ".ogg";
-    return path.substr(0, dot) + ".ogg";
+    const std::string rendering = musicRenderingOf(path);
+    return rendering.empty() ? path : rendering;
 }
 
 // What the device and its channels share: a channel that outlives the device does nothing.
