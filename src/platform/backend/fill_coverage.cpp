@@ -8,56 +8,19 @@
 
 namespace platform {
 
-namespace {
-
-// A convex polygon being cut by the target's edges: four cuts of at most eight corners.
-struct Polygon {
-    std::array<Point, 4 + kMaxClipPlanes + 4> points{};
-    std::size_t count = 0;
-};
-
-// Keeps the part of `in` where `value(p) >= 0` (a linear function of the point).
-template <typename Value>
-Polygon cut(const Polygon& in, Value value) {
-    Polygon out;
-    for (std::size_t i = 0; i < in.count; ++i) {
-        const Point& p = in.points[i];
-        const Point& q = in.points[(i + 1) % in.count];
-        const double vp = value(p), vq = value(q);
-        if (vp >= 0) out.points[out.count++] = p;
-        if ((vp > 0 && vq < 0) || (vp < 0 && vq > 0)) {
-            const double f = vp / (vp - vq);
-            out.points[out.count++] = {p.x + f * (q.x - p.x), p.y + f * (q.y - p.y)};
-        }
-    }
-    return out;
-}
-
-double area(const Polygon& polygon) {
-    double twice = 0;
-    for (std::size_t i = 0; i < polygon.count; ++i) {
-        const Point& p = polygon.points[i];
-        const Point& q = polygon.points[(i + 1) % polygon.count];
-        twice += p.x * q.y - q.x * p.y;
-    }
-    return std::abs(twice) / 2;
-}
-
-}  // namespace
-
 double coveredPixels(Point p0, Point du, Point dv, std::span<const ClipPlane> stPlanes, int width, int height) {
     const ClipPolygon kept = clipRect({0, 0, 1, 1}, stPlanes);
-    Polygon polygon;
+    if (kept.count < 3) return 0;
+    ClipPolygon onTarget;
     for (std::size_t i = 0; i < kept.count; ++i) {
         const Point st = kept.points[i];
-        polygon.points[polygon.count++] = {p0.x + st.x * du.x + st.y * dv.x, p0.y + st.x * du.y + st.y * dv.y};
+        onTarget.points[onTarget.count++] = {p0.x + st.x * du.x + st.y * dv.x, p0.y + st.x * du.y + st.y * dv.y};
     }
+    // The target's four edges, as half-planes of target pixels: x >= 0, x <= width, y >= 0, y <= height.
     const double w = width, h = height;
-    polygon = cut(polygon, [](Point p) { return p.x; });
-    polygon = cut(polygon, [w](Point p) { return w - p.x; });
-    polygon = cut(polygon, [](Point p) { return p.y; });
-    polygon = cut(polygon, [h](Point p) { return h - p.y; });
-    return polygon.count < 3 ? 0 : area(polygon);
+    const std::array<ClipPlane, 4> edges{{{1, 0, 0}, {-1, 0, w}, {0, 1, 0}, {0, -1, h}}};
+    const ClipPolygon visible = clipPolygon(onTarget, edges);
+    return visible.count < 3 ? 0 : polygonArea(visible);
 }
 
 FillCoverage measureFill(const DrawList& list, const PageArt& art, const Affine& view, int width, int height,

@@ -56,7 +56,8 @@ ClipPolygon clipRect(const Rect& st, std::span<const ClipPlane> planes);
 // The same for any convex polygon; planes beyond the polygon's room are not applied.
 ClipPolygon clipPolygon(ClipPolygon polygon, std::span<const ClipPlane> planes);
 
-// Area of a convex polygon in the (s, t) coordinates, as a fraction of the unit square.
+// Area of a convex polygon, in the square of its coordinates' unit (in (s, t) coordinates, a
+// fraction of the unit square).
 double polygonArea(const ClipPolygon& polygon);
 
 }  // namespace platform
