@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <span>
 
+#include "platform/assets/atlas.h"
 #include "platform/display/geometry.h"
 
 namespace platform {
@@ -24,5 +27,15 @@ std::size_t imageLevelFor(const Rect& source, std::size_t levels, double drawnWi
 // The finest level a target needs: the one whose pages have at least one pixel per target pixel
 // for art drawn at scale 1 (`atlasScale` page pixels per stage unit at full detail).
 std::size_t finestImageLevel(double atlasScale, double pixelsPerUnit);
+
+// Calls `visit(page)` for every page an image (its full-detail `page` and reduced copies
+// `levels`) may be read from on a target whose finest level is `finest`: the levels imageLevelFor
+// can pick there, its own page only when that includes level 0.
+template <typename Visit>
+void visitImagePages(int page, std::span<const Atlas::Level> levels, std::size_t finest, Visit&& visit) {
+    finest = std::min(finest, levels.size());
+    if (finest == 0) visit(page);
+    for (std::size_t level = std::max<std::size_t>(finest, 1); level <= levels.size(); ++level) visit(levels[level - 1].page);
+}
 
 }  // namespace platform

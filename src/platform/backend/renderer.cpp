@@ -99,9 +99,7 @@ Renderer::Page* Renderer::usePage(int index) {
 
 void Renderer::preparePage(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= pages_.size()) return;
-    int w = 0, h = 0;
-    const double pixelsPerUnit = SDL_GetRendererOutputSize(sdl_, &w, &h) == 0 ? std::max(w / 640.0, h / 480.0) : 1.0;
-    const std::size_t finest = finestLevelFor(atlasScale_, pixelsPerUnit);
+    const std::size_t finest = finestLevelOfTarget();
     if (finest == 0) {
         usePage(index);
         return;
@@ -109,11 +107,8 @@ void Renderer::preparePage(int index) {
     // This target draws the page's images from their reduced copies: those pages are made
     // ready instead, and the full-detail page stays unloaded.
     std::vector<int> wanted;
-    for (const PageArt::Image& image : images_) {
-        if (image.page != index) continue;
-        if (image.levels.empty()) wanted.push_back(index);
-        for (std::size_t level = finest; level <= image.levels.size(); ++level) wanted.push_back(image.levels[level - 1].page);
-    }
+    for (const PageArt::Image& image : images_)
+        if (image.page == index) visitImagePages(image.page, image.levels, finest, [&](int page) { wanted.push_back(page); });
     std::sort(wanted.begin(), wanted.end());
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
     for (const int page : wanted) usePage(page);
@@ -247,11 +242,15 @@ void Renderer::release(Page& page) {
     page.silhouetteFailed = false;
 }
 
-void Renderer::queuePages(const std::vector<int>& imageIds) {
+std::size_t Renderer::finestLevelOfTarget() const {
     int w = 0, h = 0;
     const double pixelsPerUnit =
-        SDL_GetRendererOutputSize(sdl_, &w, &h) == 0 ? std::max(w / 640.0, h / 480.0) : 1.0;
-    const std::size_t finest = finestLevelFor(atlasScale_, pixelsPerUnit);
+        SDL_GetRendererOutputSize(sdl_, &w, &h) == 0 ? std::max(w / Stage::kWidth, h / Stage::kHeight) : 1.0;
+    return finestLevelFor(atlasScale_, pixelsPerUnit);
+}
+
+void Renderer::queuePages(const std::vector<int>& imageIds) {
+    const std::size_t finest = finestLevelOfTarget();
     const auto want = [&](int pageIndex) {
         if (pageIndex < 0 || static_cast<std::size_t>(pageIndex) >= pages_.size()) return;
         Page& page = pages_[static_cast<std::size_t>(pageIndex)];
@@ -263,9 +262,7 @@ void Renderer::queuePages(const std::vector<int>& imageIds) {
     for (const int id : imageIds) {
         if (id < 0 || static_cast<std::size_t>(id) >= images_.size()) continue;
         const PageArt::Image& image = images_[static_cast<std::size_t>(id)];
-        if (finest == 0 || image.levels.empty()) want(image.page);
-        for (std::size_t level = std::max<std::size_t>(finest, 1); level <= image.levels.size(); ++level)
-            want(image.levels[level - 1].page);
+        visitImagePages(image.page, image.levels, finest, want);
     }
 }
 

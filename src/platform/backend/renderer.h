@@ -134,6 +134,8 @@ private:
     SDL_Texture* silhouetteOf(Page& page);
     void applyScaleMode(const Page& page) const;
     void setQuality(RenderQuality quality);
+    // The finest image level the current target needs (finestLevelFor at its output size).
+    std::size_t finestLevelOfTarget() const;
     void releaseIdlePages();
     void release(Page& page);
     void drawItems(const DrawList& list, std::size_t first, const Affine& view, RenderQuality quality);

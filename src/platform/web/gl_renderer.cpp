@@ -294,9 +294,7 @@ void GlRenderer::queuePages(const std::vector<int>& imageIds, double pixelsPerUn
     for (const int id : imageIds) {
         if (id < 0 || static_cast<std::size_t>(id) >= images_.size()) continue;
         const Atlas::Image& image = images_[static_cast<std::size_t>(id)];
-        if (finest == 0 || image.levels.empty()) want(image.page);
-        for (std::size_t level = std::max<std::size_t>(finest, 1); level <= image.levels.size(); ++level)
-            want(image.levels[level - 1].page);
+        visitImagePages(image.page, image.levels, finest, want);
     }
 }
 
