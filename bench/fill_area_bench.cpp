@@ -28,11 +28,7 @@ struct MidRace {
     game::Game game{runtime, audio, ads};
 
     explicit MidRace(int slot) {
-        game.startWithoutMenus();  // straight into the race: no menu over it mid-race
-        game.track.currentTrack = slot;
-        game.career.firstRaceHelpPending = false;
-        game.loadTrackData();
-        game.setupRace();
+        game.setupRaceWithoutMenus(slot);
         game.countdownTimer.stop();
         game.startRace();
         game.rider.currentTile = static_cast<double>(game.track.trackCodes.size()) * 5 / 2;

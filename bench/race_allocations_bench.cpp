@@ -31,11 +31,7 @@ void BM_WholeRaceAllocations(benchmark::State& state) {
         bench::PooledAudio audio;
         platform::LocalAdService ads;
         game::Game game{runtime, audio, ads};
-        game.startWithoutMenus();
-        game.track.currentTrack = 10;
-        game.career.firstRaceHelpPending = false;
-        game.loadTrackData();
-        game.setupRace();
+        game.setupRaceWithoutMenus(10);
         game::Autopilot autopilot(game);
 
         const std::string& phase = game.race.racePhase;

@@ -55,11 +55,7 @@ void BM_RaceFrameFill(benchmark::State& state) {
         platform::SilentAudio audio;
         platform::LocalAdService ads;
         game::Game game{runtime, audio, ads};
-        game.startWithoutMenus();
-        game.track.currentTrack = 10;
-        game.career.firstRaceHelpPending = false;
-        game.loadTrackData();
-        game.setupRace();
+        game.setupRaceWithoutMenus(10);
         game::Autopilot autopilot(game);
         platform::DrawListBuilder builder;
         platform::DrawList list;

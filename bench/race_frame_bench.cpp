@@ -25,10 +25,7 @@ struct RaceBench {
     game::Game game{runtime, audio, ads};
 
     explicit RaceBench(int slot) {
-        game.startWithoutMenus();
-        game.track.currentTrack = slot;
-        game.loadTrackData();
-        game.setupRace();
+        game.setupRaceWithoutMenus(slot);
         game.countdownTimer.stop();
         game.startRace();
         game.race.detailLevel = 4;

@@ -85,6 +85,9 @@ public:
     // The direct way into a race for tests and tools: the package is loaded at once and the
     // loader step ends, without preloader, intro or menus. The career is loaded by the caller.
     void startWithoutMenus();
+    // That, then the race scene of track `slot` built at once, as the change into a race builds
+    // it, with the first-race help taken as seen: the countdown is running. For benchmarks and tests.
+    void setupRaceWithoutMenus(int slot);
     StartupState startup;
 
     // --- main menu and its panels (shell/main_menu.cpp, shell/info_panels.cpp) -------------------

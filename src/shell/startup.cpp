@@ -116,4 +116,12 @@ void Game::startWithoutMenus() {
     startup.appState = 1;
 }
 
+void Game::setupRaceWithoutMenus(int slot) {
+    startWithoutMenus();
+    track.currentTrack = slot;
+    career.firstRaceHelpPending = false;
+    loadTrackData();
+    setupRace();
+}
+
 }  // namespace game

@@ -28,11 +28,7 @@ TEST(SteadyRaceFrame, AllocatesNothingFromTwoSecondsInToTheFinish) {
     bench::PooledAudio audio;
     test::RecordingAdService ads;
     game::Game game{runtime, audio, ads};
-    game.startWithoutMenus();  // straight into the race, as --race does
-    game.track.currentTrack = 10;
-    game.career.firstRaceHelpPending = false;
-    game.loadTrackData();
-    game.setupRace();
+    game.setupRaceWithoutMenus(10);
     game::Autopilot autopilot(game);
 
     const std::string& phase = game.race.racePhase;
