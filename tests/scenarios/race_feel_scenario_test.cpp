@@ -13,18 +13,9 @@
 #include "scenarios/run_binary.h"
 
 using test::freshDir;
+using test::lastJson;
 using test::runGame;
-
-namespace {
-
-nlohmann::json lastJson(const std::string& out) {
-    const auto start = out.rfind("\n{");
-    return nlohmann::json::parse(start == std::string::npos ? out : out.substr(start + 1));
-}
-
-std::string scenario(const char* name) { return std::string(SCENARIO_DIR) + "/" + name; }
-
-}  // namespace
+using test::scenario;
 
 TEST(RaceFeelRun, ThrottleHeldFromTheCountdownMovesOffAtGo) {
     const auto dir = freshDir("held_throttle");

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <sys/wait.h>
 
@@ -35,5 +36,15 @@ inline std::filesystem::path freshDir(const std::string& name) {
     std::filesystem::create_directories(dir);
     return dir;
 }
+
+// The last state dump a run printed (--dump-state writes one JSON object, possibly after
+// other lines).
+inline nlohmann::json lastJson(const std::string& out) {
+    const auto start = out.rfind("\n{");
+    return nlohmann::json::parse(start == std::string::npos ? out : out.substr(start + 1));
+}
+
+// A script of the scenario folder, by file name.
+inline std::string scenario(const char* name) { return std::string(SCENARIO_DIR) + "/" + name; }
 
 }  // namespace test

@@ -12,16 +12,8 @@
 #include "scenarios/run_binary.h"
 
 using test::freshDir;
+using test::lastJson;
 using test::runGame;
-
-namespace {
-
-nlohmann::json lastJson(const std::string& out) {
-    const auto start = out.rfind("\n{");
-    return nlohmann::json::parse(start == std::string::npos ? out : out.substr(start + 1));
-}
-
-}  // namespace
 
 TEST(CommandLineRun, BadOptionsExitTwoWithOneLine) {
     for (const char* args : {"--bogus", "--frames x", "--race 16", "--race 11 --bet single"}) {
@@ -130,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Slots, EveryTrack, ::testing::Range(1, 16));
 
 TEST(CommandLineRun, ScriptedPauseFreezesTheRaceUntilResumed) {
     const auto dir = freshDir("pause");
-    const std::string script = std::string(SCENARIO_DIR) + "/ride_and_pause.script";
+    const std::string script = test::scenario("ride_and_pause.script");
     const std::string common = "--headless --race 11 --seed 3 --script '" + script + "' --dump-state --save-dir '" + dir.string() + "' 2>/dev/null";
     const auto paused = lastJson(runGame(common + " --frames 340").out);
     EXPECT_EQ(paused["paused"], true);
@@ -178,7 +170,7 @@ TEST(CommandLineRun, BetIsCheckedAgainstTheMoneyAndHoldsForTheFirstRaceOnly) {
 
 TEST(CareerRun, FromTheMenuThroughARaceWonBackToTheSelectionScreen) {
     const auto dir = freshDir("career");
-    const std::string script = std::string(SCENARIO_DIR) + "/first_career_race.script";
+    const std::string script = test::scenario("first_career_race.script");
     const auto run = runGame("--headless --autopilot --seed 5 --script '" + script +
                              "' --until trackInfoBest=1st --dump-state --save-dir '" + dir.string() + "' 2>/dev/null");
     ASSERT_EQ(run.exitCode, 0) << run.out.substr(0, 400);
@@ -194,7 +186,7 @@ TEST(CareerRun, FromTheMenuThroughARaceWonBackToTheSelectionScreen) {
 
 TEST(CareerRun, AnUnlockedTrackIsRacedWithABetThatIsSettledAndGone) {
     const auto dir = freshDir("career-bet");
-    const std::string script = std::string(SCENARIO_DIR) + "/unlock_and_bet.script";
+    const std::string script = test::scenario("unlock_and_bet.script");
     const auto run = runGame("--headless --autopilot --seed 5 --frames 9000 --script '" + script +
                              "' --dump-state --save-dir '" + dir.string() + "' 2>/dev/null");
     ASSERT_EQ(run.exitCode, 0) << run.out.substr(0, 400);
