@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
 #include <system_error>
 
+#include "platform/store/set_aside.h"
 #include "platform/store/sqlite_calls.h"
 
 namespace platform::store_file {
@@ -74,31 +74,10 @@ void probeWrite(sqlite3* db) {
     }
 }
 
-namespace {
-
-// "20240131-235959", local time: when a damaged store was set aside.
-std::string timestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    const std::size_t length = std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return std::string(text, length);
-}
-
-}  // namespace
-
 fs::path moveAside(const fs::path& path) {
-    const std::string base = path.string() + ".damaged-" + timestamp();
-    fs::path aside = base;
-    for (int n = 2; fs::exists(aside) || fs::exists(aside.string() + "-journal"); ++n)
-        aside = base + "-" + std::to_string(n);
-    fs::rename(path, aside);  // throws fs::filesystem_error when it cannot
-    for (const char* sidecar : {"-journal", "-wal", "-shm"}) {
-        const fs::path from = path.string() + sidecar;
-        std::error_code ec;
-        if (fs::exists(from, ec)) fs::rename(from, aside.string() + sidecar, ec);
-    }
+    std::error_code ec;
+    const fs::path aside = setAside(path, {"-journal", "-wal", "-shm"}, ec);
+    if (ec) throw fs::filesystem_error("cannot set the store aside", path, ec);
     return aside;
 }
 

@@ -26,6 +26,7 @@
 #include <sstream>
 
 #include "platform/store/key_value_store.h"
+#include "platform/store/set_aside.h"
 
 namespace platform {
 
@@ -191,16 +192,6 @@ std::variant<Rows, Damaged> readRows(const fs::path& path) {
     return rows;
 }
 
-// "20240131-235959", local time: when a damaged store was set aside.
-std::string timestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    const std::size_t length = std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return std::string(text, length);
-}
-
 // Writes `rows` as the whole store file at `path`: a checked file beside it, renamed over it.
 // False with `problem` set when it cannot; the old file is then untouched.
 bool writeRowsFile(const fs::path& path, const Rows& rows, std::string& problem) {
@@ -272,10 +263,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
     const fs::path path = directory / (name + ".store");
     auto read = readRows(path);
     if (const Damaged* damage = std::get_if<Damaged>(&read)) {
-        const std::string base = path.string() + ".damaged-" + timestamp();
-        fs::path aside = base;
-        for (int n = 2; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
-        fs::rename(path, aside, ec);
+        const fs::path aside = setAside(path, {}, ec);
         if (ec) {
             error = path.string() + " is damaged (" + damage->why + ") and cannot be moved aside: " + ec.message();
             return nullptr;
