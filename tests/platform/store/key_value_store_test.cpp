@@ -31,6 +31,11 @@ namespace {
 
 constexpr const char* kName = "motorCycle_userData";
 
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // A fresh directory of its own for one test, removed afterwards.
 class StoreTest : public ::testing::Test {
 protected:
@@ -61,14 +66,37 @@ protected:
         }
         return found;
     }
+    // A fresh store file damaged by `damage`, then opened: what every setting aside shows holds
+    // (one log line that says "damaged", one file kept aside byte for byte). Returns the new
+    // store, the log and the file kept aside.
+    struct Reopened {
+        std::unique_ptr<KeyValueStore> store;
+        std::string log;
+        fs::path aside;
+    };
+    Reopened openDamaged(const std::function<void(const fs::path&)>& damage) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        damage(file());
+        const std::string damagedBytes = readBytes(file());
+
+        Reopened out;
+        testing::internal::CaptureStderr();
+        out.store = open();
+        out.log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(out.store, nullptr);
+        EXPECT_EQ(std::count(out.log.begin(), out.log.end(), '\n'), 1) << out.log;
+        EXPECT_NE(out.log.find("damaged"), std::string::npos) << out.log;
+        const auto aside = asideFiles();
+        EXPECT_EQ(aside.size(), 1u);
+        if (aside.empty()) return out;
+        out.aside = aside[0];
+        EXPECT_EQ(readBytes(out.aside), damagedBytes);
+        return out;
+    }
 
     fs::path dir_;
 };
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // "motorCycle_userData.sqlite.damaged-YYYYMMDD-HHMMSS", with "-N" when that name was taken.
 bool isTimestampedAsideName(const std::string& name) {
@@ -350,24 +378,12 @@ TEST_F(StoreTest, StoreDamageIsSetAsideAndANewStoreStarts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        c.damage(file());
-        const std::string damagedBytes = readBytes(file());
-
-        testing::internal::CaptureStderr();
-        auto store = open();
-        const std::string log = testing::internal::GetCapturedStderr();
+        auto [store, log, aside] = openDamaged(c.damage);
         ASSERT_NE(store, nullptr);
+        ASSERT_FALSE(aside.empty());
         EXPECT_TRUE(store->keys().empty());
-        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
-        EXPECT_NE(log.find("damaged"), std::string::npos) << log;
-
-        const auto aside = asideFiles();
-        ASSERT_EQ(aside.size(), 1u);
-        EXPECT_TRUE(isTimestampedAsideName(aside[0].filename().string())) << aside[0];
-        EXPECT_EQ(readBytes(aside[0]), damagedBytes);
-        EXPECT_NE(log.find(aside[0].filename().string()), std::string::npos) << log;
+        EXPECT_TRUE(isTimestampedAsideName(aside.filename().string())) << aside;
+        EXPECT_NE(log.find(aside.filename().string()), std::string::npos) << log;
 
         store->writeNumber("fresh", 1);
         ASSERT_TRUE(store->writeThrough());
@@ -394,21 +410,10 @@ TEST_F(StoreTest, StoreDamageReadableValuesAreCarriedIntoTheNewStore) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        c.damage(file());
-        const std::string damagedBytes = readBytes(file());
-
-        testing::internal::CaptureStderr();
-        auto store = open();
-        const std::string log = testing::internal::GetCapturedStderr();
+        auto [store, log, aside] = openDamaged(c.damage);
         ASSERT_NE(store, nullptr);
-        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
-        EXPECT_NE(log.find("damaged"), std::string::npos) << log;
+        ASSERT_FALSE(aside.empty());
         EXPECT_NE(log.find("3 values"), std::string::npos) << log;
-        const auto aside = asideFiles();
-        ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(readBytes(aside[0]), damagedBytes);
 
         EXPECT_EQ(store->readNumber("money"), 1234);
         EXPECT_EQ(store->readBoolean("marker"), true);
