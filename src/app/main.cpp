@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include "app/session.h"
 #include "shell/command_line.h"
 #include "shell/track_json.h"
@@ -57,6 +61,10 @@ int main(int argc, char** argv) {
     auto session = app::Session::create(options, (data / "art").string(), (data / "sound").string(), error);
     if (!session) {
         std::cerr << "motorcycle: " << error << "\n";
+#if defined(__EMSCRIPTEN__)
+        // The page says it where the player looks (a reason it knows better is already shown).
+        EM_ASM({ if (Module.startFailed) Module.startFailed(UTF8ToString($0)); }, error.c_str());
+#endif
         return error.rfind("usage:", 0) == 0 ? 2 : 1;
     }
     return session->run();

@@ -341,9 +341,14 @@ public:
                            std::string_view moreGamesButton = "moreGames_btn");
     // Shows `button` only when `available`; a hidden button takes no presses.
     static void offerButton(const std::shared_ptr<platform::DisplayObject>& button, bool available);
-    // The phone's back key asks the advertising service to exit; its menu key shows an advert.
-    // Both act on every screen and neither pauses a race.
+    // The phone's back key runs `onBackKey`; its menu key shows an advert. Both act on every
+    // screen.
     void onStageKeyDown(platform::Event& event);
+    // The phone's back key (in the browser, its back): pauses a race under way; from the race
+    // screen otherwise asks `kLeaveRaceQuestion` first; then asks the advertising service to exit
+    // and leaves the page where there is one.
+    void onBackKey();
+    static constexpr const char* kLeaveRaceQuestion = "Leave the game? The race in progress will be lost.";
     void toggleFullScreen();
     void leaveFullScreen();
 

@@ -18,11 +18,25 @@ void Game::guardedAdCall(std::string_view what, const std::function<void()>& cal
 void Game::onStageKeyDown(platform::Event& event) {
     if (event.appKey == platform::AppKey::Back) {
         event.preventDefault();
-        ads_.exit();
+        onBackKey();
     } else if (event.appKey == platform::AppKey::Menu) {
         event.preventDefault();
         ads_.showHalfPageAd();
     }
+}
+
+void Game::onBackKey() {
+    // On the race screen back never leaves unasked: a race under way pauses, and from the pause
+    // panel (or the countdown, the help, the results) the player is asked first.
+    if (currentScreen == "play") {
+        if (!pausePanel && race.racePhase == "race") {
+            pauseOnFocusLoss();
+            return;
+        }
+        if (!platform::confirmLeaving(kLeaveRaceQuestion)) return;
+    }
+    guardedAdCall("exit", [this] { ads_.exit(); });
+    platform::leavePage();
 }
 
 void Game::openMoreGames() {

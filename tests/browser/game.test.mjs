@@ -188,8 +188,8 @@ test('a touch on PLAY leads to the track selection', async () => {
   }
 });
 
-test('a race from the address reaches the finish with the autopilot, and its winnings survive a reload', { timeout: kRaceTimeoutMs + 120000 }, async () => {
-  const context = await browser.newContext({ viewport: { width: 640, height: 480 } });
+test('a race from the address reaches the finish with the autopilot, its results leave by a tap while another finger rests, and its winnings survive a reload', { timeout: kRaceTimeoutMs + 120000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 640, height: 480 }, hasTouch: true });
   try {
     const page = await h.openGame(context, server.url + '?race=11&autopilot=1&seed=5');
     const start = await h.waitForState(page, (s) => s.currentScreen === 'play', 'the race');
@@ -207,6 +207,16 @@ test('a race from the address reaches the finish with the autopilot, and its win
     assert.ok(end.racePosition >= 1 && end.racePosition <= 3, `the autopilot finished ${end.racePosition}`);
     assert.ok(end.moneyTotal > start.moneyTotal, `money ${start.moneyTotal} -> ${end.moneyTotal}`);
     assert.deepEqual(page.errors, []);
+
+    // A thumb resting where the throttle was never keeps another finger's tap from CONTINUE.
+    await h.waitForState(page, (s) => s.pressables.some((p) => p.name === 'continue_btn'), 'the results taking input');
+    const touch = await h.touchScreen(page, context);
+    const resting = { id: 1, x: 570, y: 330 };
+    await touch('touchStart', [resting]);
+    await touch('touchStart', [resting, { id: 2, ...(await h.stageCentre(page, 'continue_btn')) }]);
+    await touch('touchEnd', [resting]);
+    await h.waitForState(page, (s) => s.currentScreen === 'chooseTrack', 'the track selection after CONTINUE');
+    await touch('touchEnd', []);
 
     // The save reaches IndexedDB; the page opened again (without the race in its address)
     // starts from it.

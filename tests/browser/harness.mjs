@@ -107,6 +107,24 @@ export async function pressablePoint(page, name) {
   return { x, y };
 }
 
+// Fingers on the touch screen through the DevTools protocol: resolves to touch(type, fingers),
+// where type is touchStart, touchMove or touchEnd and `fingers` is every finger down after the
+// change, as { id, x, y } in stage pixels.
+export async function touchScreen(page, context) {
+  const cdp = await context.newCDPSession(page);
+  const box = await page.locator('#canvas').boundingBox();
+  const at = ({ id, x, y }) => ({ id, x: box.x + x * box.width / 640, y: box.y + y * box.height / 480 });
+  return (type, fingers) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: fingers.map(at) });
+}
+
+// The centre of the pressable called `name`, in stage pixels.
+export async function stageCentre(page, name) {
+  const s = await state(page);
+  const found = (s.pressables || []).find((p) => p.name === name);
+  if (!found) throw new Error(`nothing called ${name} to press; pressables: ${(s.pressables || []).map((p) => p.name).join(', ')}`);
+  return { x: found.x + found.w / 2, y: found.y + found.h / 2 };
+}
+
 export async function click(page, name) {
   const { x, y } = await pressablePoint(page, name);
   await page.mouse.click(x, y);

@@ -20,7 +20,7 @@ struct Atlas;
 struct InputEvent {
     enum class Kind {
         PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, AppKey, Activate, Deactivate, Quit,
-        FingerDown, FingerMove, FingerUp,  // every finger; the first one also comes as the pointer
+        FingerDown, FingerMove, FingerUp,  // every finger; each also presses and lifts as a pointer
         PadAdded, PadRemoved, PadChange,   // game controllers
         ScriptedPad,                       // a scripted run sets a control of the stand-in controller
     };

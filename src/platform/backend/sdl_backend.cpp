@@ -12,6 +12,7 @@
 #include "platform/backend/sdl_handles.h"
 #include "platform/backend/sdl_pads.h"
 #include "platform/backend/stage_view.h"
+#include "platform/input/touch_pointers.h"
 
 namespace platform {
 
@@ -92,8 +93,7 @@ private:
     Rect shown_{0, 0, Stage::kWidth, Stage::kHeight};  // part of the stage the window shows
     bool damaged_ = true;  // nothing drawn yet
     bool handShown_ = false;
-    bool fingerDown_ = false;
-    SDL_FingerID finger_ = 0;  // the one finger that acts as the pointer while fingerDown_
+    TouchPointers touchPointers_;
 };
 
 std::unique_ptr<SdlBackend> SdlBackend::create(const BackendOptions& options, PageArt art, std::string& error) {
@@ -190,32 +190,15 @@ void SdlBackend::translate(const SDL_Event& event, std::vector<InputEvent>& out)
             if (event.motion.which == SDL_TOUCH_MOUSEID) return;
             pointer(Kind::PointerMove, event.motion.x, event.motion.y);
             return;
-        // Every finger is reported on its own; one finger at a time is also the pointer, further
-        // fingers do not move it until it lifts. Finger positions are normalised to the window.
+        // Finger positions are normalised to the window.
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             const SDL_TouchFingerEvent& f = event.tfinger;
             SDL_GetWindowSize(window_.get(), &windowW, &windowH);
-            InputEvent finger;
-            finger.kind = event.type == SDL_FINGERDOWN   ? Kind::FingerDown
-                          : event.type == SDL_FINGERUP ? Kind::FingerUp
-                                                       : Kind::FingerMove;
-            finger.stage = stagePoint(f.x * windowW, f.y * windowH);
-            finger.fingerId = static_cast<std::int64_t>(f.fingerId);
-            out.push_back(finger);
-            if (event.type == SDL_FINGERDOWN) {
-                if (fingerDown_) return;
-                fingerDown_ = true;
-                finger_ = f.fingerId;
-            } else if (!fingerDown_ || f.fingerId != finger_) {
-                return;
-            }
-            const Kind kind = event.type == SDL_FINGERDOWN   ? Kind::PointerDown
-                              : event.type == SDL_FINGERUP ? Kind::PointerUp
-                                                           : Kind::PointerMove;
-            if (event.type == SDL_FINGERUP) fingerDown_ = false;
-            pointer(kind, f.x * windowW, f.y * windowH, true);
+            using Phase = TouchPointers::Phase;
+            const Phase phase = event.type == SDL_FINGERDOWN ? Phase::Down : event.type == SDL_FINGERUP ? Phase::Up : Phase::Move;
+            touchPointers_.finger(phase, static_cast<std::int64_t>(f.fingerId), stagePoint(f.x * windowW, f.y * windowH), out);
             return;
         }
         case SDL_KEYDOWN:

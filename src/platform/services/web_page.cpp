@@ -32,4 +32,8 @@ bool openUrl(const std::string& url) {
     return true;
 }
 
+bool confirmLeaving(const std::string&) { return true; }
+
+void leavePage() {}
+
 }  // namespace platform

@@ -14,4 +14,13 @@ bool isWebAddress(const std::string& url);
 // address is not a web address or the system cannot open it; never throws.
 bool openUrl(const std::string& url);
 
+// Asks the player `question` with a yes and a no (in the browser, the page's own dialog) and
+// returns the answer. The desktop program, whose back key reaches only the advertising service's
+// stand-in and closes nothing, does not ask: true.
+bool confirmLeaving(const std::string& question);
+
+// In the browser, leaves the game's page for the one the player came from; the desktop program
+// has no page to leave and does nothing.
+void leavePage();
+
 }  // namespace platform

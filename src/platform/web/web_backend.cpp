@@ -14,6 +14,7 @@
 
 #include "platform/assets/atlas.h"
 #include "platform/backend/stage_view.h"
+#include "platform/input/touch_pointers.h"
 #include "platform/web/gl_renderer.h"
 #include "platform/web/web_input.h"
 
@@ -65,7 +66,10 @@ private:
     // A position in the canvas's CSS pixels to stage coordinates.
     Point stagePoint(double cssX, double cssY) const;
     void fitBuffer();
-    void setActive(bool active);
+    // Reports a change of the player's attention (see updateActive) as Activate or Deactivate.
+    void updateActive();
+    // What the page keeps for the game between passes: the phone held upright, back presses.
+    void pollPage();
     void sampleGamepads(std::vector<InputEvent>& out);
 
     static EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* self);
@@ -87,11 +91,16 @@ private:
     DisplayState reported_ = DisplayState::Normal;
     std::optional<DisplayState> requested_;
     double requestedAtMs_ = 0;
+    struct Attention {
+        bool visible = true;
+        bool focused = true;
+        bool upright = false;  // a touch screen held upright, the stage covered
+    };
+    Attention attention_;
     bool active_ = true;
     bool damaged_ = false;  // the canvas lost its pixels (resized) since takeDamage
     bool handShown_ = false;
-    bool fingerDown_ = false;
-    long finger_ = 0;  // the one touch that acts as the pointer while fingerDown_
+    TouchPointers touchPointers_;
 };
 
 std::unique_ptr<WebBackend> WebBackend::create(const Atlas& atlas, const std::string& glyphDir, std::string& error) {
@@ -114,6 +123,7 @@ bool WebBackend::open(const Atlas& atlas, const std::string& glyphDir, std::stri
     context_ = emscripten_webgl_create_context(kCanvas, &attributes);
     if (context_ <= 0) {
         error = "this browser cannot draw with WebGL 2";
+        EM_ASM({ if (Module.cannotDraw) Module.cannotDraw(); });
         return false;
     }
     emscripten_webgl_make_context_current(context_);
@@ -188,50 +198,49 @@ EM_BOOL WebBackend::onMouse(int type, const EmscriptenMouseEvent* e, void* self)
 
 EM_BOOL WebBackend::onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
     auto& b = *static_cast<WebBackend*>(self);
-    using Kind = InputEvent::Kind;
-    const bool ends = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+    using Phase = TouchPointers::Phase;
+    const Phase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART ? Phase::Down
+                        : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? Phase::Move
+                                                             : Phase::Up;
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
-        const Point at = b.stagePoint(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
-        // Every finger is reported on its own (the race's touch controls take several at once).
-        InputEvent finger;
-        finger.kind = type == EMSCRIPTEN_EVENT_TOUCHSTART ? Kind::FingerDown : ends ? Kind::FingerUp : Kind::FingerMove;
-        finger.stage = at;
-        finger.fingerId = t.identifier;
-        b.queue_.push_back(finger);
-        // One finger at a time is also the pointer; further fingers do not move it until it lifts.
-        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-            if (b.fingerDown_) continue;
-            b.fingerDown_ = true;
-            b.finger_ = t.identifier;
-        } else if (!b.fingerDown_ || t.identifier != b.finger_) {
-            continue;
-        }
-        if (ends) b.fingerDown_ = false;
-        InputEvent pointer;
-        pointer.kind = type == EMSCRIPTEN_EVENT_TOUCHSTART ? Kind::PointerDown : ends ? Kind::PointerUp : Kind::PointerMove;
-        pointer.stage = at;
-        pointer.touch = true;
-        b.queue_.push_back(pointer);
+        b.touchPointers_.finger(phase, t.identifier, b.stagePoint(static_cast<double>(t.targetX), static_cast<double>(t.targetY)), b.queue_);
     }
     return EM_TRUE;  // no scrolling, zooming or mouse copies of the touch
 }
 
-void WebBackend::setActive(bool active) {
+void WebBackend::updateActive() {
+    // The player attends to the game while the page is shown, has the focus and is not covered
+    // by the request to turn the phone sideways.
+    const bool active = attention_.visible && attention_.focused && !attention_.upright;
     if (active == active_) return;
     active_ = active;
     queue_.push_back({active ? InputEvent::Kind::Activate : InputEvent::Kind::Deactivate, {}, 0, AppKey::None});
 }
 
 EM_BOOL WebBackend::onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
-    static_cast<WebBackend*>(self)->setActive(!e->hidden);
+    auto& b = *static_cast<WebBackend*>(self);
+    b.attention_.visible = !e->hidden;
+    b.updateActive();
     return EM_FALSE;
 }
 
 EM_BOOL WebBackend::onFocus(int type, const EmscriptenFocusEvent*, void* self) {
-    static_cast<WebBackend*>(self)->setActive(type == EMSCRIPTEN_EVENT_FOCUS);
+    auto& b = *static_cast<WebBackend*>(self);
+    b.attention_.focused = type == EMSCRIPTEN_EVENT_FOCUS;
+    b.updateActive();
     return EM_FALSE;
+}
+
+void WebBackend::pollPage() {
+    // The page shows its request to turn sideways on a touch screen held upright (page.js).
+    attention_.upright = EM_ASM_INT({ return Module.upright ? Module.upright() : 0; }) != 0;
+    updateActive();
+    // The browser's back (a phone's back gesture) left the page's own history entry: the game
+    // gets its back key.
+    for (int n = EM_ASM_INT({ return Module.takeBackPresses ? Module.takeBackPresses() : 0; }); n > 0; --n)
+        queue_.push_back({InputEvent::Kind::AppKey, {}, 0, AppKey::Back});
 }
 
 void WebBackend::sampleGamepads(std::vector<InputEvent>& out) {
@@ -254,6 +263,7 @@ void WebBackend::sampleGamepads(std::vector<InputEvent>& out) {
 
 void WebBackend::pollInput(std::vector<InputEvent>& out) {
     fitBuffer();  // a page that changed size must be drawn again this pass
+    pollPage();
     out.insert(out.end(), queue_.begin(), queue_.end());
     queue_.clear();
     sampleGamepads(out);

@@ -8,7 +8,8 @@
 namespace platform {
 
 // The browser backend: a WebGL 2 canvas (`#canvas`) that fills the page, with the keyboard, the
-// mouse, touch and the Gamepad API as input and the page's visibility as activation. Text comes
+// mouse, touch and the Gamepad API as input; the page shown, focused and not held upright on a
+// touch screen as activation; the page's back (history) as the back key. Text comes
 // from the glyph page in `glyphDir`. Null with `error` set when no WebGL 2 context can be made.
 std::unique_ptr<Backend> createWebBackend(const Atlas& atlas, const std::string& glyphDir, std::string& error);
 

@@ -1,5 +1,5 @@
-// What the browser gives in place of the desktop's services: the folder the saves live in, and
-// opening a web page.
+// What the browser gives in place of the desktop's services: the folder the saves live in,
+// opening a web page, and leaving the game's page.
 
 #include <emscripten.h>
 
@@ -22,6 +22,16 @@ bool openUrl(const std::string& url) {
     // With noopener the browser tells nothing back, not even whether a pop-up blocker stopped it.
     EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
     return true;
+}
+
+bool confirmLeaving(const std::string& question) {
+    return EM_ASM_INT({ return window.confirm(UTF8ToString($0)) ? 1 : 0; }, question.c_str()) != 0;
+}
+
+// The page keeps one history entry of its own above the one it was opened at (its back comes to
+// the game as the back key); leaving goes past both.
+void leavePage() {
+    EM_ASM({ if (Module.leavePage) Module.leavePage(); });
 }
 
 }  // namespace platform

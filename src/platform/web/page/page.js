@@ -1,6 +1,8 @@
 // The page around the game: the preloader with the real download progress, the command line from
-// the address (?race=SLOT&autopilot=1&seed=N), the persisted save folder, starting audio on the
-// first gesture and pausing it while the page is hidden. Runs before motorcycle.js.
+// the address (?race=SLOT&autopilot=1&seed=N), the persisted save folder (or a notice that
+// nothing is kept), starting audio on the first gesture and pausing it while the page is hidden,
+// the phone held upright, the page's own history entry for the back gesture, and what the
+// player is told when the game cannot run here. Runs before motorcycle.js.
 'use strict';
 (function () {
   const progressBar = document.getElementById('progress');
@@ -24,9 +26,19 @@
     preloader.setAttribute('aria-valuenow', String(Math.round(share * 100)));
     statusLine.textContent = 'Loading… ' + (done / 1048576).toFixed(1) + ' of ' + (all / 1048576).toFixed(1) + ' MB';
   }
+  // The first reason given wins: a later, vaguer one (the program's start failing because of
+  // it) does not replace it.
   function fail(message) {
+    if (!failure.hidden) return;
     failure.textContent = message;
     failure.hidden = false;
+  }
+  // A line over the game for a few seconds, for things the player should know once.
+  function notify(message) {
+    const notice = document.getElementById('notice');
+    notice.textContent = message;
+    notice.hidden = false;
+    setTimeout(function () { notice.hidden = true; }, 8000);
   }
 
   // The command line the address asks for; only the options a player's link may carry.
@@ -43,6 +55,15 @@
 
   let saving = false;
   let saveAgain = false;
+  let storageRefused = false;
+  function storageUsable() {
+    try { return !!window.indexedDB; } catch (e) { return false; }  // a sandboxed frame may throw
+  }
+  function refuseStorage(why) {
+    if (storageRefused) return;
+    storageRefused = true;
+    console.warn('save store: the career cannot be kept in this browser (' + why + ')');
+  }
   const Module = {
     arguments: argumentsFromAddress(window.location.search),
     canvas: document.getElementById('canvas'),
@@ -86,22 +107,38 @@
       });
       return {};
     },
-    // The save folder: IndexedDB behind /saves, read before the game starts.
+    // The save folder: IndexedDB behind /saves, read before the game starts. Without IndexedDB,
+    // or when the browser refuses to open it (a private window, a sandboxed frame), the folder
+    // lives in memory: the game plays, and the player is told once that nothing is kept.
     preRun: [function () {
       Module.FS.mkdir('/saves');
+      if (!storageUsable()) { refuseStorage('no IndexedDB'); return; }
       Module.FS.mount(Module.IDBFS, {}, '/saves');
       Module.addRunDependency('saves');
-      Module.FS.syncfs(true, function (error) {
-        if (error) console.warn('save store: the saved career could not be read (' + error + ')');
+      try {
+        Module.FS.syncfs(true, function (error) {
+          if (error) refuseStorage(error);
+          Module.removeRunDependency('saves');
+        });
+      } catch (error) {
+        refuseStorage(error);
         Module.removeRunDependency('saves');
-      });
+      }
     }],
     onRuntimeInitialized: function () {
       preloader.classList.add('done');
       document.getElementById('canvas').focus();
+      if (storageRefused) notify('Progress will not be saved: this browser does not let the game keep it here.');
+    },
+    // The game's own words for a start that failed (the page shows it); see fail.
+    startFailed: function (reason) { fail('The game could not start: ' + reason + '.'); },
+    cannotDraw: function () {
+      fail('This browser cannot show the game: it needs WebGL 2 graphics, which are switched off or not ' +
+           'available here. Turn on hardware acceleration in the browser\'s settings, or try an up-to-date browser.');
     },
     // Copies the save folder to IndexedDB; one copy at a time, another after it when asked meanwhile.
     persistSaves: function () {
+      if (storageRefused) return;
       if (saving) { saveAgain = true; return; }
       saving = true;
       Module.FS.syncfs(false, function (error) {
@@ -152,6 +189,39 @@
     if (document.hidden) audioContext.suspend();
     else audioContext.resume();
   });
+  // The page's own history entry above the one it was opened at: the browser's back (a phone's
+  // back gesture) comes back to it at once and reaches the game as its back key, which pauses a
+  // race, asks before a race is left and otherwise leaves (Module.leavePage). Browsers skip
+  // entries a page adds before any gesture, so a missing one is put back at each gesture too.
+  let backPresses = 0;
+  let leaving = false;
+  function holdHistoryEntry() {
+    if (leaving || (history.state && history.state.motorcycle)) return;
+    history.pushState({ motorcycle: true }, '');
+  }
+  window.addEventListener('popstate', function () {
+    if (leaving) return;
+    ++backPresses;
+    holdHistoryEntry();
+  });
+  for (const type of ['pointerdown', 'keydown'])
+    window.addEventListener(type, holdHistoryEntry, { capture: true, passive: true });
+  holdHistoryEntry();
+  Module.takeBackPresses = function () {
+    const n = backPresses;
+    backPresses = 0;
+    return n;
+  };
+  Module.leavePage = function () {
+    leaving = true;
+    history.go(-2);  // past the page's own entry to the page before the game
+  };
+
+  // A touch screen held upright is asked to turn sideways (page.css); meanwhile the game is
+  // covered, and a race pauses as when the page loses focus.
+  const uprightQuery = window.matchMedia('(orientation: portrait) and (pointer: coarse)');
+  Module.upright = function () { return uprightQuery.matches ? 1 : 0; };
+
   // Pinch and double-tap zoom, and the page's own scrolling, stay off during play.
   document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
   document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });

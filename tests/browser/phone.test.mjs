@@ -1,0 +1,143 @@
+// The web build on a phone: Chromium emulating an 844x390 touch screen at 3 device pixels per
+// CSS pixel. A race pauses when the phone turns upright or the back gesture comes; a finger held
+// on a race control never keeps another finger's tap from a button; a browser without WebGL 2
+// or without storage tells the player so.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import * as h from './harness.mjs';
+
+const build = path.resolve(process.env.WEB_BUILD || '../../build-web');
+const kPhone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+
+let server;
+let browser;
+
+before(async () => {
+  server = await h.serve(build);
+  browser = await h.launch();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const atMenu = (s) => s.currentScreen === 'mainMenu' && !s.transitioning && !s.introPlaying &&
+  s.pressables.some((p) => p.name === 'play_btn');
+const racing = (s) => s.racePhase === 'race' && !s.paused && s.elapsedSeconds >= 1;
+
+// Opens a phone page of its own; `setUp(context)` may change the browser before the page loads.
+async function onPhone(url, body, setUp) {
+  const context = await browser.newContext(kPhone);
+  try {
+    if (setUp) await setUp(context);
+    const page = await h.openGame(context, url);
+    await body(page, context);
+  } finally {
+    await context.close();
+  }
+}
+
+// The race clock stays where it stopped for a while.
+async function assertStaysPaused(page, what) {
+  const paused = await h.waitForState(page, (s) => s.paused, `the race paused ${what}`, 10000);
+  await page.waitForTimeout(2200);
+  const later = await h.state(page);
+  assert.ok(later.paused, `the race resumed by itself ${what}`);
+  assert.equal(later.elapsedSeconds, paused.elapsedSeconds, `the race clock ran on ${what}`);
+  assert.equal(later.currentTile, paused.currentTile, `the rider rode on ${what}`);
+}
+
+test('a phone turned upright mid-race pauses the race, and it stays paused when turned back', { timeout: 120000 }, async () => {
+  await onPhone(server.url + '?race=11&seed=5', async (page) => {
+    await h.waitForState(page, racing, 'the race under way');
+    await page.setViewportSize({ width: 390, height: 844 });
+    assert.ok(await page.locator('#rotate').isVisible(), 'the page asks to turn the phone sideways');
+    await assertStaysPaused(page, 'while upright');
+    await page.setViewportSize(kPhone.viewport);
+    await assertStaysPaused(page, 'after turning sideways again');
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+test('a finger held on GAS does not keep another finger from pressing RESUME', { timeout: 120000 }, async () => {
+  await onPhone(server.url + '?race=11&seed=5', async (page, context) => {
+    await h.waitForState(page, racing, 'the race under way');
+    const touch = await h.touchScreen(page, context);
+    const gas = { id: 1, x: 570, y: 330 };
+    await touch('touchStart', [gas]);  // shows the touch controls and holds the throttle
+    await h.waitForState(page, (s) => s.touchControls && s.speed > 0.1, 'the throttle held by touch', 15000);
+    const pauseAt = await h.stageCentre(page, 'touch_pause');
+    await touch('touchStart', [gas, { id: 2, ...pauseAt }]);
+    await touch('touchEnd', [gas]);
+    await h.waitForState(page, (s) => s.paused && s.pressables.some((p) => p.name === 'resume_btn'), 'the pause panel', 10000);
+    const resumeAt = await h.stageCentre(page, 'resume_btn');
+    await touch('touchStart', [gas, { id: 3, ...resumeAt }]);
+    await touch('touchEnd', [gas]);
+    await h.waitForState(page, (s) => !s.paused, 'the race resumed by a second finger', 10000);
+    await touch('touchEnd', []);
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+test('back mid-race pauses, from the pause panel asks before leaving, and leaves from the menu', { timeout: 120000 }, async () => {
+  await onPhone(server.url + 'page.css', async (page) => {
+    const questions = [];
+    page.on('dialog', (dialog) => { questions.push(dialog.message()); dialog.dismiss(); });
+    // Into a race from a page before it, so that there is somewhere to go back to.
+    await page.goto(server.url + '?race=11&seed=5');
+    const game = page.url();
+    await h.waitForState(page, racing, 'the race under way');
+    await page.evaluate(() => history.back());
+    await assertStaysPaused(page, 'after back');
+    assert.equal(page.url(), game);
+    await page.evaluate(() => history.back());  // from the pause panel: asked, and the player stays
+    await page.waitForFunction(() => true);
+    await h.waitForState(page, () => questions.length > 0, 'the question before leaving', 10000);
+    assert.match(questions[0], /Leave the game\?/);
+    assert.equal(page.url(), game);
+    assert.ok((await h.state(page)).paused);
+    assert.deepEqual(page.errors, []);
+  });
+  // On the main menu back is the game's own back key: it leaves, for the page before.
+  await onPhone(server.url + 'page.css', async (page) => {
+    await page.goto(server.url);
+    await h.waitForState(page, atMenu, 'the main menu');
+    await page.evaluate(() => history.back());
+    await page.waitForURL(/page\.css$/, { timeout: 10000 });
+  });
+});
+
+test('a browser without WebGL 2 says so on the page', { timeout: 60000 }, async () => {
+  await onPhone(server.url, async (page) => {
+    const failure = page.locator('#failure');
+    await failure.waitFor({ state: 'visible', timeout: 30000 });
+    assert.match(await failure.textContent(), /needs WebGL 2 graphics/);
+  }, (context) => context.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+    };
+  }));
+});
+
+test('without storage the game plays and says once that progress will not be saved', { timeout: 120000 }, async () => {
+  const refusals = {
+    'no IndexedDB': () => { Object.defineProperty(window, 'indexedDB', { configurable: true, get: () => undefined }); },
+    'IndexedDB refusing to open': () => {
+      indexedDB.open = () => { throw new DOMException('The user denied permission to access the database.', 'SecurityError'); };
+    },
+  };
+  for (const [what, refuse] of Object.entries(refusals)) {
+    await onPhone(server.url, async (page) => {
+      await h.waitForState(page, atMenu, `the main menu with ${what}`);
+      const notice = page.locator('#notice');
+      assert.ok(await notice.isVisible(), `no notice with ${what}`);
+      assert.match(await notice.textContent(), /Progress will not be saved/);
+      // A save along the way is no fault, and says nothing more.
+      await page.evaluate(() => window.Module.persistSaves());
+      assert.deepEqual(page.errors, [], what);
+    }, (context) => context.addInitScript(refuse));
+  }
+});
