@@ -43,7 +43,7 @@ TEST(Focus, MainMenuStartsOnPlayAndTheArrowsGoDownTheButtons) {
     // While hidden, enter and space do nothing on the bare menu.
     tap(f.stage(), kEnter);
     tap(f.stage(), kSpace);
-    EXPECT_FALSE(g.transition1);
+    EXPECT_FALSE(g.screenChange.transition1);
     EXPECT_EQ(visits(g, f.stage(), {kDown, kDown, kDown, kUp, kUp, kUp}),
               (std::vector<std::string>{"play_btn", "instructions_btn", "credits_btn", "instructions_btn", "play_btn", "controls_btn"}));
     EXPECT_EQ(visits(g, f.stage(), {kRight, kLeft}), (std::vector<std::string>{"fullScreen_btn", "controls_btn"}));
@@ -61,7 +61,7 @@ TEST(Focus, EnterPressesTheFocusedButtonAndEscapeClosesThePanelItOpened) {
     tap(f.stage(), kDown);
     tap(f.stage(), kEnter);
     ASSERT_TRUE(g.instructionsPanel.clip);
-    EXPECT_EQ(g.currentScreen, "instructions");
+    EXPECT_EQ(g.currentScreen, game::Screen::Instructions);
     EXPECT_EQ(g.focus.focused(), "close_btn");  // the panel's own focus, shown at once
     tap(f.stage(), kEscape);
     f.step(30);
@@ -69,7 +69,7 @@ TEST(Focus, EnterPressesTheFocusedButtonAndEscapeClosesThePanelItOpened) {
     EXPECT_EQ(g.focus.focused(), "instructions_btn");  // back where it was
     tap(f.stage(), kUp);
     tap(f.stage(), kEnter);
-    EXPECT_TRUE(g.transition1);  // play
+    EXPECT_TRUE(g.screenChange.transition1);  // play
 }
 
 TEST(Focus, SelectionScreenStartsOnTheFirstOpenTrackThenTheLastRacedAndItsPanelsOnTheirMainAction) {
@@ -106,7 +106,7 @@ TEST(Focus, SelectionScreenStartsOnTheFirstOpenTrackThenTheLastRacedAndItsPanels
     for (const auto& n : g.focus.focusable()) EXPECT_TRUE(reached.count(n)) << n;
     EXPECT_GE(reached.size(), 18u);  // fifteen tracks, upgrades, rivals, menu
     tap(f.stage(), kEscape);
-    EXPECT_TRUE(g.transition1);
+    EXPECT_TRUE(g.screenChange.transition1);
 }
 
 struct Paused : test::RaceFixture {
