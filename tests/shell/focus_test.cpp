@@ -188,7 +188,7 @@ TEST(Focus, EscapeGoesBackWithTheFocusHiddenOnEveryScreenThatHasOne) {
         std::function<void(test::SelectFixture&)> open;
         Check wentBack;
     } selectCases[] = {
-        {"map", [](test::SelectFixture&) {}, [](game::Game& g) { return g.transition1 != nullptr; }},
+        {"map", [](test::SelectFixture&) {}, [](game::Game& g) { return g.screenChange.transition1 != nullptr; }},
         {"instructions",
          [](test::SelectFixture& f) {
              f.g().trackSelect.reset();
@@ -250,13 +250,13 @@ TEST(Focus, EscapeGoesBackWithTheFocusHiddenOnEveryScreenThatHasOne) {
     for (const auto& c : raceCases) {
         test::RaceFixture f;
         f.start();
-        f.g().race.racePhase = "end";
+        f.g().race.racePhase = game::RacePhase::End;
         f.g().endRaceInput();
         c.open(f.g());
         f.step(200);
         f.stage().pointerMove({1, 1});
-        ASSERT_FALSE(f.g().transition1) << c.what;
+        ASSERT_FALSE(f.g().screenChange.transition1) << c.what;
         tap(f.stage(), kEscape);
-        EXPECT_TRUE(f.g().transition1) << c.what;
+        EXPECT_TRUE(f.g().screenChange.transition1) << c.what;
     }
 }
