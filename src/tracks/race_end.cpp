@@ -2,7 +2,6 @@
 // limit.
 
 #include <cmath>
-#include <initializer_list>
 
 #include "shell/game.h"
 #include "shell/sound_bank.h"
@@ -32,17 +31,19 @@ void Game::addRaceKeys() {
 void Game::syncHeldRaceKeys() {
     // A key pressed while nobody listened (the countdown, a slider drag, the last race's results)
     // and still held counts as pressed now; one let go meanwhile counts as released.
+    // Read through the current bindings, as the key handlers read a press.
     const platform::Stage& stage = runtime_.stage();
-    const auto held = [&](std::initializer_list<int> codes) {
-        for (const int code : codes)
-            if (stage.keyHeld(code)) return true;
+    const KeyBindings& keys = controls.keyBindings;
+    const auto held = [&](RaceRole role) {
+        for (const std::size_t slot : KeyBindings::slotsOf(role))
+            if (stage.keyHeld(keys.codes()[slot])) return true;
         return false;
     };
-    rider.keyLeft = held({65, 37});
-    rider.keyRight = held({68, 39});
-    rider.keyAccelerate = held({87, 38});
-    rider.keyBrake = held({83, 40});
-    rider.keyNitro = !pausePanel && held({32, 88, 78});
+    rider.keyLeft = held(RaceRole::Left);
+    rider.keyRight = held(RaceRole::Right);
+    rider.keyAccelerate = held(RaceRole::Accelerate);
+    rider.keyBrake = held(RaceRole::Brake);
+    rider.keyNitro = !pausePanel && held(RaceRole::Nitro);
 }
 
 void Game::removeRaceKeys() {
@@ -113,7 +114,7 @@ void Game::showTimeOutScreen() {
     timeOutKeyListener_ = stage.addEventListener(platform::EventType::KeyDown, [this](platform::Event& e) {
         if (e.keyCode == 32 || e.keyCode == 13) closeTimeOutScreen();
     });
-    offerFocus(timeOutScreen, {"continue_btn"});
+    offerFocus(timeOutScreen, {"continue_btn"}, [this] { closeTimeOutScreen(); });
 }
 
 void Game::closeTimeOutScreen() {

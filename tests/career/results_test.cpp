@@ -43,7 +43,7 @@ TEST(Results, PlacesPrizesAndBetsOnTheScreen) {
         {3, "", false, "rd!", "400", "no bets", "for this race", "", "400", 600},
         {4, "", false, "th!", "0", "no bets", "for this race", "", "0", 200},
         {10, "", false, "th!", "0", "no bets", "for this race", "", "0", 200},
-        {1, "bruise lee", true, "st!", "800", "you won the bet", "and won", "$ 200", "1000", 1200},
+        {1, "bruise lee", true, "st!", "800", "you won the bet", "and won", "$ 200", "1,000", 1200},
         {10, "bruise lee", false, "th!", "0", "you lost the bet", "and lost", "$ 200", "-200", 0},
         {2, "bruise lee", false, "nd!", "600", "you lost the bet", "and lost", "$ 200", "400", 600},
     };

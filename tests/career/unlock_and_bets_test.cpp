@@ -255,7 +255,7 @@ TEST(BetPanel, ABetFromThePanelIsSettledAfterTheRaceAndNoneIsLeft) {
     EXPECT_EQ(g.currentScreen, "chooseTrack");
     EXPECT_EQ(g.bet.betRival, "");
     EXPECT_EQ(g.bet.betAmount, 0);
-    EXPECT_EQ(f.text("moneyBox/txt"), "1600");
+    EXPECT_EQ(f.text("moneyBox/txt"), "1,600");
     ASSERT_TRUE(f.hover(f.hitArea(1)));
     EXPECT_EQ(f.text("trackInfo/best"), "1st");
     // The next race, passed on the panel, has no challenger.
