@@ -403,6 +403,24 @@ TEST(ScriptHolds, AHoldPendingFor900FramesFailsNamingItsLine) {
     EXPECT_EQ(waited.error, "script line 1: wait 'currentScreen=play' still pending after 900 frames");
 }
 
+TEST(ScriptHolds, AHoldStillPendingWhenTheRunEndsIsNamedWithTheLastFrame) {
+    const auto parsed = game::parseInputScript("2 key 32\n4 click nothing_btn\n");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    FrontDoor f;
+    game::ScriptRunner runner(parsed);
+    const auto deliver = [](const platform::InputEvent&) {};
+    for (long number = 1; number <= 3; ++number) {
+        ASSERT_TRUE(runner.beforeFrame(number, f.g(), deliver));
+        f.step();
+    }
+    EXPECT_EQ(runner.pendingAtEnd(3), "");  // the click's frame has not come: nothing is pending
+    for (long number = 4; number <= 10; ++number) {
+        ASSERT_TRUE(runner.beforeFrame(number, f.g(), deliver));
+        f.step();
+    }
+    EXPECT_EQ(runner.pendingAtEnd(10), "script line 2: click 'nothing_btn' still pending when the run ended at frame 10");
+}
+
 TEST(ScriptHolds, ParsingClickAndWait) {
     const auto s = game::parseInputScript("0 click play_btn\n2 wait currentScreen=chooseTrack\n1 key 38\n");
     ASSERT_TRUE(s.ok()) << s.error;
