@@ -22,7 +22,7 @@ void Game::checkBetAtFinish() {
 }
 
 void Game::showResults() {
-    race.racePhase = "results";
+    race.racePhase = RacePhase::Results;
     auto& hud = *scene.raceLayer;
     platform::setChildText(hud, "speed_txt", "0");
     switchEngineLoop("EngineIdleSound");

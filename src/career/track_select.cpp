@@ -56,7 +56,7 @@ void setTrackSelectLive(TrackSelectScreen& s, bool live) {
 void Game::buildTrackSelect() {
     platform::Stage& stage = runtime_.stage();
     stage.setQuality(platform::RenderQuality::High);
-    currentScreen = "chooseTrack";
+    currentScreen = Screen::ChooseTrack;
     if (trackSelect) removeTrackSelect();
 
     trackSelect = std::make_unique<TrackSelectScreen>();

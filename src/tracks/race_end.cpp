@@ -9,7 +9,7 @@
 namespace game {
 
 void Game::startRace() {
-    race.racePhase = "race";
+    race.racePhase = RacePhase::Race;
     runtime_.stage().setFocus(&runtime_.stage());
     switchEngineLoop("EngineIdleSound");
     startMusic(kRaceMusic);
@@ -78,8 +78,8 @@ void Game::endRaceInput() {
     removeRaceKeys();
 }
 
-void Game::beginCoasting(std::string_view phase, double decelStartMs) {
-    race.racePhase = std::string(phase);
+void Game::beginCoasting(RacePhase phase, double decelStartMs) {
+    race.racePhase = phase;
     if (musicChannel) musicChannel->stop();
     scene.playerBike->gotoAndStop("duz");
     switchEngineLoop("EngineDecelSound", decelStartMs);
@@ -89,18 +89,18 @@ void Game::beginCoasting(std::string_view phase, double decelStartMs) {
 
 void Game::finishRace() {
     // The slower the rider, the further into the deceleration sound it starts (up to 3.6 s).
-    beginCoasting("end", std::trunc(3600 * std::abs(rider.topSpeed / 200 - rider.speed) * 200 / rider.topSpeed));
+    beginCoasting(RacePhase::End, std::trunc(3600 * std::abs(rider.topSpeed / 200 - rider.speed) * 200 / rider.topSpeed));
     checkBetAtFinish();
     endRaceInput();
 }
 
 void Game::timeOut() {
-    beginCoasting("timeOut", 0);
+    beginCoasting(RacePhase::TimeOut, 0);
     endRaceInput();
 }
 
 void Game::showTimeOutScreen() {
-    race.racePhase = "timeOut_end";
+    race.racePhase = RacePhase::TimeOutEnd;
     if (engineChannel) engineChannel->stop();
     platform::Stage& stage = runtime_.stage();
     stage.setFocus(&stage);

@@ -12,7 +12,7 @@ using test::SelectFixture;
 TEST(TrackSelect, BuildsWaitingWithItsPiecesOffTheirPlaces) {
     SelectFixture f;
     f.g().buildTrackSelect();
-    EXPECT_EQ(f.g().currentScreen, "chooseTrack");
+    EXPECT_EQ(f.g().currentScreen, game::Screen::ChooseTrack);
     EXPECT_EQ(f.stage().quality(), platform::RenderQuality::High);
     for (const char* hidden : {"dimmer", "rivalsPanel", "betPanel", "upgradePanel", "unlockPanel", "notEnoughMoney",
                                "hidden1", "hidden2"})
