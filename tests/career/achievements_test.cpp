@@ -135,10 +135,10 @@ TEST(Achievements, ARaceShowsTheBannerWhenTopSpeedIsFirstReachedAndTheResultsCou
 
     // The results: the finish is counted and the score's achievement shown.
     g.track.elapsedSeconds = 60;
-    g.race.racePhase = "end";
+    g.race.racePhase = game::RacePhase::End;
     g.rider.speed = 0.005;
     race.step(2);
-    EXPECT_EQ(g.race.racePhase, "results");
+    EXPECT_EQ(g.race.racePhase, game::RacePhase::Results);
     EXPECT_EQ(g.career.track_finishes[10], 1);
     EXPECT_TRUE(g.career.achievement_achieved_x_points);
     EXPECT_EQ(g.banner.shown(), game::achievementInfo(Achievement::Points).title);
