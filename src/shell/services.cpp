@@ -28,8 +28,8 @@ void Game::onStageKeyDown(platform::Event& event) {
 void Game::onBackKey() {
     // On the race screen back never leaves unasked: a race under way pauses, and from the pause
     // panel (or the countdown, the help, the results) the player is asked first.
-    if (currentScreen == "play") {
-        if (!pausePanel && race.racePhase == "race") {
+    if (currentScreen == Screen::Play) {
+        if (!pausePanel && race.racePhase == RacePhase::Race) {
             pauseOnFocusLoss();
             return;
         }

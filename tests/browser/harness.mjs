@@ -9,12 +9,16 @@ import { chromium } from 'playwright-core';
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.png': 'image/png', '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Serves `root` on 127.0.0.1 at a free port; resolves to { url, close, bytesServed }.
+// Serves `root` on 127.0.0.1 at a free port; resolves to { url, close, served }, where
+// `served.bytes` counts the bytes sent. Set `onRequest(path)` on the result to see each request.
 export async function serve(root) {
   const served = { bytes: 0 };
+  const handle = { onRequest: null };
   const server = createServer(async (request, response) => {
+    if (handle.onRequest) handle.onRequest(request.url);
     try {
       const address = new URL(request.url, 'http://localhost');
       const relative = decodeURIComponent(address.pathname === '/' ? '/index.html' : address.pathname);
@@ -32,7 +36,7 @@ export async function serve(root) {
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const { port } = server.address();
-  return { url: `http://127.0.0.1:${port}/`, served, close: () => new Promise((r) => server.close(r)) };
+  return Object.assign(handle, { url: `http://127.0.0.1:${port}/`, served, close: () => new Promise((r) => server.close(r)) });
 }
 
 // The Chromium to drive: $CHROMIUM, else `chromium` on PATH.
