@@ -20,6 +20,8 @@ std::optional<T> parseNumber(const std::string& text) {
 }
 
 constexpr int kTrackCount = 15;
+// An output's side, in pixels: large enough to show a button, small enough to allocate.
+constexpr int kMinOutputSide = 16, kMaxOutputSide = 8192;
 
 }  // namespace
 
@@ -32,12 +34,13 @@ std::string commandLineHelp() {
            "  --race SLOT                skip start-up and menus: load track SLOT (1-15) and race it\n"
            "  --bet single|double        with --race: bet on the track's rival\n"
            "  --autopilot                a built-in rider holds the race keys\n"
-           "  --screenshot FILE          write the stage as a 640x480 PNG when the run ends\n"
+           "  --screenshot FILE          write the stage as a PNG (640x480, or --output-size) when the run ends\n"
            "  --screenshot-at N FILE     ... at frame N (repeatable)\n"
            "  --dump-state               print the game state as one JSON object when the run ends\n"
            "  --save-dir DIR             where the save store lives\n"
            "  --seed N                   seed of the random numbers\n"
            "  --print-track SLOT         print the track's theme, time limit and codes as JSON\n"
+           "  --output-size WxH          headless: show the stage on an output of this size (default 640x480)\n"
            "  --fullscreen | --windowed\n"
            "  --help\n";
 }
@@ -102,6 +105,20 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
              const auto file = value("--screenshot-at");
              if (!file) return false;
              out.screenshotsAt.emplace_back(*frame, *file);
+             return true;
+         }},
+        {"--output-size",
+         [&] {
+             const auto text = value("--output-size");
+             if (!text) return false;
+             const auto x = text->find('x');
+             const auto w = x == std::string::npos ? std::nullopt : parseNumber<int>(text->substr(0, x));
+             const auto h = x == std::string::npos ? std::nullopt : parseNumber<int>(text->substr(x + 1));
+             if (!w || !h || *w < kMinOutputSide || *h < kMinOutputSide || *w > kMaxOutputSide || *h > kMaxOutputSide) {
+                 error = "--output-size: expected WIDTHxHEIGHT, each 16 to 8192, not " + platform::quoteForLine(*text);
+                 return false;
+             }
+             out.outputSize = std::pair{*w, *h};
              return true;
          }},
         {"--until",

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -23,6 +24,7 @@ struct CommandLine {
     std::optional<unsigned long> seed;
     std::optional<bool> fullScreen;              // --fullscreen / --windowed
     std::optional<int> printTrackSlot;           // print the track's data as JSON and exit
+    std::optional<std::pair<int, int>> outputSize;  // headless: the output's width and height in pixels
     bool help = false;
 };
 

@@ -45,6 +45,7 @@ Game::Game(platform::Runtime& runtime, platform::AudioDevice& audio, platform::A
     stageListeners_.push_back(stage.addEventListener(platform::EventType::Activate, [this](platform::Event&) { audio_.setMasterVolume(1); }));
     // The controller and touch become keys; losing focus pauses a race.
     listenForControls();
+    listenForViewChanges();
     // 5. The timers were made above; their lasting handlers go on here.
     topSpeedTimer.addTickHandler([this] { onTopSpeedTick(); });
     offRoadTimer.addTickHandler([this] { onOffRoadTimer(); });

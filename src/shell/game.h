@@ -20,6 +20,7 @@
 #include "shell/controls_state.h"
 #include "shell/focus_ring.h"
 #include "shell/front_screens.h"
+#include "shell/view_fit.h"
 #include "tracks/track_state.h"
 
 namespace game {
@@ -346,6 +347,16 @@ public:
     void onStageKeyDown(platform::Event& event);
     void toggleFullScreen();
     void leaveFullScreen();
+
+    // --- the output's shape (shell/view_fit.cpp) -------------------------------------------------
+    ViewFit view;
+    // Lays out again, before a frame, whenever the visible part of the stage or the backdrop the
+    // screen wants changes; `fitToView` lays out now (after an object the fit moves is made).
+    void listenForViewChanges();
+    void fitToView();
+    // The class of the enlarged backdrop under the screen now up; empty in a race, where the
+    // world reaches the edges, and whenever exactly the stage is visible.
+    std::string_view wantedBackdrop() const;
 
     // --- controller, touch and attention (shell/controls.cpp) -----------------------------------
     void listenForControls();

@@ -8,12 +8,6 @@
 
 namespace game {
 
-namespace {
-
-constexpr double kTransitionScale = 1.17;
-
-}  // namespace
-
 void Game::changeScreen(std::function<void()> swap, std::function<void()> arrive) {
     platform::Stage& stage = runtime_.stage();
     // The closing transition is the opening one's placement turned half a turn about the
@@ -21,8 +15,9 @@ void Game::changeScreen(std::function<void()> swap, std::function<void()> arrive
     transition1 = runtime_.clips().create("Transition1");
     transition1->setScale(kTransitionScale);
     transition1->setRotation(180);
-    transition1->setPosition(640, 480);
+    transition1->setPosition(kClosingTransitionHome.x, kClosingTransitionHome.y);
     root->addChild(transition1);
+    fitToView();
     stage.removeEventListener(transitionPoll_);
     transitionPoll_ = stage.addEventListener(
         platform::EventType::EnterFrame, [this, swap = std::move(swap), arrive = std::move(arrive)](platform::Event&) mutable {
@@ -35,7 +30,9 @@ void Game::changeScreen(std::function<void()> swap, std::function<void()> arrive
             // In the same frame as the swap: the new screen is first seen under the opening one.
             transition2 = runtime_.clips().create("Transition2");
             transition2->setScale(kTransitionScale);
+            transition2->setPosition(kOpeningTransitionHome.x, kOpeningTransitionHome.y);
             root->addChild(transition2);
+            fitToView();
             transitionPoll_ = st.addEventListener(platform::EventType::EnterFrame, [this, arrive = std::move(arrive)](platform::Event&) {
                 if (!transition2 || transition2->currentLabel() != "finished") return;
                 platform::Stage& s = runtime_.stage();

@@ -11,6 +11,7 @@ void Game::showFirstRaceHelp() {
     firstRaceHelpPanel = runtime_.clips().create("FirstRaceHelpPanel");
     firstRaceHelpPanel->setPosition(0, 0);
     root->addChild(firstRaceHelpPanel);
+    fitToView();
     if (auto button = firstRaceHelpPanel->childByName("continue_btn")) {
         button->setHandCursor(true);
         button->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { closeFirstRaceHelp(); });
