@@ -99,7 +99,7 @@ void Game::stepFeedback() {
     const auto clock = scene.raceLayer ? scene.raceLayer->childByName("clock_mc") : nullptr;
     if (!clock) return;
     const double left = track.timeLimit - track.elapsedSeconds;
-    const bool shown = race.racePhase == "race" && left <= RaceFeedback::kClockFrom && left >= 0;
+    const bool shown = race.racePhase == RacePhase::Race && left <= RaceFeedback::kClockFrom && left >= 0;
     clock->setVisible(shown);
     if (!shown) return;
     if (const auto text = clock->child<platform::TextField>("time_txt")) {

@@ -203,7 +203,7 @@ double Game::riderJumpWork(char hillDigit, char previousHillDigit) {
 void Game::riderOffRoadWork() {
     RiderState& r = rider;
     const double x = road.stripX;
-    r.offRoad = race.racePhase == "race" && (x > 770 || x < -130);
+    r.offRoad = race.racePhase == RacePhase::Race && (x > 770 || x < -130);
     if (r.offRoad) {
         if (r.speed > 0.1) r.speed -= r.speed * 0.025;
         if (!offRoadTimer.running()) offRoadTimer.start();

@@ -24,12 +24,12 @@ double bendFactor(int curveDigit) {
 }  // namespace
 
 void Game::stepVehicles(long riderStrip) {
-    const bool racing = race.racePhase == "race";
+    const bool racing = race.racePhase == RacePhase::Race;
     int behind = 0;
     scene.visibleVehicles.clear();
     for (const auto& rival : scene.vehicles) {
         const long vt = static_cast<long>(std::floor(rival->currentTile));
-        if (race.racePhase != "start") rival->moveCar(kMinSway, kMaxSway);
+        if (race.racePhase != RacePhase::Start) rival->moveCar(kMinSway, kMaxSway);
         if (racing && vt < riderStrip) ++behind;
         const long lead = riderStrip - vt;
         const double x = rival->clip->x();
@@ -47,7 +47,7 @@ void Game::stepVehicles(long riderStrip) {
 void Game::placeVehiclesOnStrip(int stripIndex, char curveDigit, char hillDigit, char previousHillDigit) {
     const long riderStrip = static_cast<long>(std::floor(rider.currentTile * 10));
     const long strip = riderStrip + stripIndex;
-    const bool starting = race.racePhase == "start";
+    const bool starting = race.racePhase == RacePhase::Start;
     const double scale = road.stripScale / 3;
     auto& order = scene.stripPieces;
     // Nothing standing on a strip behind a crest shows below the crest's line.
@@ -119,7 +119,7 @@ void Game::placeVehiclesOnStrip(int stripIndex, char curveDigit, char hillDigit,
     }
 
     // Crashes: a rival close ahead whose drawn bounds touch the bike's. The cheap tests first.
-    if (race.racePhase != "race" || crashCooldown.running()) return;
+    if (race.racePhase != RacePhase::Race || crashCooldown.running()) return;
     for (const auto& rival : scene.visibleVehicles) {
         const long vn = static_cast<long>(std::floor(rival->currentTile));
         if (vn < riderStrip || vn >= riderStrip + 10 || std::abs(rival->clip->x() - 320) >= 70) continue;

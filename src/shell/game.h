@@ -19,8 +19,11 @@
 #include "shell/controls_panel.h"
 #include "shell/controls_state.h"
 #include "shell/focus_ring.h"
+#include "shell/frame_steps.h"
 #include "shell/front_screens.h"
 #include "shell/view_fit.h"
+#include "shell/screen.h"
+#include "shell/screen_change.h"
 #include "tracks/track_state.h"
 
 namespace game {
@@ -53,7 +56,7 @@ public:
     Controls controls;
     // The keyboard and controller focus over the topmost screen's buttons.
     FocusRing focus;
-    std::string currentScreen = "mainMenu";  // "mainMenu", "chooseTrack", "instructions", "credits" or "play"
+    Screen currentScreen = Screen::MainMenu;
 
     // Timers of the race, made once with the game and never remade.
     platform::Timer& raceClock;
@@ -68,6 +71,11 @@ public:
     // plays on to frame 4, where it stops, once the load is complete.
     std::shared_ptr<platform::Clip> root;
     ShellConfig config;
+
+    // --- the frame (shell/game_frame.cpp) -------------------------------------------------------
+    // Everything the game does once per display frame, in its order: the controller's mode, the
+    // focus frame, then whichever of start-up, intro, race and screen change is on.
+    void onFrame();
 
     // --- start-up (shell/startup.cpp) -------------------------------------------------------------
     // The loader step runs every frame from `init` on: the preloader while the package loads,
@@ -216,7 +224,7 @@ public:
     void endRaceInput();
     // The part the finish and the time-out share: the phase, the music off, the bike upright, the
     // deceleration loop and the smaller race timers ended.
-    void beginCoasting(std::string_view phase, double decelStartMs);
+    void beginCoasting(RacePhase phase, double decelStartMs);
     void finishRace();
     void timeOut();
     void showTimeOutScreen();
@@ -323,10 +331,12 @@ public:
     // --- shell (shell/screen_change.cpp, shell/services.cpp) -------------------------------------
     // Closing transition, `swap` under cover, opening transition, then `arrive`.
     void changeScreen(std::function<void()> swap, std::function<void()> arrive);
+    // Once per frame while a change runs: the swap when the closing transition has finished,
+    // the arrival when the opening one has.
+    void stepScreenChange();
     void goMenuToTrackSelect();
     void goTrackSelectToMenu();
-    std::shared_ptr<platform::Clip> transition1;  // the closing transition while it plays
-    std::shared_ptr<platform::Clip> transition2;  // the opening transition while it plays
+    ScreenChange screenChange;
     // Calls the advertising service; a failure is logged and the game carries on.
     void guardedAdCall(std::string_view what, const std::function<void()>& call);
     void openMoreGames();
@@ -350,9 +360,9 @@ public:
 
     // --- the output's shape (shell/view_fit.cpp) -------------------------------------------------
     ViewFit view;
-    // Lays out again, before a frame, whenever the visible part of the stage or the backdrop the
-    // screen wants changes; `fitToView` lays out now (after an object the fit moves is made).
-    void listenForViewChanges();
+    // Lays out again when the visible part of the stage or the backdrop the screen wants has
+    // changed (every frame, first); `fitToView` lays out now, after an object the fit moves is made.
+    void keepFitToView();
     void fitToView();
     // The class of the enlarged backdrop under the screen now up; empty in a race, where the
     // world reaches the edges, and whenever exactly the stage is visible.
@@ -438,7 +448,7 @@ private:
     platform::AudioDevice& audio_;
     platform::AdService& ads_;
     std::vector<platform::ListenerId> stageListeners_;  // the game's own, for its whole life
-    platform::ListenerId transitionPoll_ = 0;
+    FrameSteps frameSteps_;
     platform::ListenerId helpKeyListener_ = 0;
     platform::ListenerId timeOutKeyListener_ = 0;
     platform::ListenerId resultsKeyListener_ = 0;
@@ -453,7 +463,6 @@ private:
     };
     SliderDrag sliderDrag_;
     std::pair<double, double> levelsAtPress_{};  // sound and music levels when a volume drag began
-    platform::ListenerId raceFrameListener_ = 0;
     platform::ListenerId raceKeyDownListener_ = 0;
     platform::ListenerId raceKeyUpListener_ = 0;
     platform::TimerHandlerId raceClockHandler_ = 0;

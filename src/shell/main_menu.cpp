@@ -20,10 +20,10 @@ double knobX(double level) { return level * (kKnobFull - kKnobSilent) + kKnobSil
 }  // namespace
 
 void Game::showMainMenu() {
-    if (currentScreen != "chooseTrack") startMusic(kMenuMusic);
+    if (currentScreen != Screen::ChooseTrack) startMusic(kMenuMusic);
     platform::Stage& stage = runtime_.stage();
     stage.setFocus(&stage);
-    currentScreen = "mainMenu";
+    currentScreen = Screen::MainMenu;
     mainMenu.clip = runtime_.clips().create("MainMenuScreen");
     platform::Clip& menu = *mainMenu.clip;
     root->addChild(mainMenu.clip);
@@ -79,15 +79,15 @@ void Game::onMainMenuPress(platform::Point p) {
         return button && button->visible() && button->hitTestPoint(p.x, p.y);
     };
     if (hit("play_btn")) {
-        currentScreen = "chooseTrack";
+        currentScreen = Screen::ChooseTrack;
         mainMenu.disable();
         goMenuToTrackSelect();
     } else if (hit("instructions_btn")) {
-        currentScreen = "instructions";
+        currentScreen = Screen::Instructions;
         mainMenu.disable();
         openInstructions();
     } else if (hit("credits_btn")) {
-        currentScreen = "credits";
+        currentScreen = Screen::Credits;
         mainMenu.disable();
         openCredits();
     } else if (hit("controls_btn")) {
@@ -95,7 +95,7 @@ void Game::onMainMenuPress(platform::Point p) {
         openControlsPanel([this] { enableMainMenu(); });
     } else if (hit("moreGames_btn")) {
         openMoreGames();
-        currentScreen = "mainMenu";
+        currentScreen = Screen::MainMenu;
     }
 }
 

@@ -45,12 +45,10 @@ double knobX(double level) { return level * 40 + 13; }
 
 void Game::pauseRace() {
     if (pausePanel) return;
-    platform::Stage& stage = runtime_.stage();
     raceClock.stop();
     raceClock.removeTickHandler(raceClockHandler_);
     raceClockHandler_ = 0;
-    stage.removeEventListener(raceFrameListener_);
-    raceFrameListener_ = 0;
+    frameSteps_.off(FrameSteps::Race);
     if (engineChannel) engineChannel->stop();
 
     const auto hold = [](platform::Timer& timer, bool& wasRunning) {
@@ -96,7 +94,7 @@ void Game::pauseRace() {
         controlsButton->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) {
             removeRaceKeys();
             openControlsPanel([this] {
-                if (pausePanel && race.racePhase == "race") addRaceKeys();
+                if (pausePanel && race.racePhase == RacePhase::Race) addRaceKeys();
             });
         });
     }
@@ -138,12 +136,12 @@ void Game::resumeRace() {
     if (nitroTimerWasRunning) nitroTimer.start();
     raceClock.start();
     raceClockHandler_ = raceClock.addTickHandler([this] { onRaceClockTick(); });
-    raceFrameListener_ = runtime_.stage().addEventListener(platform::EventType::EnterFrame, [this](platform::Event&) { onRaceFrame(); });
+    frameSteps_.on(FrameSteps::Race);
 }
 
 void Game::exitRace() {
-    if (!pausePanel || race.racePhase == "pauseExit") return;
-    race.racePhase = "pauseExit";
+    if (!pausePanel || race.racePhase == RacePhase::PauseExit) return;
+    race.racePhase = RacePhase::PauseExit;
     if (musicChannel) musicChannel->stop();
     if (engineChannel) engineChannel->stop();
     if (topSpeedTimerWasRunning) {

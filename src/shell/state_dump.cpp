@@ -20,15 +20,15 @@ nlohmann::json pressablesOf(platform::Stage& stage) {
 nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     nlohmann::json j;
     j["frame"] = frame;
-    j["currentScreen"] = g.currentScreen;
+    j["currentScreen"] = screenName(g.currentScreen);
     j["appState"] = g.startup.appState;
     j["preloaderShown"] = g.startup.preloaderShown;
     j["loadPercent"] = g.startup.loadPercent;
     j["introPlaying"] = g.startup.intro != nullptr;
     j["menuPanel"] = g.instructionsPanel.clip ? "instructions" : g.creditsPanel.clip ? "credits" : "";
-    j["transitioning"] = g.transition1 != nullptr || g.transition2 != nullptr;
+    j["transitioning"] = g.screenChange.running();
     j["pressables"] = pressablesOf(stage);
-    j["racePhase"] = g.race.racePhase;
+    j["racePhase"] = racePhaseName(g.race.racePhase);
     j["currentTrack"] = g.track.currentTrack;
     j["trackTheme"] = g.track.trackTheme;
     j["timeLimit"] = g.track.timeLimit;

@@ -1,6 +1,6 @@
-// Laying the game out to the part of the stage the output shows (see ViewFit). The checks run
-// before every frame's handlers; a layout happens only when the visible part or the backdrop
-// the screen wants has changed, so a steady frame does nothing here.
+// Laying the game out to the part of the stage the output shows (see ViewFit). The check runs
+// first in every frame; a layout happens only when the visible part or the backdrop the screen
+// wants has changed, so a steady frame does nothing here.
 
 #include <algorithm>
 
@@ -71,10 +71,8 @@ void placeEdgeShades(const std::array<std::shared_ptr<platform::Clip>, 4>& shade
 
 }  // namespace
 
-void Game::listenForViewChanges() {
-    view.frame.add(runtime_.stagePtr(), platform::EventType::EnterFrame, [this](platform::Event&) {
-        if (runtime_.stage().visibleRect() != view.laidOutFor || wantedBackdrop() != view.backdropClass) fitToView();
-    });
+void Game::keepFitToView() {
+    if (runtime_.stage().visibleRect() != view.laidOutFor || wantedBackdrop() != view.backdropClass) fitToView();
 }
 
 std::string_view Game::wantedBackdrop() const {
@@ -128,8 +126,8 @@ void Game::fitToView() {
     if (trackSelect && trackSelect->clip) stretchShade(trackSelect->clip->childByName("dimmer").get(), visible);
 
     // A transition running now covers the whole output.
-    if (transition1) placeOverVisible(*transition1, kClosingTransitionHome, kTransitionScale, kTransitionScale, visible);
-    if (transition2) placeOverVisible(*transition2, kOpeningTransitionHome, kTransitionScale, kTransitionScale, visible);
+    if (const auto& t = screenChange.transition1) placeOverVisible(*t, kClosingTransitionHome, kTransitionScale, kTransitionScale, visible);
+    if (const auto& t = screenChange.transition2) placeOverVisible(*t, kOpeningTransitionHome, kTransitionScale, kTransitionScale, visible);
 }
 
 }  // namespace game

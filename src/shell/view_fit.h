@@ -7,7 +7,6 @@
 #include "platform/display/clip.h"
 #include "platform/display/edge_anchors.h"
 #include "platform/display/geometry.h"
-#include "platform/display/listener_group.h"
 
 namespace game {
 
@@ -24,7 +23,6 @@ struct ViewFit {
     std::array<std::shared_ptr<platform::Clip>, 4> edgeShades;
     platform::EdgeAnchors hud;                   // the race HUD's own children
     platform::EdgeAnchors touch;                 // the race's touch controls
-    platform::ListenerGroup frame;               // the check before every frame
 };
 
 // Where the objects the fit moves stand on the 640x480 stage.

@@ -12,7 +12,7 @@ using test::SelectFixture;
 TEST(TrackSelect, BuildsWaitingWithItsPiecesOffTheirPlaces) {
     SelectFixture f;
     f.g().buildTrackSelect();
-    EXPECT_EQ(f.g().currentScreen, "chooseTrack");
+    EXPECT_EQ(f.g().currentScreen, game::Screen::ChooseTrack);
     EXPECT_EQ(f.stage().quality(), platform::RenderQuality::High);
     for (const char* hidden : {"dimmer", "rivalsPanel", "betPanel", "upgradePanel", "unlockPanel", "notEnoughMoney",
                                "hidden1", "hidden2"})
@@ -88,9 +88,9 @@ TEST(TrackSelect, InformationBoxByTrackState) {
         {1, true, 99, "6", "500", "800", "---", true, 1, 23, 26},
         {11, true, 1, "1", "0", "600", "1st", true, 5, 23, 26},
         {13, true, 2, "2", "0", "600", "2nd", true, 5, 23, 26},
-        {2, true, 3, "7", "1000", "1800", "3rd", true, 5, 13, 16},
-        {15, true, 7, "9", "1000", "1800", "7th", true, 5, 13, 16},
-        {6, false, 10, "14", "2000", "5000", "10th", false, 5, 13, 16},
+        {2, true, 3, "7", "1,000", "1,800", "3rd", true, 5, 13, 16},
+        {15, true, 7, "9", "1,000", "1,800", "7th", true, 5, 13, 16},
+        {6, false, 10, "14", "2,000", "5,000", "10th", false, 5, 13, 16},
     };
     for (const auto& c : cases) {
         SelectFixture f;

@@ -41,7 +41,7 @@ TEST(Pause, PTwicePausesAndResumesAndEWithoutThePanelDoesNothing) {
     Racing f;
     auto& g = f.g();
     f.stage().keyDown(69);
-    EXPECT_EQ(g.race.racePhase, "race");
+    EXPECT_EQ(g.race.racePhase, game::RacePhase::Race);
     f.stage().keyDown(80);
     ASSERT_TRUE(g.pausePanel);
     EXPECT_EQ(g.pausePanel->parent(), g.root.get());
@@ -96,7 +96,7 @@ TEST(Pause, NitroBurnContinuesAfterResumeAndExitEndsIt) {
 
     f.stage().keyDown(80);
     f.stage().keyDown(69);  // exit
-    EXPECT_EQ(g.race.racePhase, "pauseExit");
+    EXPECT_EQ(g.race.racePhase, game::RacePhase::PauseExit);
     EXPECT_FALSE(g.rider.nitroActive);
     EXPECT_DOUBLE_EQ(g.rider.topSpeed, g.rider.baseTopSpeed);
     EXPECT_FALSE(g.nitroTimer.running());
@@ -104,7 +104,7 @@ TEST(Pause, NitroBurnContinuesAfterResumeAndExitEndsIt) {
     EXPECT_FALSE(g.pausePanel) << "the panel goes as the closing transition starts";
     f.step(90);  // through the transition back to the selection screen
     EXPECT_FALSE(g.scene.built());
-    EXPECT_EQ(g.currentScreen, "chooseTrack");
+    EXPECT_EQ(g.currentScreen, game::Screen::ChooseTrack);
     EXPECT_EQ(g.progress.moneyTotal, money);
 }
 
