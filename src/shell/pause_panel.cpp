@@ -224,7 +224,8 @@ void Game::onSliderPress(bool music) {
         addRaceKeys();
     });
     sliderDrag_.slider = slider;
-    sliderDrag_.move = slider->addEventListener(platform::EventType::PointerMove, [this, music](platform::Event& e) {
+    // Moves anywhere count while the button is down: a flick past an end reaches that end.
+    sliderDrag_.move = stage.addEventListener(platform::EventType::PointerMove, [this, music](platform::Event& e) {
         onSliderDrag(music, e.stage);
     });
 }
@@ -244,9 +245,8 @@ void Game::stepPauseVolume(bool music, int step) {
 void Game::onSliderDrag(bool music, platform::Point stagePoint) {
     const auto slider = sliderDrag_.slider.lock();
     if (!slider) return;
-    const double x = slider->globalToLocal(stagePoint).x;
-    const double right = music ? 50 : 70;
-    if (x < 13 || x > right) return;
+    // Past an end the knob stands at that end.
+    const double x = std::clamp(slider->globalToLocal(stagePoint).x, 13.0, music ? 50.0 : 70.0);
     if (auto knob = slider->childByName("volumeBar")) knob->setX(x);
     double level = (x - 13) / 40;
     if (music) {
@@ -265,7 +265,7 @@ void Game::onSliderDrag(bool music, platform::Point stagePoint) {
 void Game::endSliderDrag() {
     if (!sliderDrag_.active) return;
     runtime_.stage().removeEventListener(sliderDrag_.release);
-    if (const auto slider = sliderDrag_.slider.lock()) slider->removeEventListener(sliderDrag_.move);
+    runtime_.stage().removeEventListener(sliderDrag_.move);
     sliderDrag_ = {};
 }
 

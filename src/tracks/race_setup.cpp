@@ -71,6 +71,7 @@ void Game::setupRace() {
     view.hud.capture(*scene.raceLayer);  // its own children only, before the popups join them
     if (auto clock = scene.raceLayer->childByName("clock_mc")) clock->setVisible(false);  // the last 30 s only
     prepareFeedback();
+    prepareAchievementBanner();
     scene.groundFill = std::make_shared<platform::Shape>();
     scene.fullScreenButton = clips.create("FullScreenButton");
     scene.playerTrail1 = clips.create("PlayerTrail1");
@@ -174,6 +175,7 @@ void Game::teardownRace() {
     clearHudMessage();
     scene.hudMessage.reset();
     raceStats = RaceStats{};
+    banner = AchievementBanner{};
 
     controls.touch.remove();
     view.hud.clear();
