@@ -50,7 +50,7 @@ web: export NODE_PATH := /usr/share/nodejs
 web:
 	scripts/install-deps web
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOTORCYCLE_WERROR=ON
-	cmake --build $(BUILD) -j $(JOBS) --target artc art
+	cmake --build $(BUILD) -j $(JOBS) --target artc art icons
 	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DMOTORCYCLE_NATIVE_DIR=$(CURDIR)/$(BUILD)
 	cmake --build $(WEB_BUILD) -j $(JOBS)
 

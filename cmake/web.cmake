@@ -95,7 +95,28 @@ target_link_options(motorcycle PRIVATE
 add_dependencies(motorcycle web_data)
 set_property(TARGET motorcycle APPEND PROPERTY LINK_DEPENDS ${WEB_DATA_STAMP})
 
-# The page beside the program.
-foreach(page_file index.html page.css page.js)
+# The page beside the program, with its manifest and the game's icon (rendered by the native
+# build) for installing it on a phone.
+foreach(page_file index.html page.css page.js manifest.webmanifest)
   configure_file(${PAGE_DIR}/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)
 endforeach()
+set(WEB_ICONS)
+foreach(size 192 512)
+  set(icon ${CMAKE_BINARY_DIR}/icon-${size}.png)
+  add_custom_command(OUTPUT ${icon}
+    COMMAND ${CMAKE_COMMAND} -E copy ${MOTORCYCLE_NATIVE_DIR}/icons/${size}x${size}.png ${icon}
+    DEPENDS ${MOTORCYCLE_NATIVE_DIR}/icons/${size}x${size}.png VERBATIM)
+  list(APPEND WEB_ICONS ${icon})
+endforeach()
+
+# The service worker keeps this build's whole package for later visits and for playing offline;
+# its version follows the package's files, so it is written after the program is linked.
+set(PACKAGE_FILES index.html page.css page.js manifest.webmanifest icon-192.png icon-512.png
+    motorcycle.js motorcycle.wasm motorcycle.data)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PAGE_DIR}/sw.js.in -DOUTPUT=${CMAKE_BINARY_DIR}/sw.js -DDIR=${CMAKE_BINARY_DIR}
+          "-DFILES=${PACKAGE_FILES}" -P ${CMAKE_SOURCE_DIR}/cmake/service_worker.cmake
+  DEPENDS motorcycle ${WEB_ICONS} ${PAGE_DIR}/sw.js.in ${CMAKE_SOURCE_DIR}/cmake/service_worker.cmake
+          ${PAGE_DIR}/index.html ${PAGE_DIR}/page.css ${PAGE_DIR}/page.js ${PAGE_DIR}/manifest.webmanifest
+  COMMENT "Writing the service worker" VERBATIM)
+add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.js)

@@ -129,6 +129,7 @@
       preloader.classList.add('done');
       document.getElementById('canvas').focus();
       if (storageRefused) notify('Progress will not be saved: this browser does not let the game keep it here.');
+      keepPackage();
     },
     // The game's own words for a start that failed (the page shows it); see fail.
     startFailed: function (reason) { fail('The game could not start: ' + reason + '.'); },
@@ -221,6 +222,23 @@
   // covered, and a race pauses as when the page loses focus.
   const uprightQuery = window.matchMedia('(orientation: portrait) and (pointer: coarse)');
   Module.upright = function () { return uprightQuery.matches ? 1 : 0; };
+
+  // Full screen on a phone also holds the screen in landscape, where the browser lets a page.
+  const coarsePointer = window.matchMedia('(pointer: coarse)');
+  document.addEventListener('fullscreenchange', function () {
+    const orientation = screen.orientation;
+    if (!document.fullscreenElement || !coarsePointer.matches || !orientation || !orientation.lock) return;
+    orientation.lock('landscape').catch(function () { /* not allowed here: the player turns it */ });
+  });
+
+  // The service worker (sw.js) keeps the package for the next visit and for playing offline. It
+  // is registered once the game runs, so its copy never competes with the first download.
+  function keepPackage() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').catch(function (error) {
+      console.warn('the game cannot be kept for offline play (' + error + ')');
+    });
+  }
 
   // Pinch and double-tap zoom, and the page's own scrolling, stay off during play.
   document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
