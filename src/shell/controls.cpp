@@ -51,12 +51,20 @@ void Game::onFinger(platform::Event& e) {
     TouchControls& touch = controls.touch;
     const bool firstTouch = !touch.seen();
     touch.markSeen();
-    if (firstTouch && scene.built() && !touch.shown()) showTouchControls();
+    if (firstTouch && raceControlsWanted() && !touch.shown()) showTouchControls();
     switch (e.type) {
         case platform::EventType::FingerDown: touch.fingerDown(e.fingerId, e.stage, controls.keyBindings); break;
         case platform::EventType::FingerMove: touch.fingerMove(e.fingerId, e.stage, controls.keyBindings); break;
         default: touch.fingerUp(e.fingerId, controls.keyBindings); break;
     }
+}
+
+bool Game::raceControlsWanted() const {
+    return scene.built() && (race.racePhase == RacePhase::Start || race.racePhase == RacePhase::Race);
+}
+
+void Game::dropTouchControlsAfterRace() {
+    if (controls.touch.shown() && !raceControlsWanted()) controls.touch.remove();
 }
 
 void Game::showTouchControls() {

@@ -402,6 +402,10 @@ public:
     void onFinger(platform::Event& event);
     // Puts the touch controls into the race HUD once the run has seen a touch.
     void showTouchControls();
+    // The race's touch controls belong to the ride (the countdown and the race): once it ends
+    // they go, so that none of them covers a button of the results or the time-out screen.
+    bool raceControlsWanted() const;
+    void dropTouchControlsAfterRace();
     void setPadRumble(platform::PadRumble* rumble);
     // A short rumble of the controller that plays, strength 0..1.
     void rumblePad(double strength, int milliseconds);

@@ -10,8 +10,9 @@ void Game::onFrame() {
     // 0. What reaches the output's edges follows the output's shape.
     keepFitToView();
     // 1. The controller's buttons take the meaning of the screen: race keys while riding, menu
-    // keys elsewhere.
+    // keys elsewhere; the touch controls go once the race has ended.
     updatePadMode();
+    dropTouchControlsAfterRace();
     // 2. The keyboard focus frame follows its button.
     focus.update();
     // 3. Start-up: the preloader while the package loads, then the start of the intro.

@@ -94,6 +94,7 @@ nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     j["cameraTilt"] = g.controls.cameraTilt;
     j["keyBindings"] = g.controls.keyBindings.codes();
     j["touchControls"] = g.controls.touch.shown();
+    j["touchSeen"] = g.controls.touch.seen();  // the run has been played by touch
     j["padPlaying"] = g.controls.pad.playingPad() >= 0;
     j["padRumbles"] = g.controls.rumbles;
     j["worldRotation"] = g.scene.worldLayer ? g.scene.worldLayer->rotation() : 0.0;

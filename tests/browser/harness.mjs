@@ -4,6 +4,7 @@ import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { accessSync, constants } from 'node:fs';
 import path from 'node:path';
+import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 const kTypes = {
@@ -14,7 +15,8 @@ const kTypes = {
 
 // Serves `root` on 127.0.0.1 at a free port; resolves to { url, close, served }, where
 // `served.bytes` counts the bytes sent. Set `onRequest(path)` on the result to see each request.
-export async function serve(root) {
+// With `gzip`, bodies go compressed to a browser that takes gzip, as a web server would send them.
+export async function serve(root, { gzip = false } = {}) {
   const served = { bytes: 0 };
   const handle = { onRequest: null };
   const server = createServer(async (request, response) => {
@@ -24,10 +26,15 @@ export async function serve(root) {
       const relative = decodeURIComponent(address.pathname === '/' ? '/index.html' : address.pathname);
       const file = path.join(root, path.normalize(relative));
       if (!file.startsWith(path.resolve(root) + path.sep)) throw new Error('outside the build');
-      const body = await readFile(file);
+      let body = await readFile(file);
+      const headers = { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' };
+      if (gzip && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+        body = gzipSync(body, { level: 6 });
+        headers['Content-Encoding'] = 'gzip';
+      }
+      headers['Content-Length'] = body.length;
       served.bytes += body.length;
-      response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-                                'Content-Length': body.length, 'Cache-Control': 'no-store' });
+      response.writeHead(200, headers);
       response.end(body);
     } catch {
       response.writeHead(404);
@@ -54,15 +61,22 @@ export function findChromium() {
   throw new Error('no chromium on PATH (set CHROMIUM to its path)');
 }
 
+const kLaunch = {
+  headless: true,
+  // WebGL 2 in software: SwiftShader through ANGLE.
+  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync', '--disable-background-timer-throttling',
+         '--disable-renderer-backgrounding', '--autoplay-policy=user-gesture-required'],
+};
+
 export async function launch() {
-  return chromium.launch({
-    executablePath: findChromium(),
-    headless: true,
-    // WebGL 2 in software: SwiftShader through ANGLE.
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--disable-background-timer-throttling',
-           '--disable-renderer-backgrounding', '--autoplay-policy=user-gesture-required'],
-  });
+  return chromium.launch({ executablePath: findChromium(), ...kLaunch });
+}
+
+// A browser with a profile of its own in `userDataDir` (not an incognito context, which a page
+// cannot be installed from); `options` as for a new context. Resolves to its one context.
+export async function launchProfile(userDataDir, options) {
+  return chromium.launchPersistentContext(userDataDir, { executablePath: findChromium(), ...kLaunch, ...options });
 }
 
 // Opens the game in a new page of `context`; the page records console errors and page errors.
@@ -100,15 +114,21 @@ export async function waitForState(page, accept, what, timeoutMs = 60000) {
   throw new Error(`timed out waiting for ${what}; last state: ${seen}`);
 }
 
-// The centre of the pressable called `name` in page pixels (the canvas fills the viewport).
+// Stage points to page pixels: the part of the stage the canvas shows (the backend publishes it
+// as Module.shownStage) laid over the canvas.
+export async function stageToPage(page) {
+  const box = await page.locator('#canvas').boundingBox();
+  const shown = await page.evaluate(() => window.Module.shownStage || { x: 0, y: 0, width: 640, height: 480 });
+  const scale = { x: box.width / shown.width, y: box.height / shown.height };
+  return { scale, at: (x, y) => ({ x: box.x + (x - shown.x) * scale.x, y: box.y + (y - shown.y) * scale.y }) };
+}
+
+// The centre of the pressable called `name` in page pixels.
 export async function pressablePoint(page, name) {
   const s = await state(page);
   const found = (s.pressables || []).find((p) => p.name === name);
   if (!found) throw new Error(`nothing called ${name} to press; pressables: ${(s.pressables || []).map((p) => p.name).join(', ')}`);
-  const box = await page.locator('#canvas').boundingBox();
-  const x = (found.x + found.w / 2) * box.width / 640 + box.x;
-  const y = (found.y + found.h / 2) * box.height / 480 + box.y;
-  return { x, y };
+  return (await stageToPage(page)).at(found.x + found.w / 2, found.y + found.h / 2);
 }
 
 // Fingers on the touch screen through the DevTools protocol: resolves to touch(type, fingers),
@@ -116,8 +136,8 @@ export async function pressablePoint(page, name) {
 // change, as { id, x, y } in stage pixels.
 export async function touchScreen(page, context) {
   const cdp = await context.newCDPSession(page);
-  const box = await page.locator('#canvas').boundingBox();
-  const at = ({ id, x, y }) => ({ id, x: box.x + x * box.width / 640, y: box.y + y * box.height / 480 });
+  const view = await stageToPage(page);
+  const at = ({ id, x, y }) => ({ id, ...view.at(x, y) });
   return (type, fingers) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: fingers.map(at) });
 }
 

@@ -4,6 +4,8 @@
 // or without storage tells the player so.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import * as h from './harness.mjs';
 
@@ -65,9 +67,12 @@ test('a finger held on GAS does not keep another finger from pressing RESUME', {
   await onPhone(server.url + '?race=11&seed=5', async (page, context) => {
     await h.waitForState(page, racing, 'the race under way');
     const touch = await h.touchScreen(page, context);
-    const gas = { id: 1, x: 570, y: 330 };
-    await touch('touchStart', [gas]);  // shows the touch controls and holds the throttle
-    await h.waitForState(page, (s) => s.touchControls && s.speed > 0.1, 'the throttle held by touch', 15000);
+    await touch('touchStart', [{ id: 9, x: 320, y: 200 }]);  // the first touch shows the touch controls
+    await touch('touchEnd', []);
+    await h.waitForState(page, (s) => s.touchControls, 'the touch controls', 10000);
+    const gas = { id: 1, ...(await h.stageCentre(page, 'touch_accelerate')) };
+    await touch('touchStart', [gas]);  // holds the throttle
+    await h.waitForState(page, (s) => s.speed > 0.1, 'the throttle held by touch', 15000);
     const pauseAt = await h.stageCentre(page, 'touch_pause');
     await touch('touchStart', [gas, { id: 2, ...pauseAt }]);
     await touch('touchEnd', [gas]);
@@ -140,4 +145,67 @@ test('without storage the game plays and says once that progress will not be sav
       assert.deepEqual(page.errors, [], what);
     }, (context) => context.addInitScript(refuse));
   }
+});
+
+test('full screen on a phone also locks the screen in landscape', { timeout: 60000 }, async () => {
+  await onPhone(server.url, async (page, context) => {
+    await h.waitForState(page, atMenu, 'the main menu');
+    const touch = await h.touchScreen(page, context);
+    const button = { id: 1, ...(await h.stageCentre(page, 'fullScreen_btn')) };
+    await touch('touchStart', [button]);
+    await page.waitForTimeout(200);
+    await touch('touchEnd', []);  // the browser lets the page go full screen in the release
+    await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
+    await page.waitForFunction(() => window.orientationLocks.length > 0, null, { timeout: 5000 });
+    assert.deepEqual(await page.evaluate(() => window.orientationLocks), ['landscape']);
+    assert.deepEqual(page.errors, []);
+  }, (context) => context.addInitScript(() => {
+    window.orientationLocks = [];
+    screen.orientation.lock = (kind) => { window.orientationLocks.push(kind); return Promise.resolve(); };
+  }));
+});
+
+test('the page can be installed: its manifest and the game\'s icon pass the browser\'s check', { timeout: 60000 }, async () => {
+  const profile = await mkdtemp(path.join(tmpdir(), 'motorcycle-profile-'));
+  const context = await h.launchProfile(profile, kPhone);
+  try {
+    const page = await h.openGame(context, server.url);
+    await h.waitForState(page, atMenu, 'the main menu');
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    const manifest = await (await page.request.get(server.url + 'manifest.webmanifest')).json();
+    assert.equal(manifest.display, 'fullscreen');
+    assert.equal(manifest.orientation, 'landscape');
+    assert.deepEqual(manifest.icons.map((i) => i.sizes), ['192x192', '512x512']);
+    assert.equal(await page.evaluate(() => document.querySelector('link[rel=icon]').getAttribute('href')), 'icon-192.png');
+  } finally {
+    await context.close();
+    await rm(profile, { recursive: true, force: true });
+  }
+});
+
+test('a second visit downloads nothing of the package, and the game plays offline', { timeout: 120000 }, async () => {
+  await onPhone(server.url, async (page, context) => {
+    await h.waitForState(page, atMenu, 'the main menu');
+    // The worker has kept the package once it controls the page.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+    const requested = [];
+    server.onRequest = (address) => requested.push(address);
+    try {
+      await page.reload();
+      await h.waitForState(page, atMenu, 'the main menu on the second visit');
+    } finally {
+      server.onRequest = null;
+    }
+    // The browser may ask for the worker itself, to see whether a new build is out; nothing else.
+    assert.deepEqual(requested.filter((address) => !address.startsWith('/sw.js')), []);
+    await context.setOffline(true);
+    await page.reload();
+    await h.waitForState(page, atMenu, 'the main menu offline');
+    await h.click(page, 'play_btn');
+    await h.waitForState(page, (s) => s.currentScreen === 'chooseTrack', 'the track selection offline');
+    assert.deepEqual(page.errors, []);
+  });
 });

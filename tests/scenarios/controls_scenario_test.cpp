@@ -18,7 +18,7 @@ using test::scenario;
 TEST(ControlsRun, ARaceReachesTheFinishWithTheControllerOrTheTouchControlsAlone) {
     const struct {
         const char* script;
-        bool touchShown;
+        bool touchSeen;
         bool padPlaying;
     } cases[] = {{"pad_race.script", false, true}, {"touch_race.script", true, false}};
     for (const auto& c : cases) {
@@ -29,7 +29,8 @@ TEST(ControlsRun, ARaceReachesTheFinishWithTheControllerOrTheTouchControlsAlone)
         const auto state = lastJson(run.out);
         EXPECT_EQ(state["racePhase"], "results") << c.script;
         EXPECT_LT(state["elapsedSeconds"].get<double>(), state["timeLimit"].get<double>()) << c.script;
-        EXPECT_EQ(state["touchControls"], c.touchShown) << c.script;
+        EXPECT_EQ(state["touchSeen"], c.touchSeen) << c.script;
+        EXPECT_EQ(state["touchControls"], false) << c.script << ": the touch controls go when the race ends";
         EXPECT_EQ(state["padPlaying"], c.padPlaying) << c.script;
     }
 }

@@ -211,6 +211,34 @@ TEST(TouchControls, PauseAtTheTopPausesAndTheControlsComeOnlyAfterATouch) {
     EXPECT_TRUE(untouched.g().rider.keyAccelerate);
 }
 
+TEST(TouchControls, GoWhenTheRaceEndsSoThatNoneCoversTheResults) {
+    TouchRace f;
+    f.stage().fingerDown(7, f.centre("touch_brake"));  // a thumb stays on as the race ends
+    f.g().finishRace();
+    f.step(1);
+    EXPECT_FALSE(f.g().controls.touch.shown());
+
+    // A first touch after the finish brings no controls.
+    test::RaceFixture untouched;
+    untouched.start();
+    untouched.g().finishRace();
+    untouched.step(1);
+    untouched.stage().fingerDown(3, {570, 330});
+    EXPECT_FALSE(untouched.g().controls.touch.shown());
+}
+
+TEST(BackKey, PausesARaceUnderWayAndLeavesOnlyFromThePausePanel) {
+    test::RaceFixture f;
+    f.start();
+    f.ads.calls.clear();
+    EXPECT_FALSE(f.stage().appKey(platform::AppKey::Back));
+    EXPECT_NE(f.g().pausePanel, nullptr) << "back pauses the race";
+    EXPECT_EQ(f.ads.calls, std::vector<std::string>{}) << "and does not leave";
+    // From the pause panel it leaves (the browser asks first; the desktop has nothing to lose).
+    EXPECT_FALSE(f.stage().appKey(platform::AppKey::Back));
+    EXPECT_EQ(f.ads.calls, std::vector<std::string>{"exit"});
+}
+
 TEST(CameraTilt, ScalesOnlyTheDrawnBank) {
     for (const double tilt : {1.0, 0.5, 0.0}) {
         test::RaceFixture f;

@@ -27,6 +27,11 @@ constexpr const char* kCanvas = "#canvas";
 // pixels on its longer side: beyond it the cost grows and the art (2x the stage) shows no more.
 constexpr double kMaxBufferSide = 1920;
 
+// The part of the stage the canvas shows, for the page (and its tests) to place stage points.
+EM_JS(void, publishShownStage, (double x, double y, double width, double height), {
+    Module.shownStage = {x : x, y : y, width : width, height : height};
+});
+
 // Every input callback pushes onto the backend's queue; pollInput hands the queue to the game at
 // the start of the next pass. Callbacks run between passes, never during one.
 class WebBackend final : public Backend {
@@ -289,7 +294,12 @@ void WebBackend::fitBuffer() {
 
 void WebBackend::present(const DrawList& list, const Stage& stage) {
     fitBuffer();
-    shown_ = shownStageRect(stage, bufferWidth_, bufferHeight_);
+    const Rect shown = shownStageRect(stage, bufferWidth_, bufferHeight_);
+    if (shown.x != shown_.x || shown.y != shown_.y || shown.width != shown_.width || shown.height != shown_.height) {
+        shown_ = shown;
+        // The page (and its tests) place stage points on the canvas by this rect.
+        publishShownStage(shown.x, shown.y, shown.width, shown.height);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
