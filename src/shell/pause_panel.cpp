@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "career/money.h"
 #include "shell/game.h"
 
 namespace game {
@@ -62,24 +63,13 @@ void Game::pauseRace() {
     pausePanel = runtime_.clips().create("PausePanel");
     pausePanel->setPosition(135, 95);
     root->addChild(pausePanel);
-    for (const OptionButton& option : kOptionButtons) {
-        auto button = pausePanel->childByName(option.name);
-        if (!button) continue;
-        button->setHandCursor(true);
-        button->addEventListener(platform::EventType::PointerDown, [this, option](platform::Event&) { onOptionPress(option.name); });
-    }
-    const struct {
-        const char* name;
-        bool music;
-    } sliders[] = {{"soundSlider_mc", false}, {"musicSlider_mc", true}};
-    for (const auto& s : sliders) {
-        auto slider = pausePanel->childByName(s.name);
-        if (!slider) continue;
-        slider->setHandCursor(true);
-        if (auto knob = slider->childByName("volumeBar"))
-            knob->setX(knobX(s.music ? volumes.globalMusicLevel : volumes.globalSoundLevel));
-        slider->addEventListener(platform::EventType::PointerDown, [this, music = s.music](platform::Event&) { onSliderPress(music); });
-    }
+    // The controls panel over the pause panel: the race keys wait until it closes.
+    wireOptions(pausePanel, pauseOptionHandlers_, [this] {
+        removeRaceKeys();
+        openControlsPanel([this] {
+            if (pausePanel && race.racePhase == RacePhase::Race) addRaceKeys();
+        });
+    });
     if (auto exit = pausePanel->childByName("exit_btn")) {
         exit->setHandCursor(true);
         exit->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { exitRace(); });
@@ -88,33 +78,62 @@ void Game::pauseRace() {
         resume->setHandCursor(true);
         resume->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { resumeRace(); });
     }
-    // The controls panel over the pause panel: the race keys wait until it closes.
-    if (auto controlsButton = pausePanel->childByName("controls_btn")) {
-        controlsButton->setHandCursor(true);
-        controlsButton->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) {
-            removeRaceKeys();
-            openControlsPanel([this] {
-                if (pausePanel && race.racePhase == RacePhase::Race) addRaceKeys();
-            });
-        });
+    if (auto restart = pausePanel->childByName("restart_btn")) {
+        restart->setHandCursor(true);
+        restart->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { restartRace(); });
     }
     FocusLayer layer;
     layer.owner = pausePanel;
-    layer.order = {"resume_btn", "exit_btn", "controls_btn"};
-    for (const OptionButton& option : kOptionButtons) layer.order.push_back(option.name);
-    layer.order.push_back("soundSlider_mc");
-    layer.order.push_back("musicSlider_mc");
-    layer.sliders["soundSlider_mc"] = [this](int step) { stepPauseVolume(false, step); };
-    layer.sliders["musicSlider_mc"] = [this](int step) { stepPauseVolume(true, step); };
+    layer.order = {"resume_btn", "exit_btn", "restart_btn"};
+    addOptionsFocus(layer);
     layer.back = [this] { resumeRace(); };
     focus.push(std::move(layer));
     showOptions();
 }
 
+void Game::wireOptions(const std::shared_ptr<platform::Clip>& panel, platform::ListenerGroup& group,
+                       std::function<void()> openControls) {
+    for (const OptionButton& option : kOptionButtons) {
+        auto button = panel->childByName(option.name);
+        if (!button) continue;
+        button->setHandCursor(true);
+        group.add(button, platform::EventType::PointerDown, [this, option](platform::Event&) { onOptionPress(option.name); });
+    }
+    const struct {
+        const char* name;
+        bool music;
+    } sliders[] = {{"soundSlider_mc", false}, {"musicSlider_mc", true}};
+    for (const auto& s : sliders) {
+        auto slider = panel->childByName(s.name);
+        if (!slider) continue;
+        slider->setHandCursor(true);
+        if (auto knob = slider->childByName("volumeBar"))
+            knob->setX(knobX(s.music ? volumes.globalMusicLevel : volumes.globalSoundLevel));
+        group.add(slider, platform::EventType::PointerDown, [this, music = s.music](platform::Event&) { onSliderPress(music); });
+    }
+    if (auto controlsButton = panel->childByName("controls_btn")) {
+        controlsButton->setHandCursor(true);
+        group.add(controlsButton, platform::EventType::PointerDown,
+                  [openControls = std::move(openControls)](platform::Event&) { openControls(); });
+    }
+}
+
+void Game::addOptionsFocus(FocusLayer& layer) {
+    layer.order.push_back("controls_btn");
+    for (const OptionButton& option : kOptionButtons) layer.order.push_back(option.name);
+    layer.order.push_back("soundSlider_mc");
+    layer.order.push_back("musicSlider_mc");
+    layer.sliders["soundSlider_mc"] = [this](int step) { stepPauseVolume(false, step); };
+    layer.sliders["musicSlider_mc"] = [this](int step) { stepPauseVolume(true, step); };
+}
+
+std::shared_ptr<platform::Clip> Game::optionsPanel() const { return pausePanel ? pausePanel : settingsPanel.clip; }
+
 void Game::closePausePanel() {
     if (!pausePanel) return;
     closeControlsPanel();
     endSliderDrag();
+    pauseOptionHandlers_.clear();
     pausePanel->removeFromParent();
     pausePanel.reset();  // releases the panel with its fourteen handlers
     platform::Stage& stage = runtime_.stage();
@@ -140,7 +159,34 @@ void Game::resumeRace() {
 }
 
 void Game::exitRace() {
-    if (!pausePanel || race.racePhase == RacePhase::PauseExit) return;
+    if (!leavePausedRace()) return;
+    // Leaving a paused race pays nothing, records nothing and saves nothing.
+    goPauseExitToTrackSelect();
+}
+
+void Game::restartRace() {
+    if (!leavePausedRace()) return;
+    // The same track from the grid; a bet placed on this race is lost, as at a finish behind the
+    // rival, and the new race runs without one.
+    if (!bet.betRival.empty()) {
+        progress.moneyTotal = addMoney(progress.moneyTotal, -std::int64_t{bet.betAmount});
+        bet.betAmount = 0;
+        bet.betRival.clear();
+        bet.betWon = false;
+        saveCareer();
+    }
+    changeScreen(
+        [this] {
+            teardownRace();
+            loadTrackData();
+            setupRace();
+        },
+        {});
+    closePausePanel();
+}
+
+bool Game::leavePausedRace() {
+    if (!pausePanel || race.racePhase == RacePhase::PauseExit) return false;
     race.racePhase = RacePhase::PauseExit;
     if (musicChannel) musicChannel->stop();
     if (engineChannel) engineChannel->stop();
@@ -161,8 +207,7 @@ void Game::exitRace() {
     }
     topSpeedTimerWasRunning = offRoadTimerWasRunning = nitroTimerWasRunning = false;
     removeRaceKeys();
-    // Leaving a paused race pays nothing, records nothing and saves nothing.
-    goPauseExitToTrackSelect();
+    return true;
 }
 
 void Game::onOptionPress(std::string_view buttonName) {
@@ -174,7 +219,7 @@ void Game::onOptionPress(std::string_view buttonName) {
             // "on" draws with smooth filtering, "off" with nearest, from now on and in every
             // later race (the change into a race applies the option).
             qualityOption = option.level;
-            runtime_.stage().setQuality(raceRenderQuality());
+            if (scene.built()) runtime_.stage().setQuality(raceRenderQuality());
         }
         if (option.row == 2) race.detailLevel = option.level;
         if (option.row == 3) {
@@ -195,7 +240,8 @@ platform::RenderQuality Game::raceRenderQuality() const {
 }
 
 void Game::showOptions() {
-    if (!pausePanel) return;
+    const auto panel = optionsPanel();
+    if (!panel) return;
     const int levels[kRows] = {qualityOption, race.detailLevel, weatherLevel, tiltLevel(controls.cameraTilt)};
     for (int row = 1; row <= static_cast<int>(kRows); ++row) {
         const int level = levels[row - 1];
@@ -203,25 +249,27 @@ void Game::showOptions() {
         if (level < 1 || static_cast<std::size_t>(level) > words) continue;  // out of range: as it was
         for (const OptionButton& option : kOptionButtons)
             if (option.row == row)
-                if (auto button = pausePanel->childByName(option.name)) button->setAlpha(option.level == level ? 1 : 0);
+                if (auto button = panel->childByName(option.name)) button->setAlpha(option.level == level ? 1 : 0);
         const std::string field = "option" + std::to_string(row) + "_txt";
-        if (auto text = pausePanel->child<platform::TextField>(field))
+        if (auto text = panel->child<platform::TextField>(field))
             text->setText(kLevelWords[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(level - 1)]);
     }
 }
 
 void Game::onSliderPress(bool music) {
-    if (!pausePanel) return;
+    const auto panel = optionsPanel();
+    if (!panel) return;
     endSliderDrag();
-    const auto slider = pausePanel->childByName(music ? "musicSlider_mc" : "soundSlider_mc");
+    const auto slider = panel->childByName(music ? "musicSlider_mc" : "soundSlider_mc");
     if (!slider) return;
-    removeRaceKeys();  // keys neither resume nor exit during a drag
+    const bool inRace = panel == pausePanel;
+    if (inRace) removeRaceKeys();  // keys neither resume nor exit during a drag
     platform::Stage& stage = runtime_.stage();
     sliderDrag_.active = true;
     sliderDrag_.music = music;
-    sliderDrag_.release = stage.addEventListener(platform::EventType::PointerUp, [this](platform::Event&) {
+    sliderDrag_.release = stage.addEventListener(platform::EventType::PointerUp, [this, inRace](platform::Event&) {
         endSliderDrag();
-        addRaceKeys();
+        if (inRace) addRaceKeys();
     });
     sliderDrag_.slider = slider;
     // Moves anywhere count while the button is down: a flick past an end reaches that end.
@@ -231,8 +279,9 @@ void Game::onSliderPress(bool music) {
 }
 
 void Game::stepPauseVolume(bool music, int step) {
-    if (!pausePanel) return;
-    const auto slider = pausePanel->childByName(music ? "musicSlider_mc" : "soundSlider_mc");
+    const auto panel = optionsPanel();
+    if (!panel) return;
+    const auto slider = panel->childByName(music ? "musicSlider_mc" : "soundSlider_mc");
     if (!slider) return;
     // Through the drag's own rule, at the knob's place one tenth further on.
     const double level = music ? volumes.globalMusicLevel : volumes.globalSoundLevel;
