@@ -85,6 +85,7 @@ void Game::showResults() {
     if (raceStats.crashes == 0) career.track_crashes[t] = true;
     if (raceStats.penalties == 0) career.track_penalties[t] = true;
     lastRaceScore = score;
+    recordFinishForAchievements(score);
 
     saveCareer();
     presentResults();

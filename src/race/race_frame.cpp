@@ -28,6 +28,7 @@ void Game::onRaceFrame() {
         bar->setScaleX(static_cast<double>(rider.nitro) / rider.nitroMax);
     if (auto flame = scene.playerBike->childByName("nitro")) flame->setVisible(rider.nitroActive);
     stepFeedback();
+    stepAchievementBanner();
 
     // 2. Weather: rain falls on "city1" only.
     if (track.trackTheme == "city1") stepRain();
@@ -121,7 +122,14 @@ void Game::onRaceClockTick() {
     }
 }
 
-void Game::onTopSpeedTick() { raceStats.topSpeedScore += 100; }
+void Game::onTopSpeedTick() {
+    raceStats.topSpeedScore += 100;
+    ++raceStats.topSpeedRun;
+    if (raceStats.topSpeedRun > raceStats.longestTopSpeedRun) {
+        raceStats.longestTopSpeedRun = raceStats.topSpeedRun;
+        earnRaceAchievements(-1);
+    }
+}
 
 void Game::onOffRoadTimer() {
     race.resetOffered = true;

@@ -124,6 +124,12 @@ struct RaceStats {
     int topSpeedScore = 0;
     int crashes = 0;
     int penalties = 0;
+    // Counted for the achievements and the records.
+    int overtakes = 0;              // 1 per overtake
+    int bestCombo = 0;              // the highest comboCount reached
+    int topSpeedRun = 0;            // whole seconds of the run at top speed going on now
+    int longestTopSpeedRun = 0;     // the longest such run, s
+    bool topSpeedReached = false;   // true once the top speed was reached
 };
 
 // Take-off speed (pixels per frame, negative upwards) of a jump over a crest, for the drop d between

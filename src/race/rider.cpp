@@ -145,9 +145,14 @@ void Game::updateRider() {
         }
     } else if (r.speed * 200 >= r.topSpeed) {
         r.speed = r.topSpeed / 200;
+        if (!raceStats.topSpeedReached) {
+            raceStats.topSpeedReached = true;
+            earnRaceAchievements(-1);
+        }
         if (!topSpeedTimer.running()) topSpeedTimer.start();
     } else if (topSpeedTimer.running()) {
         topSpeedTimer.stop();
+        raceStats.topSpeedRun = 0;  // a run at top speed is unbroken seconds
     }
 }
 

@@ -1,6 +1,7 @@
 // The rivals on the road: their step along the track, the running position and overtakes, their
 // placement on the strips with jumps, leans, trails and the challenger marker, and crashes.
 
+#include <algorithm>
 #include <cmath>
 
 #include "race/track_codes.h"
@@ -37,6 +38,9 @@ void Game::stepVehicles(long riderStrip) {
             rival->overtaken = true;
             ++race.comboCount;
             raceStats.overtakeScore += race.comboCount * 100;
+            ++raceStats.overtakes;
+            raceStats.bestCombo = std::max(raceStats.bestCombo, race.comboCount);
+            earnRaceAchievements(-1);
             showScorePopup(race.comboCount * 100, race.comboCount);
         }
         if (vt > riderStrip && vt < riderStrip + race.drawDistance) scene.visibleVehicles.push_back(rival);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "career/career_state.h"
+#include "career/records_screen.h"
 #include "career/track_select_screen.h"
 #include "career/upgrades.h"
 #include "platform/media/audio.h"
@@ -240,6 +241,24 @@ public:
     Panel resultsScreen;  // handlers, once it is active: continue, more games, the promotion, space and enter
     bool resultsActive = false;
     long lastRaceScore = 0;
+
+    // --- achievements and records (career/achievement_banner.cpp, career/records_screen.cpp) -----
+    // Earns every achievement the race so far (and, at the results, its score `raceScore`; -1
+    // before) has reached and queues a banner line for each.
+    void earnRaceAchievements(long raceScore);
+    // At the results: the race's records kept, the track's finish counted, the achievements earned.
+    void recordFinishForAchievements(long raceScore);
+    // Queues line `line` of banner.lines (an achievement's index, or kAchievementCount + a pass flag's).
+    void queueBanner(std::size_t line);
+    // Race setup, once raceLayer is made: the banner made (hidden), nothing waiting.
+    void prepareAchievementBanner();
+    // Once per race frame: the shown line ages, fades and gives way to the next.
+    void stepAchievementBanner();
+    AchievementBanner banner;
+    // The records panel from the main menu: every achievement, every track's bests, the career score.
+    void openRecordsPanel(std::function<void()> afterClose);
+    void closeRecordsPanel();
+    RecordsPanelState recordsPanel;
 
     // --- the career screens: track selection, unlock and bets, the upgrade shop -----------------
     // Track selection (career/track_select.cpp). Built waiting (pieces off their places, no

@@ -222,7 +222,8 @@ void Game::onSliderPress(bool music) {
         addRaceKeys();
     });
     pausePanel.sliderDrag.slider = slider;
-    pausePanel.sliderDrag.handlers.add(slider, platform::EventType::PointerMove, [this, music](platform::Event& e) {
+    // Moves anywhere count while the button is down: a flick past an end reaches that end.
+    pausePanel.sliderDrag.handlers.add(runtime_.stagePtr(), platform::EventType::PointerMove, [this, music](platform::Event& e) {
         onSliderDrag(music, e.stage);
     });
 }
@@ -242,9 +243,8 @@ void Game::stepPauseVolume(bool music, int step) {
 void Game::onSliderDrag(bool music, platform::Point stagePoint) {
     const auto slider = pausePanel.sliderDrag.slider.lock();
     if (!slider) return;
-    const double x = slider->globalToLocal(stagePoint).x;
-    const double right = music ? 50 : 70;
-    if (x < 13 || x > right) return;
+    // Past an end the knob stands at that end.
+    const double x = std::clamp(slider->globalToLocal(stagePoint).x, 13.0, music ? 50.0 : 70.0);
     if (auto knob = slider->childByName("volumeBar")) knob->setX(x);
     double level = (x - 13) / 40;
     if (music) {

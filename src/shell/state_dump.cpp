@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "career/achievements.h"
 #include "platform/display/pressables.h"
 #include "platform/display/text_field.h"
 #include "shell/game.h"
@@ -112,6 +113,18 @@ nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     j["trackInfoNo"] = text("trackInfo", "trackNo");
     j["trackInfoBest"] = text("trackInfo", "best");
     j["moneyBox"] = text("moneyBox", "txt");
+    // Achievements and records.
+    nlohmann::json earned = nlohmann::json::array();
+    for (std::size_t i = 0; i < kAchievementCount; ++i) earned.push_back(g.career.*achievementInfo(static_cast<Achievement>(i)).flag);
+    j["achievements"] = earned;
+    j["achievementBanner"] = g.banner.shown();
+    j["recordsPanel"] = g.recordsPanel.clip != nullptr;
+    j["trackFinishes"] = g.career.track_finishes;
+    j["track_10passes"] = g.career.track_10passes;
+    j["raceOvertakes"] = g.raceStats.overtakes;
+    j["bestCombo"] = g.raceStats.bestCombo;
+    j["longestTopSpeedRun"] = g.raceStats.longestTopSpeedRun;
+    j["topSpeedReached"] = g.raceStats.topSpeedReached;
     return j;
 }
 

@@ -2,6 +2,7 @@
 // that swaps the selection screen for the race scene.
 
 #include "shell/game.h"
+#include "shell/help_keys.h"
 
 namespace game {
 
@@ -12,6 +13,7 @@ void Game::showFirstRaceHelp() {
     help.clip = runtime_.clips().create("FirstRaceHelpPanel");
     help.clip->setPosition(0, 0);
     root->addChild(help.clip);
+    showHelpKeys(*help.clip, controls.keyBindings);
     if (auto button = help.clip->childByName("continue_btn")) {
         button->setHandCursor(true);
         help.handlers.add(button, platform::EventType::PointerDown, [this](platform::Event&) { closeFirstRaceHelp(); });

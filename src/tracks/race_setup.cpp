@@ -70,6 +70,7 @@ void Game::setupRace() {
     scene.raceLayer = clips.create("RaceHud");
     if (auto clock = scene.raceLayer->childByName("clock_mc")) clock->setVisible(false);  // the last 30 s only
     prepareFeedback();
+    prepareAchievementBanner();
     scene.groundFill = std::make_shared<platform::Shape>();
     scene.fullScreenButton = clips.create("FullScreenButton");
     scene.playerTrail1 = clips.create("PlayerTrail1");
@@ -165,6 +166,7 @@ void Game::teardownRace() {
     clearHudMessage();
     scene.hudMessage.reset();
     raceStats = RaceStats{};
+    banner = AchievementBanner{};
 
     controls.touch.remove();
     // Take the tree apart; only the bike is kept.
