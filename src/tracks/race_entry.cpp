@@ -13,6 +13,7 @@ void Game::showFirstRaceHelp() {
     help.clip = runtime_.clips().create("FirstRaceHelpPanel");
     help.clip->setPosition(0, 0);
     root->addChild(help.clip);
+    fitToView();
     showHelpKeys(*help.clip, controls.keyBindings);
     if (auto button = help.clip->childByName("continue_btn")) {
         button->setHandCursor(true);
