@@ -47,43 +47,41 @@ double knobX(double level) { return level * 40 + 13; }
 void Game::pauseRace() {
     if (pausePanel) return;
     raceClock.stop();
-    raceClock.removeTickHandler(raceClockHandler_);
-    raceClockHandler_ = 0;
-    frameSteps_.off(FrameSteps::Race);
+        frameSteps_.off(FrameSteps::Race);
     if (engineChannel) engineChannel->stop();
 
     const auto hold = [](platform::Timer& timer, bool& wasRunning) {
         wasRunning = timer.running();
         if (wasRunning) timer.stop();
     };
-    hold(topSpeedTimer, topSpeedTimerWasRunning);
-    hold(offRoadTimer, offRoadTimerWasRunning);
-    hold(nitroTimer, nitroTimerWasRunning);
+    hold(topSpeedTimer, pausePanel.topSpeedTimerWasRunning);
+    hold(offRoadTimer, pausePanel.offRoadTimerWasRunning);
+    hold(nitroTimer, pausePanel.nitroTimerWasRunning);
 
-    pausePanel = runtime_.clips().create("PausePanel");
-    pausePanel->setPosition(135, 95);
-    root->addChild(pausePanel);
+    pausePanel.clip = runtime_.clips().create("PausePanel");
+    pausePanel.clip->setPosition(135, 95);
+    root->addChild(pausePanel.clip);
     // The controls panel over the pause panel: the race keys wait until it closes.
-    wireOptions(pausePanel, pauseOptionHandlers_, [this] {
+    wireOptions(pausePanel.clip, pausePanel.handlers, [this] {
         removeRaceKeys();
         openControlsPanel([this] {
             if (pausePanel && race.racePhase == RacePhase::Race) addRaceKeys();
         });
     });
-    if (auto exit = pausePanel->childByName("exit_btn")) {
+    if (auto exit = pausePanel.clip->childByName("exit_btn")) {
         exit->setHandCursor(true);
-        exit->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { exitRace(); });
+        pausePanel.handlers.add(exit, platform::EventType::PointerDown, [this](platform::Event&) { exitRace(); });
     }
-    if (auto resume = pausePanel->childByName("resume_btn")) {
+    if (auto resume = pausePanel.clip->childByName("resume_btn")) {
         resume->setHandCursor(true);
-        resume->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { resumeRace(); });
+        pausePanel.handlers.add(resume, platform::EventType::PointerDown, [this](platform::Event&) { resumeRace(); });
     }
-    if (auto restart = pausePanel->childByName("restart_btn")) {
+    if (auto restart = pausePanel.clip->childByName("restart_btn")) {
         restart->setHandCursor(true);
-        restart->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { restartRace(); });
+        pausePanel.handlers.add(restart, platform::EventType::PointerDown, [this](platform::Event&) { restartRace(); });
     }
     FocusLayer layer;
-    layer.owner = pausePanel;
+    layer.owner = pausePanel.clip;
     layer.order = {"resume_btn", "exit_btn", "restart_btn"};
     addOptionsFocus(layer);
     layer.back = [this] { resumeRace(); };
@@ -127,15 +125,18 @@ void Game::addOptionsFocus(FocusLayer& layer) {
     layer.sliders["musicSlider_mc"] = [this](int step) { stepPauseVolume(true, step); };
 }
 
-std::shared_ptr<platform::Clip> Game::optionsPanel() const { return pausePanel ? pausePanel : settingsPanel.clip; }
+std::shared_ptr<platform::Clip> Game::optionsPanel() const { return pausePanel ? pausePanel.clip : settingsPanel.clip; }
+
+PausePanel::SliderDrag& Game::sliderDrag() { return pausePanel ? pausePanel.sliderDrag : settingsPanel.sliderDrag; }
 
 void Game::closePausePanel() {
     if (!pausePanel) return;
     closeControlsPanel();
     endSliderDrag();
-    pauseOptionHandlers_.clear();
-    pausePanel->removeFromParent();
-    pausePanel.reset();  // releases the panel with its fourteen handlers
+    // The panel goes with its handlers; which timers pausing stopped stays for resuming.
+    pausePanel.handlers.clear();
+    pausePanel.clip->removeFromParent();
+    pausePanel.clip.reset();
     platform::Stage& stage = runtime_.stage();
     stage.setFocus(&stage);
 }
@@ -150,11 +151,10 @@ void Game::resumeRace() {
                                                : "EngineDecelSound");
     }
     // Each restarted timer begins a full new period.
-    if (topSpeedTimerWasRunning) topSpeedTimer.start();
-    if (offRoadTimerWasRunning) offRoadTimer.start();
-    if (nitroTimerWasRunning) nitroTimer.start();
+    if (pausePanel.topSpeedTimerWasRunning) topSpeedTimer.start();
+    if (pausePanel.offRoadTimerWasRunning) offRoadTimer.start();
+    if (pausePanel.nitroTimerWasRunning) nitroTimer.start();
     raceClock.start();
-    raceClockHandler_ = raceClock.addTickHandler([this] { onRaceClockTick(); });
     frameSteps_.on(FrameSteps::Race);
 }
 
@@ -190,22 +190,22 @@ bool Game::leavePausedRace() {
     race.racePhase = RacePhase::PauseExit;
     if (musicChannel) musicChannel->stop();
     if (engineChannel) engineChannel->stop();
-    if (topSpeedTimerWasRunning) {
+    if (pausePanel.topSpeedTimerWasRunning) {
         topSpeedTimer.stop();
         clearHudMessage();
     }
-    if (offRoadTimerWasRunning) {
+    if (pausePanel.offRoadTimerWasRunning) {
         offRoadTimer.stop();
         race.resetOffered = false;
         clearHudMessage();
     }
-    if (nitroTimerWasRunning) {
+    if (pausePanel.nitroTimerWasRunning) {
         nitroTimer.stop();
         rider.nitroActive = false;
         rider.topSpeed = rider.baseTopSpeed;
         clearHudMessage();
     }
-    topSpeedTimerWasRunning = offRoadTimerWasRunning = nitroTimerWasRunning = false;
+    pausePanel.topSpeedTimerWasRunning = pausePanel.offRoadTimerWasRunning = pausePanel.nitroTimerWasRunning = false;
     removeRaceKeys();
     return true;
 }
@@ -262,18 +262,18 @@ void Game::onSliderPress(bool music) {
     endSliderDrag();
     const auto slider = panel->childByName(music ? "musicSlider_mc" : "soundSlider_mc");
     if (!slider) return;
-    const bool inRace = panel == pausePanel;
+    const bool inRace = panel == pausePanel.clip;
     if (inRace) removeRaceKeys();  // keys neither resume nor exit during a drag
-    platform::Stage& stage = runtime_.stage();
-    sliderDrag_.active = true;
-    sliderDrag_.music = music;
-    sliderDrag_.release = stage.addEventListener(platform::EventType::PointerUp, [this, inRace](platform::Event&) {
+    PausePanel::SliderDrag& drag = sliderDrag();
+    drag.active = true;
+    drag.music = music;
+    drag.handlers.add(runtime_.stagePtr(), platform::EventType::PointerUp, [this, inRace](platform::Event&) {
         endSliderDrag();
         if (inRace) addRaceKeys();
     });
-    sliderDrag_.slider = slider;
+    drag.slider = slider;
     // Moves anywhere count while the button is down: a flick past an end reaches that end.
-    sliderDrag_.move = stage.addEventListener(platform::EventType::PointerMove, [this, music](platform::Event& e) {
+    drag.handlers.add(runtime_.stagePtr(), platform::EventType::PointerMove, [this, music](platform::Event& e) {
         onSliderDrag(music, e.stage);
     });
 }
@@ -286,13 +286,13 @@ void Game::stepPauseVolume(bool music, int step) {
     // Through the drag's own rule, at the knob's place one tenth further on.
     const double level = music ? volumes.globalMusicLevel : volumes.globalSoundLevel;
     const double x = std::clamp(knobX(std::round(level * 10 + step) / 10), 13.0, music ? 50.0 : 53.0);
-    sliderDrag_.slider = slider;
+    sliderDrag().slider = slider;
     onSliderDrag(music, slider->localToGlobal({x, 0}));
-    sliderDrag_.slider.reset();
+    sliderDrag().slider.reset();
 }
 
 void Game::onSliderDrag(bool music, platform::Point stagePoint) {
-    const auto slider = sliderDrag_.slider.lock();
+    const auto slider = sliderDrag().slider.lock();
     if (!slider) return;
     // Past an end the knob stands at that end.
     const double x = std::clamp(slider->globalToLocal(stagePoint).x, 13.0, music ? 50.0 : 70.0);
@@ -312,10 +312,8 @@ void Game::onSliderDrag(bool music, platform::Point stagePoint) {
 }
 
 void Game::endSliderDrag() {
-    if (!sliderDrag_.active) return;
-    runtime_.stage().removeEventListener(sliderDrag_.release);
-    runtime_.stage().removeEventListener(sliderDrag_.move);
-    sliderDrag_ = {};
+    for (PausePanel::SliderDrag* drag : {&pausePanel.sliderDrag, &settingsPanel.sliderDrag})
+        if (drag->active) *drag = {};
 }
 
 }  // namespace game

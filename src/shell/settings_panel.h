@@ -5,6 +5,7 @@
 
 #include "platform/display/clip.h"
 #include "platform/display/listener_group.h"
+#include "shell/pause_panel.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ namespace game {
 struct SettingsPanelState {
     std::shared_ptr<platform::Clip> clip;
     platform::ListenerGroup handlers;
+    PausePanel::SliderDrag sliderDrag;          // a volume slider pressed, until the release
     std::pair<double, double> levelsAtOpen{};  // effects and music, to save only a change
 };
 

@@ -179,7 +179,7 @@ TEST(Restart, ThePausePanelRestartsTheSameTrackAndABetIsLost) {
         f.stage().keyDown(80);
         f.stage().keyUp(80);
         ASSERT_TRUE(g.pausePanel);
-        const auto restart = g.pausePanel->childByName("restart_btn");
+        const auto restart = g.pausePanel.clip->childByName("restart_btn");
         ASSERT_TRUE(restart);
         const platform::Rect b = restart->bounds(nullptr);
         f.stage().pointerDown({b.x + b.width / 2, b.y + b.height / 2});
