@@ -221,6 +221,7 @@ void Game::onSliderPress(bool music) {
     platform::Stage& stage = runtime_.stage();
     sliderDrag_.active = true;
     sliderDrag_.music = music;
+    levelsAtPress_ = {volumes.globalSoundLevel, volumes.globalMusicLevel};
     sliderDrag_.release = stage.addEventListener(platform::EventType::PointerUp, [this](platform::Event&) {
         endSliderDrag();
         addRaceKeys();
@@ -241,6 +242,7 @@ void Game::stepPauseVolume(bool music, int step) {
     sliderDrag_.slider = slider;
     onSliderDrag(music, slider->localToGlobal({x, 0}));
     sliderDrag_.slider.reset();
+    saveCareer();
 }
 
 void Game::onSliderDrag(bool music, platform::Point stagePoint) {
@@ -269,6 +271,8 @@ void Game::endSliderDrag() {
     runtime_.stage().removeEventListener(sliderDrag_.release);
     if (const auto slider = sliderDrag_.slider.lock()) slider->removeEventListener(sliderDrag_.move);
     sliderDrag_ = {};
+    // The levels are kept at once, as the menu's volume and the panel's options are.
+    if (volumes.globalSoundLevel != levelsAtPress_.first || volumes.globalMusicLevel != levelsAtPress_.second) saveCareer();
 }
 
 }  // namespace game

@@ -384,23 +384,6 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
     return store;
 }
 
-std::optional<KeyValueStore::Notice> KeyValueStore::takeNotice() { return std::exchange(notice_, std::nullopt); }
-
-std::vector<std::string> KeyValueStore::unsavedChanges() const {
-    std::vector<std::string> keys;
-    for (const std::string& key : unsaved_) {
-        const auto now = values_.find(key);
-        const auto then = stored_.find(key);
-        const bool same = now == values_.end() ? then == stored_.end() : then != stored_.end() && then->second == now->second;
-        if (!same) keys.push_back(key);
-    }
-    return keys;
-}
-
-void KeyValueStore::setFailureNotice(const std::string& problem) {
-    notice_ = Notice{Notice::Kind::CannotSave, "The career could not be saved (" + problem + ")."};
-}
-
 bool KeyValueStore::writeThrough() {
     if (savesBlocked_) return false;  // said once, when the store opened
     if (unsaved_.empty()) return true;
@@ -447,13 +430,7 @@ bool KeyValueStore::writeThrough() {
     }
     if (failureSaid_) std::cerr << "save store: saved to " << shown(path_) << " again\n";
     failureSaid_ = false;
-    for (const std::string& key : unsaved_) {
-        if (const auto found = values_.find(key); found != values_.end())
-            stored_.insert_or_assign(key, found->second);
-        else
-            stored_.erase(key);
-    }
-    unsaved_.clear();
+    markSaved();
     return true;
 }
 

@@ -141,7 +141,11 @@ private:
     static void upsertRow(sqlite3* db, sqlite3_stmt* upsert, const std::string& key, const Value& value);
     // Opens the store of a folder whose lock another copy holds: read only, never written.
     static std::unique_ptr<KeyValueStore> openWithoutSaving(const std::filesystem::path& path);
+    // The browser store's rows ("type TAB value" by key) as values.
+    static Values decodeRows(const std::map<std::string, std::string, std::less<>>& rows);
     void setFailureNotice(const std::string& problem);
+    // After a write-through landed: the file holds every value as reads see it.
+    void markSaved();
 
     template <class T>
     std::optional<T> read(std::string_view key) const;
