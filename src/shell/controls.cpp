@@ -62,6 +62,8 @@ void Game::onFinger(platform::Event& e) {
 void Game::showTouchControls() {
     if (!controls.touch.seen() || !scene.raceLayer) return;
     controls.touch.show(runtime_.clips().create("TouchControls"), *scene.raceLayer, runtime_.stage(), controls.keyBindings);
+    if (controls.touch.clip()) view.touch.capture(*controls.touch.clip());
+    fitToView();
 }
 
 void Game::offerFocus(const std::shared_ptr<platform::DisplayObject>& owner, std::vector<std::string> order,

@@ -23,6 +23,7 @@
 #include "shell/focus_ring.h"
 #include "shell/frame_steps.h"
 #include "shell/front_screens.h"
+#include "shell/view_fit.h"
 #include "shell/screen.h"
 #include "shell/screen_change.h"
 #include "tracks/track_state.h"
@@ -376,6 +377,16 @@ public:
     void onStageKeyDown(platform::Event& event);
     void toggleFullScreen();
     void leaveFullScreen();
+
+    // --- the output's shape (shell/view_fit.cpp) -------------------------------------------------
+    ViewFit view;
+    // Lays out again when the visible part of the stage or the backdrop the screen wants has
+    // changed (every frame, first); `fitToView` lays out now, after an object the fit moves is made.
+    void keepFitToView();
+    void fitToView();
+    // The class of the enlarged backdrop under the screen now up; empty in a race, where the
+    // world reaches the edges, and whenever exactly the stage is visible.
+    std::string_view wantedBackdrop() const;
 
     // --- controller, touch and attention (shell/controls.cpp) -----------------------------------
     void listenForControls();

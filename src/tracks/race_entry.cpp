@@ -12,6 +12,7 @@ void Game::showFirstRaceHelp() {
     firstRaceHelpPanel = runtime_.clips().create("FirstRaceHelpPanel");
     firstRaceHelpPanel->setPosition(0, 0);
     root->addChild(firstRaceHelpPanel);
+    fitToView();
     showHelpKeys(*firstRaceHelpPanel, controls.keyBindings);
     if (auto button = firstRaceHelpPanel->childByName("continue_btn")) {
         button->setHandCursor(true);

@@ -68,6 +68,7 @@ void Game::setupRace() {
     scene.stripLayer = container(-320, -480);
     scene.bikeLayer = container(0, 0);
     scene.raceLayer = clips.create("RaceHud");
+    view.hud.capture(*scene.raceLayer);  // its own children only, before the popups join them
     if (auto clock = scene.raceLayer->childByName("clock_mc")) clock->setVisible(false);  // the last 30 s only
     prepareFeedback();
     prepareAchievementBanner();
@@ -91,7 +92,7 @@ void Game::setupRace() {
     scene.playerTrail2->setPosition(kBikeX, 485);
     scene.raceRoot->addChild(scene.raceLayer);
     scene.raceRoot->addChild(scene.fullScreenButton);
-    scene.fullScreenButton->setPosition(10, 600);
+    scene.fullScreenButton->setPosition(kFullScreenButtonX, 600);
     setupRain();
     scene.stripLayer->setChildrenTakeInput(false);
     scene.stripLayer->setTakesInput(false);
@@ -125,6 +126,7 @@ void Game::setupRace() {
     }
 
     showTouchControls();
+    fitToView();
     race.finishTriggered = false;
     race.racePhase = RacePhase::Start;
     countdownCount = 6;
@@ -176,6 +178,8 @@ void Game::teardownRace() {
     banner = AchievementBanner{};
 
     controls.touch.remove();
+    view.hud.clear();
+    view.touch.clear();
     // Take the tree apart; only the bike is kept.
     if (scene.bikeLayer) scene.bikeLayer->removeAllChildren();
     if (scene.raceRoot) scene.raceRoot->removeFromParent();
