@@ -495,7 +495,7 @@ TEST_F(SaveGameTest, SaveGamePauseVolumesAreSavedAtOnce) {
         platform::Stage& stage = run->runtime.stage();
         stage.keyDown(80);
         ASSERT_TRUE(g.pausePanel);
-        const auto slider = g.pausePanel->childByName("musicSlider_mc");
+        const auto slider = g.pausePanel.clip->childByName("musicSlider_mc");
         ASSERT_TRUE(slider);
         const platform::Rect local = slider->bounds(slider.get());
         const platform::Point at = slider->localToGlobal({23, local.y + local.height / 2});
