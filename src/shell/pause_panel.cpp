@@ -267,6 +267,7 @@ void Game::onSliderPress(bool music) {
     PausePanel::SliderDrag& drag = sliderDrag();
     drag.active = true;
     drag.music = music;
+    levelsAtPress_ = {volumes.globalSoundLevel, volumes.globalMusicLevel};
     drag.handlers.add(runtime_.stagePtr(), platform::EventType::PointerUp, [this, inRace](platform::Event&) {
         endSliderDrag();
         if (inRace) addRaceKeys();
@@ -289,6 +290,7 @@ void Game::stepPauseVolume(bool music, int step) {
     sliderDrag().slider = slider;
     onSliderDrag(music, slider->localToGlobal({x, 0}));
     sliderDrag().slider.reset();
+    saveCareer();
 }
 
 void Game::onSliderDrag(bool music, platform::Point stagePoint) {
@@ -312,8 +314,15 @@ void Game::onSliderDrag(bool music, platform::Point stagePoint) {
 }
 
 void Game::endSliderDrag() {
+    bool ended = false;
     for (PausePanel::SliderDrag* drag : {&pausePanel.sliderDrag, &settingsPanel.sliderDrag})
-        if (drag->active) *drag = {};
+        if (drag->active) {
+            *drag = {};
+            ended = true;
+        }
+    // The levels are kept at once, as the menu's volume and the panel's options are.
+    if (ended && (volumes.globalSoundLevel != levelsAtPress_.first || volumes.globalMusicLevel != levelsAtPress_.second))
+        saveCareer();
 }
 
 }  // namespace game
