@@ -186,7 +186,8 @@ void Game::restartRace() {
 }
 
 bool Game::leavePausedRace() {
-    if (!pausePanel || race.racePhase == RacePhase::PauseExit) return false;
+    // Not while the change into the race still runs: no second change can start.
+    if (!pausePanel || race.racePhase == RacePhase::PauseExit || screenChange.running()) return false;
     race.racePhase = RacePhase::PauseExit;
     if (musicChannel) musicChannel->stop();
     if (engineChannel) engineChannel->stop();
