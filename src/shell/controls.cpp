@@ -10,7 +10,7 @@ void Game::listenForControls() {
     platform::Stage& stage = runtime_.stage();
     using platform::EventType;
     const auto listen = [&](EventType type, std::function<void(platform::Event&)> fn) {
-        stageListeners_.push_back(stage.addEventListener(type, std::move(fn)));
+        stageListeners_.add(runtime_.stagePtr(), type, std::move(fn));
     };
     listen(EventType::PadAdded, [this](platform::Event& e) { controls.pad.added(e.padId); });
     listen(EventType::PadRemoved, [this](platform::Event& e) { controls.pad.removed(e.padId); });
@@ -24,7 +24,13 @@ void Game::listenForControls() {
     listen(EventType::Deactivate, [this](platform::Event&) { pauseOnFocusLoss(); });
     // The menus' keyboard focus sees keys first; the pointer hides it.
     // In a race the keys are the race's alone.
-    stage.setKeyFilter([this](int keyCode, bool down) { return !ridingNow() && focus.key(keyCode, down); });
+    // While the screens change, no key reaches the screen that is going (its back would start a
+    // second change); releases still reach the focus, which may have taken the press.
+    stage.setKeyFilter([this](int keyCode, bool down) {
+        if (ridingNow()) return false;
+        if (down && screenChange.running()) return true;
+        return focus.key(keyCode, down);
+    });
     listen(EventType::PointerDown, [this](platform::Event&) { focus.pointerUsed(); });
     listen(EventType::PointerMove, [this](platform::Event&) { focus.pointerUsed(); });
 }

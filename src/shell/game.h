@@ -8,6 +8,7 @@
 
 #include "career/career_state.h"
 #include "career/records_screen.h"
+#include "career/save_notice.h"
 #include "career/track_select_screen.h"
 #include "career/upgrades.h"
 #include "platform/media/audio.h"
@@ -21,7 +22,10 @@
 #include "shell/controls_state.h"
 #include "shell/focus_ring.h"
 #include "shell/frame_steps.h"
+#include "shell/pause_panel.h"
 #include "shell/front_screens.h"
+#include "shell/quit_panel.h"
+#include "shell/settings_panel.h"
 #include "shell/view_fit.h"
 #include "shell/screen.h"
 #include "shell/screen_change.h"
@@ -109,6 +113,12 @@ public:
     void onVolumePress();
     void onVolumeDrag(platform::Point stagePoint);
     void onVolumeRelease();
+    // The knob at the music level and the speaker's waves, or its cross while both levels are 0.
+    void showMenuVolume();
+    // Escape on the menu: the question whether to quit.
+    void askMenuQuit();
+    // The main menu's volume, one step (a tenth) down (-1) or up (+1), saved at once.
+    void stepMenuVolume(int step);
     void openInstructions();
     void closeInstructions();
     void openCredits();
@@ -116,6 +126,22 @@ public:
     MainMenuScreen mainMenu;
     InfoPanel instructionsPanel;
     InfoPanel creditsPanel;
+    // The settings panel (shell/settings_panel.cpp): the pause panel's options outside a race.
+    void openSettingsPanel();
+    void closeSettingsPanel();
+    SettingsPanelState settingsPanel;
+
+    // --- quitting (shell/quit_panel.cpp), on the desktop ---------------------------------------
+    // The program ends after the frame in which one of these is confirmed.
+    void quitGame();
+    bool quitRequested() const;
+    // The window is being closed: true when the program may end now; during a race the race is
+    // paused and the player asked first.
+    bool quitOrAsk();
+    // Puts the question up; no (or escape) closes it and runs `onNo`.
+    void askToQuit(std::string_view question, std::string_view detail, std::function<void()> onNo);
+    void closeQuitPanel();
+    QuitPanelState quitPanel;
 
     // --- track loading (tracks/track_loader.cpp) -----------------------------------------------
     // Sets theme, codes and time limit from `track.currentTrack`, zeroes the race time, then shows
@@ -129,7 +155,7 @@ public:
     void onFirstRaceHelpKey(int keyCode);
     void closeFirstRaceHelp();
     void goTrackSelectToRace();
-    std::shared_ptr<platform::Clip> firstRaceHelpPanel;
+    Panel firstRaceHelpPanel;  // handlers: continue, space and enter
 
     // --- countdown (tracks/countdown.cpp) --------------------------------------------------------
     void onCountdownTick();
@@ -207,18 +233,16 @@ public:
     void startNitro();
     void onNitroTick();
     void endNitro();
-    // Stops the engine channel and loops `cue` on it, `startMs` into the sound, at the effects volume.
-    void switchEngineLoop(std::string_view cue, double startMs = 0);
     void onRaceKeyDown(int keyCode);
     void onRaceKeyUp(int keyCode);
+
+    // --- race start and end (tracks/race_end.cpp) ------------------------------------------------
+    void startRace();
     // Puts the race key handlers on the stage / takes them off (harmless when already so). Putting
     // them on also takes over the race keys the stage holds down at that moment.
     void addRaceKeys();
     void syncHeldRaceKeys();
     void removeRaceKeys();
-
-    // --- race start and end (tracks/race_end.cpp) ------------------------------------------------
-    void startRace();
     // Ends the three smaller race timers the way the finish and the time-out both do.
     void stopRaceTimers();
     // Stops the race clock and takes the race keys off the stage.
@@ -230,7 +254,7 @@ public:
     void timeOut();
     void showTimeOutScreen();
     void closeTimeOutScreen();
-    std::shared_ptr<platform::Clip> timeOutScreen;
+    Panel timeOutScreen;  // handlers: continue, space and enter
 
     // --- results (career/results.cpp) -------------------------------------------------------------
     void checkBetAtFinish();
@@ -238,7 +262,7 @@ public:
     void presentResults();
     void activateResultsScreen();
     void leaveResults();
-    std::shared_ptr<platform::Clip> resultsScreen;
+    Panel resultsScreen;  // handlers, once it is active: continue, more games, the promotion, space and enter
     bool resultsActive = false;
     long lastRaceScore = 0;
 
@@ -319,6 +343,8 @@ public:
     // Replaces the drops by the number the weather option now gives.
     void rebuildRain();
     void removeRain();
+    void makeRainDrops();
+    void removeRainDrops();
     int rainDropCount = 150;
     std::shared_ptr<platform::DisplayObject> rain;  // the rain layer of a "city1" race, else none
     std::vector<std::shared_ptr<platform::Clip>> rainDrops;
@@ -327,20 +353,33 @@ public:
     void pauseRace();
     void resumeRace();
     void exitRace();
+    // The paused race again from the grid, on the same track; a bet on it is lost.
+    void restartRace();
+    // What the exit and the restart share: the phase, the music and engine off, the held timers
+    // ended, the race keys off. False when the race is not paused or already being left.
+    bool leavePausedRace();
     void closePausePanel();
     void onOptionPress(std::string_view buttonName);
     void showOptions();
+    // The option rows, the two volume sliders and the controls button of `panel` (the pause or
+    // the settings panel) made pressable, their handlers in `group`; `openControls` runs for the
+    // controls button.
+    void wireOptions(const std::shared_ptr<platform::Clip>& panel, platform::ListenerGroup& group,
+                     std::function<void()> openControls);
+    // Those buttons and sliders added to a panel's keyboard focus, after its own buttons.
+    void addOptionsFocus(FocusLayer& layer);
+    // The panel showing the options now: the pause panel, else the settings panel, else none.
+    std::shared_ptr<platform::Clip> optionsPanel() const;
+    // The volume-slider drag of that panel.
+    PausePanel::SliderDrag& sliderDrag();
     // The volume sliders: a press starts a drag (race keys off until the release anywhere), a
     // move over the slider sets its level.
-    void makeRainDrops();
-    void removeRainDrops();
     void onSliderPress(bool music);
     void onSliderDrag(bool music, platform::Point stagePoint);
     void endSliderDrag();
-    std::shared_ptr<platform::Clip> pausePanel;  // none: not paused
-    bool topSpeedTimerWasRunning = false;
-    bool offRoadTimerWasRunning = false;
-    bool nitroTimerWasRunning = false;
+    // The pause panel's sliders, one step (a tenth) down or up.
+    void stepPauseVolume(bool music, int step);
+    PausePanel pausePanel;  // no clip: not paused
     int qualityOption = 1;   // 1 "off", 2 "on"
     // The rendering quality races are drawn at: high (smooth filtering) with the quality option
     // "on", low (nearest) with "off".
@@ -348,7 +387,8 @@ public:
     int weatherLevel = 4;    // 1..4, the amount of rain on "city1"
 
     // --- shell (shell/screen_change.cpp, shell/services.cpp) -------------------------------------
-    // Closing transition, `swap` under cover, opening transition, then `arrive`.
+    // Closing transition, `swap` under cover, opening transition, then `arrive`. Refused (nothing
+    // happens) while another change runs.
     void changeScreen(std::function<void()> swap, std::function<void()> arrive);
     // Once per frame while a change runs: the swap when the closing transition has finished,
     // the arrival when the opening one has.
@@ -380,6 +420,8 @@ public:
     void onBackKey();
     static constexpr const char* kLeaveRaceQuestion = "Leave the game? The race in progress will be lost.";
     void toggleFullScreen();
+    // Once a frame: the full-screen buttons of the menu and the race show what a press does.
+    void showFullScreenState();
     void leaveFullScreen();
 
     // --- the output's shape (shell/view_fit.cpp) -------------------------------------------------
@@ -416,10 +458,6 @@ public:
     // escape runs `back` when given. The focus leaves with `owner`.
     void offerFocus(const std::shared_ptr<platform::DisplayObject>& owner, std::vector<std::string> order,
                     std::function<void()> back = {});
-    // The main menu's volume, one step (a tenth) down (-1) or up (+1), saved at once.
-    void stepMenuVolume(int step);
-    // The pause panel's sliders, one step (a tenth) down or up.
-    void stepPauseVolume(bool music, int step);
 
     // --- the controls panel (shell/controls_panel.cpp) ------------------------------------------
     // Opens the panel on top; `afterClose` runs once it has gone.
@@ -446,10 +484,16 @@ public:
     void loadKeyBindings();
     void writeKeyBindings();
     std::unique_ptr<platform::KeyValueStore> saveStore;
+    // Shows what the store has to tell the player, if anything (career/save_notice.cpp shows it).
+    void showStoreNotice();
+    void showSaveNotice(const std::string& text);
+    SaveNotice saveNotice;
 
     // --- sound (shell/sound.cpp) ----------------------------------------------------------------
     // Plays a cue once at the effects volume.
     void playEffect(std::string_view cue);
+    // Stops the engine channel and loops `cue` on it, `startMs` into the sound, at the effects volume.
+    void switchEngineLoop(std::string_view cue, double startMs = 0);
     // Plays an interface cue once at the louder of the two volumes.
     void playInterfaceCue(std::string_view cue);
     // Keeps this music alone loaded: every other music is let go first, so that no more than one
@@ -475,25 +519,11 @@ private:
     platform::Runtime& runtime_;
     platform::AudioDevice& audio_;
     platform::AdService& ads_;
-    std::vector<platform::ListenerId> stageListeners_;  // the game's own, for its whole life
+    platform::ListenerGroup stageListeners_;  // the game's own, for its whole life
     FrameSteps frameSteps_;
-    platform::ListenerId helpKeyListener_ = 0;
-    platform::ListenerId timeOutKeyListener_ = 0;
-    platform::ListenerId resultsKeyListener_ = 0;
-    platform::ListenerId fullScreenListener_ = 0;
-    platform::TimerHandlerId countdownHandler_ = 0;
-    struct SliderDrag {
-        bool active = false;
-        bool music = false;
-        std::weak_ptr<platform::DisplayObject> slider;
-        platform::ListenerId release = 0;
-        platform::ListenerId move = 0;
-    };
-    SliderDrag sliderDrag_;
+    platform::ListenerGroup fullScreenWatch_;  // leaving full screen from outside, while in it
     std::pair<double, double> levelsAtPress_{};  // sound and music levels when a volume drag began
-    platform::ListenerId raceKeyDownListener_ = 0;
-    platform::ListenerId raceKeyUpListener_ = 0;
-    platform::TimerHandlerId raceClockHandler_ = 0;
+    platform::ListenerGroup raceKeys_;  // the race's key down and up, while the race takes keys
 };
 
 }  // namespace game

@@ -13,8 +13,10 @@ void Game::onFrame() {
     // keys elsewhere; the touch controls go once the race has ended.
     updatePadMode();
     dropTouchControlsAfterRace();
-    // 2. The keyboard focus frame follows its button.
+    // 2. The keyboard focus frame follows its button; the full-screen buttons show the display's
+    // state.
     focus.update();
+    showFullScreenState();
     // 3. Start-up: the preloader while the package loads, then the start of the intro.
     if (frameSteps_.due(FrameSteps::Loader, frameStart)) onLoaderFrame();
     // 4. The intro, until it reaches its end.
