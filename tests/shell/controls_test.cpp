@@ -232,7 +232,7 @@ TEST(BackKey, PausesARaceUnderWayAndLeavesOnlyFromThePausePanel) {
     f.start();
     f.ads.calls.clear();
     EXPECT_FALSE(f.stage().appKey(platform::AppKey::Back));
-    EXPECT_NE(f.g().pausePanel, nullptr) << "back pauses the race";
+    EXPECT_TRUE(f.g().pausePanel) << "back pauses the race";
     EXPECT_EQ(f.ads.calls, std::vector<std::string>{}) << "and does not leave";
     // From the pause panel it leaves (the browser asks first; the desktop has nothing to lose).
     EXPECT_FALSE(f.stage().appKey(platform::AppKey::Back));
