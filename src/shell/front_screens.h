@@ -27,8 +27,6 @@ struct StartupState {
     int loadPercent = 0;          // whole percent, fraction cut
     std::shared_ptr<platform::Clip> preloader;
     std::shared_ptr<platform::Clip> intro;
-    platform::ListenerGroup loaderFrame;       // onLoaderFrame on the stage
-    platform::ListenerGroup introFrame;        // onIntroFrame on the stage
     platform::ListenerGroup preloaderButtons;  // sponsor and more-games presses
     platform::PackageLoader::ListenerId progressListener = 0;
     platform::PackageLoader::ListenerId completeListener = 0;
@@ -52,10 +50,22 @@ struct MainMenuScreen {
     }
 };
 
-// The instructions or the credits panel, from its opening until it has slid away.
-struct InfoPanel {
+// A panel or screen while it is up, with the handlers of its buttons and keys, which go with it.
+struct Panel {
     std::shared_ptr<platform::Clip> clip;
-    platform::ListenerGroup handlers;  // close button, space and enter, the credits' page buttons
+    platform::ListenerGroup handlers;
+
+    explicit operator bool() const { return clip != nullptr; }
+    // Takes the handlers off and the clip from the display; harmless when already gone.
+    void close() {
+        handlers.clear();
+        if (clip) clip->removeFromParent();
+        clip.reset();
+    }
 };
+
+// The instructions or the credits panel, from its opening until it has slid away. Handlers: the
+// close button, space and enter, the credits' page buttons.
+using InfoPanel = Panel;
 
 }  // namespace game

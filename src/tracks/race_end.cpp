@@ -9,22 +9,20 @@
 namespace game {
 
 void Game::startRace() {
-    race.racePhase = "race";
+    race.racePhase = RacePhase::Race;
     runtime_.stage().setFocus(&runtime_.stage());
     switchEngineLoop("EngineIdleSound");
     startMusic(kRaceMusic);
     raceClock.start();
-    raceClockHandler_ = raceClock.addTickHandler([this] { onRaceClockTick(); });
     addRaceKeys();
     // A countdown that ran out while the game was in the background starts the race paused.
     if (!runtime_.stage().active()) pauseOnFocusLoss();
 }
 
 void Game::addRaceKeys() {
-    if (raceKeyDownListener_) return;
-    platform::Stage& stage = runtime_.stage();
-    raceKeyDownListener_ = stage.addEventListener(platform::EventType::KeyDown, [this](platform::Event& e) { onRaceKeyDown(e.keyCode); });
-    raceKeyUpListener_ = stage.addEventListener(platform::EventType::KeyUp, [this](platform::Event& e) { onRaceKeyUp(e.keyCode); });
+    if (!raceKeys_.empty()) return;
+    raceKeys_.add(runtime_.stagePtr(), platform::EventType::KeyDown, [this](platform::Event& e) { onRaceKeyDown(e.keyCode); });
+    raceKeys_.add(runtime_.stagePtr(), platform::EventType::KeyUp, [this](platform::Event& e) { onRaceKeyUp(e.keyCode); });
     syncHeldRaceKeys();
 }
 
@@ -46,12 +44,7 @@ void Game::syncHeldRaceKeys() {
     rider.keyNitro = !pausePanel && held(RaceRole::Nitro);
 }
 
-void Game::removeRaceKeys() {
-    platform::Stage& stage = runtime_.stage();
-    stage.removeEventListener(raceKeyDownListener_);
-    stage.removeEventListener(raceKeyUpListener_);
-    raceKeyDownListener_ = raceKeyUpListener_ = 0;
-}
+void Game::removeRaceKeys() { raceKeys_.clear(); }
 
 void Game::stopRaceTimers() {
     if (topSpeedTimer.running()) {
@@ -73,13 +66,11 @@ void Game::stopRaceTimers() {
 
 void Game::endRaceInput() {
     raceClock.stop();
-    raceClock.removeTickHandler(raceClockHandler_);
-    raceClockHandler_ = 0;
     removeRaceKeys();
 }
 
-void Game::beginCoasting(std::string_view phase, double decelStartMs) {
-    race.racePhase = std::string(phase);
+void Game::beginCoasting(RacePhase phase, double decelStartMs) {
+    race.racePhase = phase;
     if (musicChannel) musicChannel->stop();
     scene.playerBike->gotoAndStop("duz");
     switchEngineLoop("EngineDecelSound", decelStartMs);
@@ -89,40 +80,39 @@ void Game::beginCoasting(std::string_view phase, double decelStartMs) {
 
 void Game::finishRace() {
     // The slower the rider, the further into the deceleration sound it starts (up to 3.6 s).
-    beginCoasting("end", std::trunc(3600 * std::abs(rider.topSpeed / 200 - rider.speed) * 200 / rider.topSpeed));
+    beginCoasting(RacePhase::End, std::trunc(3600 * std::abs(rider.topSpeed / 200 - rider.speed) * 200 / rider.topSpeed));
     checkBetAtFinish();
     endRaceInput();
 }
 
 void Game::timeOut() {
-    beginCoasting("timeOut", 0);
+    beginCoasting(RacePhase::TimeOut, 0);
     endRaceInput();
 }
 
 void Game::showTimeOutScreen() {
-    race.racePhase = "timeOut_end";
+    race.racePhase = RacePhase::TimeOutEnd;
     if (engineChannel) engineChannel->stop();
     platform::Stage& stage = runtime_.stage();
     stage.setFocus(&stage);
-    timeOutScreen = runtime_.clips().create("TimeOutScreen");
-    timeOutScreen->setPosition(200, 200);
-    root->addChild(timeOutScreen);
-    if (auto button = timeOutScreen->childByName("continue_btn")) {
+    Panel& screen = timeOutScreen;
+    screen.clip = runtime_.clips().create("TimeOutScreen");
+    screen.clip->setPosition(200, 200);
+    root->addChild(screen.clip);
+    if (auto button = screen.clip->childByName("continue_btn")) {
         button->setHandCursor(true);
-        button->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { closeTimeOutScreen(); });
+        screen.handlers.add(button, platform::EventType::PointerDown, [this](platform::Event&) { closeTimeOutScreen(); });
     }
-    timeOutKeyListener_ = stage.addEventListener(platform::EventType::KeyDown, [this](platform::Event& e) {
+    screen.handlers.add(runtime_.stagePtr(), platform::EventType::KeyDown, [this](platform::Event& e) {
         if (e.keyCode == 32 || e.keyCode == 13) closeTimeOutScreen();
     });
-    offerFocus(timeOutScreen, {"continue_btn"}, [this] { closeTimeOutScreen(); });
+    offerFocus(screen.clip, {"continue_btn"}, [this] { closeTimeOutScreen(); });
 }
 
 void Game::closeTimeOutScreen() {
-    if (!timeOutScreen || timeOutKeyListener_ == 0) return;  // already leaving
+    if (!timeOutScreen || timeOutScreen.handlers.empty()) return;  // already leaving
     if (engineChannel) engineChannel->stop();
-    runtime_.stage().removeEventListener(timeOutKeyListener_);
-    timeOutKeyListener_ = 0;
-    if (auto button = timeOutScreen->childByName("continue_btn")) button->removeAllEventListeners();
+    timeOutScreen.handlers.clear();
     goTimeOutToTrackSelect();
 }
 

@@ -44,7 +44,7 @@ TEST(Money, APrizeOnAFullPurseSaturatesAndLoadsBack) {
     g.rider.speed = 0.005;
     g.finishRace();
     f.step(3);
-    ASSERT_EQ(g.race.racePhase, "results");
+    ASSERT_EQ(g.race.racePhase, game::RacePhase::Results);
     EXPECT_EQ(g.progress.moneyTotal, kMoneyLimit);
     f.start();
     EXPECT_EQ(f.g().progress.moneyTotal, kMoneyLimit) << "what the game saves it loads";

@@ -10,7 +10,7 @@ using test::RaceFixture;
 namespace {
 
 std::string textOf(const game::Game& g, std::string_view name) {
-    auto field = g.resultsScreen->child<platform::TextField>(name);
+    auto field = g.resultsScreen.clip->child<platform::TextField>(name);
     return field ? field->text() : "<missing " + std::string(name) + ">";
 }
 
@@ -51,7 +51,7 @@ TEST(Results, PlacesPrizesAndBetsOnTheScreen) {
         Finished f(c.place, c.rival, c.rival.empty() ? 0 : 200);
         f.g().bet.betWon = c.won;
         f.step(2);  // coasts to a standstill
-        ASSERT_EQ(f.g().race.racePhase, "results") << c.place;
+        ASSERT_EQ(f.g().race.racePhase, game::RacePhase::Results) << c.place;
         EXPECT_EQ(textOf(f.g(), "position_txt"), std::to_string(c.place));
         EXPECT_EQ(textOf(f.g(), "positionSuffix"), c.suffix);
         EXPECT_EQ(textOf(f.g(), "prizeMoney"), c.prize);
@@ -163,12 +163,12 @@ TEST(Results, TimeOutPaysNothingAndCoastingOverTheLineGivesNoTimeBonus) {
     g.track.elapsedSeconds = 319;
     g.rider.speed = 0.3;
     f.step(30);  // the 320th second
-    EXPECT_EQ(g.race.racePhase, "timeOut");
+    EXPECT_EQ(g.race.racePhase, game::RacePhase::TimeOut);
     f.step(40);
-    EXPECT_EQ(g.race.racePhase, "timeOut_end");
+    EXPECT_EQ(g.race.racePhase, game::RacePhase::TimeOutEnd);
     EXPECT_EQ(g.progress.moneyTotal, 200);
     ASSERT_TRUE(g.timeOutScreen);
-    EXPECT_EQ(g.timeOutScreen->parent(), g.root.get());
+    EXPECT_EQ(g.timeOutScreen.clip->parent(), g.root.get());
 
     RaceFixture over(11);
     auto& o = over.g();
@@ -179,10 +179,10 @@ TEST(Results, TimeOutPaysNothingAndCoastingOverTheLineGivesNoTimeBonus) {
     o.rider.speed = 0.6;
     o.race.racePosition = 4;
     over.step(30);
-    EXPECT_EQ(o.race.racePhase, "timeOut");
+    EXPECT_EQ(o.race.racePhase, game::RacePhase::TimeOut);
     over.step(120);  // it rolls over the finish line while coasting
     EXPECT_TRUE(o.race.finishTriggered);
-    EXPECT_EQ(o.race.racePhase, "results");
+    EXPECT_EQ(o.race.racePhase, game::RacePhase::Results);
     EXPECT_EQ(o.lastRaceScore, o.raceStats.overtakeScore + o.raceStats.topSpeedScore);  // (320 - 320) * 100
 }
 
@@ -191,20 +191,20 @@ TEST(Results, ScreenIgnoresInputUntilItsButtonsHaveFadedIn) {
     auto& g = f.g();
     f.step(2);
     ASSERT_TRUE(g.resultsScreen);
-    EXPECT_EQ(g.resultsScreen->parent(), g.scene.raceLayer.get());
-    EXPECT_DOUBLE_EQ(g.resultsScreen->x(), 135);
+    EXPECT_EQ(g.resultsScreen.clip->parent(), g.scene.raceLayer.get());
+    EXPECT_DOUBLE_EQ(g.resultsScreen.clip->x(), 135);
     f.stage().keyDown(32);
     f.step(100);  // 3.4 s in
     EXPECT_FALSE(g.resultsActive);
-    EXPECT_EQ(g.race.racePhase, "results");
+    EXPECT_EQ(g.race.racePhase, game::RacePhase::Results);
     f.step(45);  // past 4.7 s
     EXPECT_TRUE(g.resultsActive);
-    const auto cont = g.resultsScreen->childByName("continue_btn");
+    const auto cont = g.resultsScreen.clip->childByName("continue_btn");
     EXPECT_DOUBLE_EQ(cont->x(), 262);
     EXPECT_DOUBLE_EQ(cont->y(), 281);
     EXPECT_DOUBLE_EQ(cont->alpha(), 1);
-    EXPECT_DOUBLE_EQ(g.resultsScreen->childByName("promo_btn")->y(), 255);
-    EXPECT_DOUBLE_EQ(g.resultsScreen->child<platform::TextField>("totalEarned")->alpha(), 1);
+    EXPECT_DOUBLE_EQ(g.resultsScreen.clip->childByName("promo_btn")->y(), 255);
+    EXPECT_DOUBLE_EQ(g.resultsScreen.clip->child<platform::TextField>("totalEarned")->alpha(), 1);
     f.ads.calls.clear();
     f.stage().keyDown(13);
     EXPECT_EQ(f.ads.calls, (std::vector<std::string>{"moreGames"}));
@@ -215,7 +215,7 @@ TEST(Results, FailingAdvertsNeverStopTheResults) {
     f.ads.failing = {"hideKeyboard", "moreGames"};
     f.ads.calls.clear();
     f.step(2);
-    EXPECT_EQ(f.g().race.racePhase, "results");
+    EXPECT_EQ(f.g().race.racePhase, game::RacePhase::Results);
     // The failed hide skips the half-page advert of the same guarded step.
     EXPECT_EQ(f.ads.calls, (std::vector<std::string>{"hideKeyboard"}));
     EXPECT_EQ(f.g().progress.moneyTotal, 1000);

@@ -25,8 +25,8 @@ constexpr HeldKey kRaceKeys[] = {
 
 // Steps until the countdown has handed over to the race.
 void rideToTheStart(RaceFixture& f) {
-    for (int i = 0; i < 400 && f.g().race.racePhase != "race"; ++i) f.step();
-    ASSERT_EQ(f.g().race.racePhase, "race");
+    for (int i = 0; i < 400 && f.g().race.racePhase != game::RacePhase::Race; ++i) f.step();
+    ASSERT_EQ(f.g().race.racePhase, game::RacePhase::Race);
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ TEST(HeldRaceKeys, AKeyLetGoBeforeTheStartOrAPauseKeyHeldDoesNothing) {
     f.stage().keyDown(69);
     rideToTheStart(f);
     EXPECT_FALSE(f.g().rider.keyAccelerate);
-    EXPECT_EQ(f.g().pausePanel, nullptr);
+    EXPECT_FALSE(f.g().pausePanel);
 }
 
 TEST(HeldRaceKeys, AKeyHeldIntoTheNextRaceCountsThere) {

@@ -44,7 +44,7 @@ TEST(Focus, MainMenuStartsOnPlayAndTheArrowsGoDownTheButtons) {
     // While hidden, enter and space do nothing on the bare menu.
     tap(f.stage(), kEnter);
     tap(f.stage(), kSpace);
-    EXPECT_FALSE(g.transition1);
+    EXPECT_FALSE(g.screenChange.transition1);
     EXPECT_EQ(visits(g, f.stage(), {kDown, kDown, kDown, kUp, kUp, kUp}),
               (std::vector<std::string>{"play_btn", "instructions_btn", "credits_btn", "instructions_btn", "play_btn", "controls_btn"}));
     EXPECT_EQ(visits(g, f.stage(), {kRight, kLeft}), (std::vector<std::string>{"fullScreen_btn", "controls_btn"}));
@@ -62,7 +62,7 @@ TEST(Focus, EnterPressesTheFocusedButtonAndEscapeClosesThePanelItOpened) {
     tap(f.stage(), kDown);
     tap(f.stage(), kEnter);
     ASSERT_TRUE(g.instructionsPanel.clip);
-    EXPECT_EQ(g.currentScreen, "instructions");
+    EXPECT_EQ(g.currentScreen, game::Screen::Instructions);
     EXPECT_EQ(g.focus.focused(), "close_btn");  // the panel's own focus, shown at once
     tap(f.stage(), kEscape);
     f.step(30);
@@ -70,7 +70,7 @@ TEST(Focus, EnterPressesTheFocusedButtonAndEscapeClosesThePanelItOpened) {
     EXPECT_EQ(g.focus.focused(), "instructions_btn");  // back where it was
     tap(f.stage(), kUp);
     tap(f.stage(), kEnter);
-    EXPECT_TRUE(g.transition1);  // play
+    EXPECT_TRUE(g.screenChange.transition1);  // play
 }
 
 TEST(Focus, SelectionScreenStartsOnTheFirstOpenTrackThenTheLastRacedAndItsPanelsOnTheirMainAction) {
@@ -107,7 +107,7 @@ TEST(Focus, SelectionScreenStartsOnTheFirstOpenTrackThenTheLastRacedAndItsPanels
     for (const auto& n : g.focus.focusable()) EXPECT_TRUE(reached.count(n)) << n;
     EXPECT_GE(reached.size(), 18u);  // fifteen tracks, upgrades, rivals, menu
     tap(f.stage(), kEscape);
-    EXPECT_TRUE(g.transition1);
+    EXPECT_TRUE(g.screenChange.transition1);
 }
 
 struct Paused : test::RaceFixture {
@@ -146,7 +146,7 @@ TEST(Focus, PausePanelStartsOnResumeAndKeysWithoutTheFocusStillResume) {
 TEST(Focus, ControlsPanelRemapsAKeyRefusingOneInUse) {
     Paused f;
     auto& g = f.g();
-    const auto controls = g.pausePanel->childByName("controls_btn");
+    const auto controls = g.pausePanel.clip->childByName("controls_btn");
     ASSERT_TRUE(controls);
     const platform::Rect r = controls->bounds(nullptr);
     f.stage().pointerDown({r.x + r.width / 2, r.y + r.height / 2});
@@ -188,7 +188,7 @@ TEST(Focus, EscapeGoesBackWithTheFocusHiddenOnEveryScreenThatHasOne) {
         std::function<void(test::SelectFixture&)> open;
         Check wentBack;
     } selectCases[] = {
-        {"map", [](test::SelectFixture&) {}, [](game::Game& g) { return g.transition1 != nullptr; }},
+        {"map", [](test::SelectFixture&) {}, [](game::Game& g) { return g.screenChange.transition1 != nullptr; }},
         {"instructions",
          [](test::SelectFixture& f) {
              f.g().trackSelect.reset();
@@ -250,13 +250,13 @@ TEST(Focus, EscapeGoesBackWithTheFocusHiddenOnEveryScreenThatHasOne) {
     for (const auto& c : raceCases) {
         test::RaceFixture f;
         f.start();
-        f.g().race.racePhase = "end";
+        f.g().race.racePhase = game::RacePhase::End;
         f.g().endRaceInput();
         c.open(f.g());
         f.step(200);
         f.stage().pointerMove({1, 1});
-        ASSERT_FALSE(f.g().transition1) << c.what;
+        ASSERT_FALSE(f.g().screenChange.transition1) << c.what;
         tap(f.stage(), kEscape);
-        EXPECT_TRUE(f.g().transition1) << c.what;
+        EXPECT_TRUE(f.g().screenChange.transition1) << c.what;
     }
 }
