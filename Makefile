@@ -9,7 +9,7 @@ WEB_PORT ?= 8080
 DEB_BUILD := build-deb
 CONFIGURE := cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOTORCYCLE_WERROR=ON
 
-.PHONY: deps build play test bench package package-check repro-check fuzz clean web web-serve test-web
+.PHONY: deps build play test bench package package-check repro-check fuzz clean web web-serve test-web kill-sweep
 
 # Everything `make test` and `make fuzz` use (CI's set).
 deps:
@@ -36,6 +36,11 @@ test: build
 	  -DMOTORCYCLE_ASSETS_FROM=$(CURDIR)/$(BUILD)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+
+# Kills a start that replaces a damaged save store at every one of its write-class system calls
+# (the normal suite takes a sample of them).
+kill-sweep: build
+	cd $(BUILD) && MOTORCYCLE_FULL_KILL_SWEEP=1 ./tests/motorcycle_tests --gtest_filter='RecoveryKill.*'
 
 bench: build
 	$(BUILD)/bench/motorcycle_bench
