@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "platform/assets/atlas.h"
-#include "platform/backend/stage_view.h"
+#include "platform/render/stage_view.h"
 #include "platform/web/gl_renderer.h"
 #include "platform/web/web_input.h"
 
