@@ -5,7 +5,7 @@
 
 #include "platform/sdl/offscreen_target.h"
 #include "platform/sdl/renderer.h"
-#include "platform/sdl/target_cover.h"
+#include "platform/render/target_cover.h"
 #include "platform/display/draw_list.h"
 #include "race/ground.h"
 #include "support/race_fixture.h"

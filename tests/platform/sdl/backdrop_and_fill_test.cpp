@@ -4,7 +4,8 @@
 #include <string>
 
 #include "platform/render/backend.h"
-#include "platform/sdl/fill_coverage.h"
+#include "platform/render/fill_coverage.h"
+#include "platform/render/target_cover.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/test_art.h"
 #include "platform/display/shape.h"
@@ -61,7 +62,7 @@ TEST(Backdrop, OnlyAnOpaqueUncutRectOverTheWholeTargetCounts) {
         if (c.clipped) shape->setClipBand({-ClipBand::kOpen, 100});
         holder->addChild(shape);
         root->addChild(holder);
-        const auto backdrop = Renderer::backdropOf(listOf(*root), Affine{}, 640, 480);
+        const auto backdrop = backdropOf(listOf(*root), Affine{}, 640, 480);
         EXPECT_EQ(backdrop.has_value(), c.backdrop) << c.what;
         if (backdrop) {
             EXPECT_EQ(*backdrop, kColour) << c.what;
@@ -71,8 +72,8 @@ TEST(Backdrop, OnlyAnOpaqueUncutRectOverTheWholeTargetCounts) {
     auto root = std::make_shared<DisplayObject>();
     root->addChild(std::make_shared<ArtImage>(kSolidImage, Rect{0, 0, 8, 8}));
     root->addChild(shapeWith({0, 0, 640, 480}, kColour));
-    EXPECT_FALSE(Renderer::backdropOf(listOf(*root), Affine{}, 640, 480).has_value());
-    EXPECT_FALSE(Renderer::backdropOf(DrawList{}, Affine{}, 640, 480).has_value());
+    EXPECT_FALSE(backdropOf(listOf(*root), Affine{}, 640, 480).has_value());
+    EXPECT_FALSE(backdropOf(DrawList{}, Affine{}, 640, 480).has_value());
 }
 
 // The picture is the same whether the backdrop is filled or becomes the clear: the screenshot

@@ -45,7 +45,7 @@ TEST_F(PageLifetime, PagesAskedForAheadLoadBeforeTheirFirstDraw) {
 TEST_F(PageLifetime, APageNotDrawnForAWhileIsReleasedAndComesBackWhenDrawn) {
     target_->render(withImage_, RenderQuality::High);
     ASSERT_EQ(renderer().loadedPages(), 1u);
-    for (std::uint64_t i = 1; i < Renderer::kReleaseAfterDraws; ++i) target_->render(empty_, RenderQuality::High);
+    for (std::uint64_t i = 1; i < PageResidency::kReleaseAfterDraws; ++i) target_->render(empty_, RenderQuality::High);
     EXPECT_EQ(renderer().loadedPages(), 1u) << "released too early";
     target_->render(empty_, RenderQuality::High);
     EXPECT_EQ(renderer().loadedPages(), 0u);

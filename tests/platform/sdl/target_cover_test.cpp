@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/sdl/offscreen_target.h"
-#include "platform/sdl/target_cover.h"
+#include "platform/render/target_cover.h"
 #include "platform/sdl/test_art.h"
 
 using namespace platform;

@@ -1,12 +1,12 @@
-// Which copy of an image the renderer reads: the smallest that still gives every target pixel a
+// Which copy of an image every renderer reads: the smallest that still gives every target pixel a
 // texel along both edges, never finer than the target needs, never a level the image lacks.
 
 #include <gtest/gtest.h>
 
-#include "platform/sdl/renderer.h"
+#include "platform/assets/image_levels.h"
+#include "platform/render/page_art.h"
 
 using platform::PageArt;
-using platform::Renderer;
 
 namespace {
 
@@ -19,6 +19,10 @@ PageArt::Image imageWithLevels(int levels) {
         image.levels.push_back({k, {0, 0, 200 / divisor, 100 / divisor}});
     }
     return image;
+}
+
+std::size_t levelFor(const PageArt::Image& image, double drawnWidth, double drawnHeight, std::size_t finest) {
+    return platform::imageLevelFor(image.source, image.levels.size(), drawnWidth, drawnHeight, finest);
 }
 
 TEST(LevelChoice, TakesTheSmallestCopyWithATexelPerPixel) {
@@ -44,13 +48,13 @@ TEST(LevelChoice, TakesTheSmallestCopyWithATexelPerPixel) {
     };
     const PageArt::Image image = imageWithLevels(3);
     for (const Case& c : cases)
-        EXPECT_EQ(Renderer::levelFor(image, c.drawnWidth, c.drawnHeight, c.finest), c.expected) << c.name;
+        EXPECT_EQ(levelFor(image, c.drawnWidth, c.drawnHeight, c.finest), c.expected) << c.name;
 }
 
 TEST(LevelChoice, AnImageWithoutCopiesIsAlwaysReadWhole) {
     const PageArt::Image image = imageWithLevels(0);
-    EXPECT_EQ(Renderer::levelFor(image, 2, 1, 0), 0u);
-    EXPECT_EQ(Renderer::levelFor(image, 2, 1, 2), 0u);
+    EXPECT_EQ(levelFor(image, 2, 1, 0), 0u);
+    EXPECT_EQ(levelFor(image, 2, 1, 2), 0u);
 }
 
 TEST(LevelChoice, TheTargetSetsTheFinestLevel) {
@@ -65,7 +69,7 @@ TEST(LevelChoice, TheTargetSetsTheFinestLevel) {
                           {2, 0.99, 1},  // a pixel short of the stage
                           {1, 1, 0},     {2, 0, 0}};
     for (const Case& c : cases)
-        EXPECT_EQ(Renderer::finestLevelFor(c.atlasScale, c.pixelsPerUnit), c.expected)
+        EXPECT_EQ(platform::finestImageLevel(c.atlasScale, c.pixelsPerUnit), c.expected)
             << c.atlasScale << "x art at " << c.pixelsPerUnit << " px per unit";
 }
 

@@ -1,9 +1,11 @@
-#include "platform/sdl/fill_coverage.h"
+#include "platform/render/fill_coverage.h"
 
 #include <array>
 #include <cmath>
 
-#include "platform/sdl/target_cover.h"
+#include "platform/assets/image_levels.h"
+#include "platform/render/quad_geometry.h"
+#include "platform/render/target_cover.h"
 #include "platform/display/text_field.h"
 
 namespace platform {
@@ -27,10 +29,9 @@ FillCoverage measureFill(const DrawList& list, const PageArt& art, const Affine&
                          std::vector<double>* perItem) {
     FillCoverage total;
     if (perItem) perItem->assign(list.items.size(), 0);
-    const std::size_t finest =
-        Renderer::finestLevelFor(art.scale, std::max(std::hypot(view.a, view.b), std::hypot(view.c, view.d)));
+    const std::size_t finest = finestImageLevel(art.scale, std::max(std::hypot(view.a, view.b), std::hypot(view.c, view.d)));
     // A backdrop rect is drawn as the clear, which the caller counts.
-    const bool backdrop = Renderer::backdropOf(list, view, width, height).has_value();
+    const bool backdrop = backdropOf(list, view, width, height).has_value();
     const std::size_t first = backdrop ? 1 : 0;
     total.clears = backdrop || !coversTarget(list, art.images, art.scale, view, width, height) ? 1 : 0;
     for (std::size_t index = first; index < list.items.size(); ++index) {
@@ -42,35 +43,20 @@ FillCoverage measureFill(const DrawList& list, const PageArt& art, const Affine&
         }
         if (local.empty()) continue;
         // The clip planes are in stage units: the quad is taken in stage units to rewrite them.
-        const Point s0 = item.transform.apply({local.x, local.y});
-        const Point s1 = item.transform.apply({local.right(), local.y});
-        const Point s2 = item.transform.apply({local.x, local.bottom()});
-        std::array<ClipPlane, kMaxClipPlanes> stPlanes{};
-        for (std::size_t k = 0; k < item.clipCount; ++k)
-            stPlanes[k] = planeOnQuad(item.clips[k], s0, {s1.x - s0.x, s1.y - s0.y}, {s2.x - s0.x, s2.y - s0.y});
-        const Affine toTarget = view * item.transform;
-        const Point p0 = toTarget.apply({local.x, local.y});
-        const Point p1 = toTarget.apply({local.right(), local.y});
-        const Point p2 = toTarget.apply({local.x, local.bottom()});
-        const Point du{p1.x - p0.x, p1.y - p0.y}, dv{p2.x - p0.x, p2.y - p0.y};
+        const QuadClip clip = planesOnQuad(item.clipPlanes(), parallelogramOf(item.transform, local));
+        const Parallelogram quad = parallelogramOf(view * item.transform, local);
         const PageArt::Image* image = item.kind == DrawItem::Kind::Image && item.imageId >= 0 &&
                                               static_cast<std::size_t>(item.imageId) < art.images.size()
                                           ? &art.images[static_cast<std::size_t>(item.imageId)]
                                           : nullptr;
         double pixels = 0;
         if (!image || image->pieces.empty()) {
-            pixels = coveredPixels(p0, du, dv, {stPlanes.data(), item.clipCount}, width, height);
+            pixels = coveredPixels(quad.p0, quad.du, quad.dv, clip.span(), width, height);
         } else {
             // Only the image's drawn parts are filled; the planes are rewritten for each part's (s, t).
             for (const Rect& piece : image->pieces) {
-                std::array<ClipPlane, kMaxClipPlanes> piecePlanes{};
-                for (std::size_t k = 0; k < item.clipCount; ++k) {
-                    const ClipPlane& w = stPlanes[k];
-                    piecePlanes[k] = {w.a * piece.width, w.b * piece.height, w.a * piece.x + w.b * piece.y + w.c};
-                }
-                const Point q0{p0.x + piece.x * du.x + piece.y * dv.x, p0.y + piece.x * du.y + piece.y * dv.y};
-                pixels += coveredPixels(q0, {du.x * piece.width, du.y * piece.width}, {dv.x * piece.height, dv.y * piece.height},
-                                        {piecePlanes.data(), item.clipCount}, width, height);
+                const Parallelogram part = quad.part(piece);
+                pixels += coveredPixels(part.p0, part.du, part.dv, clip.onPiece(piece).span(), width, height);
             }
         }
         if (perItem) (*perItem)[index] = pixels;
@@ -80,9 +66,10 @@ FillCoverage measureFill(const DrawList& list, const PageArt& art, const Affine&
             case DrawItem::Kind::Image: {
                 if (!image) break;
                 total.imagePixels += pixels;
-                const std::size_t level = Renderer::levelFor(*image, std::hypot(du.x, du.y), std::hypot(dv.x, dv.y), finest);
+                const std::size_t level = imageLevelFor(image->source, image->levels.size(), std::hypot(quad.du.x, quad.du.y),
+                                                        std::hypot(quad.dv.x, quad.dv.y), finest);
                 const Rect& source = level == 0 ? image->source : image->levels[level - 1].source;
-                const double drawn = std::abs(du.x * dv.y - du.y * dv.x);
+                const double drawn = quad.area();
                 if (drawn > 0) total.texels += pixels * source.width * source.height / drawn;
                 break;
             }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <span>
 
-#include "platform/sdl/renderer.h"
 #include "platform/display/draw_list.h"
 #include "platform/display/geometry.h"
+#include "platform/render/page_art.h"
 
 namespace platform {
 
@@ -24,5 +25,9 @@ inline constexpr double kCoverMargin = 0.01;  // target pixels
 
 bool coversTarget(const DrawList& list, std::span<const PageArt::Image> images, double atlasScale, const Affine& view,
                   int width, int height);
+
+// The colour of the list's opening rect when it is opaque, uncut and covers the whole `width` x
+// `height` target through `view`: a scene's backdrop, which a backend draws as its clear.
+std::optional<Rgb> backdropOf(const DrawList& list, const Affine& view, int width, int height);
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/sdl/target_cover.h"
+#include "platform/render/target_cover.h"
 
 #include <algorithm>
 #include <array>
@@ -110,6 +110,27 @@ bool coversTarget(const DrawList& list, std::span<const PageArt::Image> images, 
         if (next < width) return false;
     }
     return true;
+}
+
+std::optional<Rgb> backdropOf(const DrawList& list, const Affine& view, int width, int height) {
+    if (list.items.empty() || width <= 0 || height <= 0) return std::nullopt;
+    const DrawItem& item = list.items.front();
+    if (item.kind != DrawItem::Kind::Rect || item.clipCount != 0 || alphaByte(item.alpha) != 255 || item.rect.empty())
+        return std::nullopt;
+    // Every corner of the target lies inside the drawn parallelogram: its (s, t) are in 0..1.
+    const Affine toTarget = view * item.transform;
+    const Affine fromTarget = toTarget.inverted();
+    if (std::abs(toTarget.determinant()) < 1e-12) return std::nullopt;
+    const Rect& r = item.rect;
+    for (const Point corner : {Point{0, 0}, Point{double(width), 0}, Point{0, double(height)}, Point{double(width), double(height)}}) {
+        const Point local = fromTarget.apply(corner);
+        if (!r.contains(local)) return std::nullopt;
+    }
+    const ColorTransform& c = item.color;
+    const std::uint8_t fill[3] = {item.fill.r, item.fill.g, item.fill.b};
+    std::uint8_t out[3];
+    for (int i = 0; i < 3; ++i) out[i] = static_cast<std::uint8_t>(std::lround(std::clamp(c.mul[i] * fill[i] + c.add[i], 0.0, 255.0)));
+    return Rgb{out[0], out[1], out[2]};
 }
 
 }  // namespace platform
