@@ -8,6 +8,7 @@
 
 #include "career/money.h"
 #include "platform/anim/frame_pacer.h"
+#include "platform/render/stage_view.h"
 #include "platform/text/quote_for_line.h"
 #include "tracks/track_table.h"
 
@@ -39,9 +40,12 @@ constexpr long kUntilFrameLimit = 30L * 60 * 20;
 
 }  // namespace
 
-std::unique_ptr<Session> Session::create(const game::CommandLine& options, const std::string& artDir,
-                                         const std::string& soundDir, std::string& error) {
+std::unique_ptr<Session> Session::create(const game::CommandLine& options, const DataFiles& data, std::string& error) {
+    const std::string& artDir = data.artDir;
+    const std::string& soundDir = data.soundDir;
     std::unique_ptr<Session> s(new Session(options));
+    // The stand-in advertising service's lines are a developer's: only --verbose shows them.
+    s->ads_ = platform::LocalAdService(options.verbose ? &std::cerr : nullptr);
     auto clips = platform::ClipLibrary::load(artDir, error);
     if (!clips) return nullptr;
     s->clips_ = std::make_shared<platform::ClipLibrary>(std::move(*clips));
@@ -63,10 +67,12 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
     if (!s->audio_) std::cerr << "motorcycle: no sound: " << audioError << "\n";
 #else
     if (options.headless) {
-        s->backend_ = platform::createHeadlessBackend(s->clips_->atlas());
+        const auto [width, height] = options.outputSize.value_or(std::pair{640, 480});
+        s->backend_ = platform::createHeadlessBackend(s->clips_->atlas(), {static_cast<double>(width), static_cast<double>(height)});
     } else {
         platform::BackendOptions backendOptions;
         backendOptions.fullScreen = options.fullScreen.value_or(false);
+        backendOptions.windowIcon = data.windowIcon;
         s->backend_ = platform::createSdlBackend(backendOptions, s->clips_->atlas(), error);
         if (!s->backend_) return nullptr;
     }
@@ -213,6 +219,9 @@ void Session::frame() {
         return;
     }
     if (autopilot_) autopilot_->drive(runtime_->stage());
+    // The game lays out to the part of the stage the output shows now.
+    const platform::Size output = backend_->outputSize();
+    runtime_->stage().setVisibleRect(platform::shownStageRect(runtime_->stage(), output.width, output.height));
     try {
         runtime_->step();
     } catch (const std::exception& e) {
@@ -302,11 +311,22 @@ int Session::run() {
 }
 
 int Session::endRun() {
-    if (options_.untilField && !untilReached_) {
+    const long lastFrame = static_cast<long>(runtime_->clock().frames());
+    // A hold still pending explains the rest (an --until not reached, say): its line alone.
+    if (const std::string pending = script_.pendingAtEnd(lastFrame); !pending.empty()) {
+        std::cerr << "motorcycle: " << pending << "\n";
+        exitCode_ = 3;
+    } else if (options_.untilField && !untilReached_) {
         std::cerr << "motorcycle: --until " << platform::quoteForLine(*options_.untilField + "=" + options_.untilValue)
                   << " not reached\n";
         exitCode_ = 1;
     }
+    for (const auto& [at, path] : options_.screenshotsAt)
+        if (at > lastFrame) {
+            std::cerr << "motorcycle: --screenshot-at " << at << " " << platform::quoteForLine(path)
+                      << ": the run ended at frame " << lastFrame << ", before it\n";
+            if (exitCode_ == 0) exitCode_ = 2;
+        }
     if (options_.screenshotFile) screenshot(*options_.screenshotFile);
     if (options_.dumpState) std::cout << game_->stateDump() << std::endl;
     return exitCode_;
