@@ -10,7 +10,7 @@ void Game::listenForControls() {
     platform::Stage& stage = runtime_.stage();
     using platform::EventType;
     const auto listen = [&](EventType type, std::function<void(platform::Event&)> fn) {
-        stageListeners_.push_back(stage.addEventListener(type, std::move(fn)));
+        stageListeners_.add(runtime_.stagePtr(), type, std::move(fn));
     };
     listen(EventType::PadAdded, [this](platform::Event& e) { controls.pad.added(e.padId); });
     listen(EventType::PadRemoved, [this](platform::Event& e) { controls.pad.removed(e.padId); });

@@ -122,7 +122,7 @@ void Game::fitToView() {
     view.hud.apply(visible);
     view.touch.apply(visible);
     if (scene.fullScreenButton) scene.fullScreenButton->setX(kFullScreenButtonX + visible.x);
-    if (firstRaceHelpPanel) stretchShade(firstRaceHelpPanel->childByName("dim").get(), visible);
+    if (firstRaceHelpPanel) stretchShade(firstRaceHelpPanel.clip->childByName("dim").get(), visible);
     if (trackSelect && trackSelect->clip) stretchShade(trackSelect->clip->childByName("dimmer").get(), visible);
 
     // A transition running now covers the whole output.

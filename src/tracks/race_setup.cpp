@@ -132,16 +132,15 @@ void Game::setupRace() {
     countdownCount = 6;
     countdownTimer.reset();
     countdownTimer.start();
-    countdownHandler_ = countdownTimer.addTickHandler([this] { onCountdownTick(); });
 
     frameSteps_.on(FrameSteps::Race);
     if (auto more = scene.raceLayer->childByName("moreGames_btn")) {
         offerButton(more, hasMoreGames());  // only where there is a more-games page
         more->setHandCursor(true);
-        more->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { openMoreGames(); });
+        scene.hudButtons.add(more, platform::EventType::PointerDown, [this](platform::Event&) { openMoreGames(); });
     }
     scene.fullScreenButton->setHandCursor(true);
-    scene.fullScreenButton->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { toggleFullScreen(); });
+    scene.hudButtons.add(scene.fullScreenButton, platform::EventType::PointerDown, [this](platform::Event&) { toggleFullScreen(); });
 }
 
 void Game::teardownRace() {
@@ -152,18 +151,12 @@ void Game::teardownRace() {
     // The countdown has always ended before a race can be left through the game's own screens;
     // stopping it here as well keeps a teardown at any other moment from ticking into no scene.
     countdownTimer.stop();
-    countdownTimer.removeTickHandler(countdownHandler_);
-    countdownHandler_ = 0;
     countdownClip.reset();
 
     frameSteps_.off(FrameSteps::Race);
     removeRaceKeys();
-    raceClock.removeTickHandler(raceClockHandler_);
-    raceClockHandler_ = 0;
 
-    if (scene.raceLayer)
-        if (auto more = scene.raceLayer->childByName("moreGames_btn")) more->removeAllEventListeners();
-    if (scene.fullScreenButton) scene.fullScreenButton->removeAllEventListeners();
+    scene.hudButtons.clear();
     if (scene.stripLayer) scene.stripLayer->removeAllChildren();
     scene.roadPieces.clear();
     scene.roadsidePieces.clear();
