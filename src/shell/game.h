@@ -8,6 +8,7 @@
 
 #include "career/career_state.h"
 #include "career/records_screen.h"
+#include "career/save_notice.h"
 #include "career/track_select_screen.h"
 #include "career/upgrades.h"
 #include "platform/media/audio.h"
@@ -433,6 +434,10 @@ public:
     void loadKeyBindings();
     void writeKeyBindings();
     std::unique_ptr<platform::KeyValueStore> saveStore;
+    // Shows what the store has to tell the player, if anything (career/save_notice.cpp shows it).
+    void showStoreNotice();
+    void showSaveNotice(const std::string& text);
+    SaveNotice saveNotice;
 
     // --- sound (shell/sound.cpp) ----------------------------------------------------------------
     // Plays a cue once at the effects volume.

@@ -217,6 +217,7 @@ void Game::onSliderPress(bool music) {
     removeRaceKeys();  // keys neither resume nor exit during a drag
     pausePanel.sliderDrag.active = true;
     pausePanel.sliderDrag.music = music;
+    levelsAtPress_ = {volumes.globalSoundLevel, volumes.globalMusicLevel};
     pausePanel.sliderDrag.handlers.add(runtime_.stagePtr(), platform::EventType::PointerUp, [this](platform::Event&) {
         endSliderDrag();
         addRaceKeys();
@@ -238,6 +239,7 @@ void Game::stepPauseVolume(bool music, int step) {
     pausePanel.sliderDrag.slider = slider;
     onSliderDrag(music, slider->localToGlobal({x, 0}));
     pausePanel.sliderDrag.slider.reset();
+    saveCareer();
 }
 
 void Game::onSliderDrag(bool music, platform::Point stagePoint) {
@@ -263,6 +265,8 @@ void Game::onSliderDrag(bool music, platform::Point stagePoint) {
 void Game::endSliderDrag() {
     if (!pausePanel.sliderDrag.active) return;
     pausePanel.sliderDrag = {};
+    // The levels are kept at once, as the menu's volume and the panel's options are.
+    if (volumes.globalSoundLevel != levelsAtPress_.first || volumes.globalMusicLevel != levelsAtPress_.second) saveCareer();
 }
 
 }  // namespace game
