@@ -349,7 +349,8 @@ public:
     int weatherLevel = 4;    // 1..4, the amount of rain on "city1"
 
     // --- shell (shell/screen_change.cpp, shell/services.cpp) -------------------------------------
-    // Closing transition, `swap` under cover, opening transition, then `arrive`.
+    // Closing transition, `swap` under cover, opening transition, then `arrive`. Refused (nothing
+    // happens) while another change runs.
     void changeScreen(std::function<void()> swap, std::function<void()> arrive);
     // Once per frame while a change runs: the swap when the closing transition has finished,
     // the arrival when the opening one has.

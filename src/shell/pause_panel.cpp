@@ -139,7 +139,8 @@ void Game::resumeRace() {
 }
 
 void Game::exitRace() {
-    if (!pausePanel || race.racePhase == RacePhase::PauseExit) return;
+    // Not while the change into the race still runs: no second change can start.
+    if (!pausePanel || race.racePhase == RacePhase::PauseExit || screenChange.running()) return;
     race.racePhase = RacePhase::PauseExit;
     if (musicChannel) musicChannel->stop();
     if (engineChannel) engineChannel->stop();
