@@ -209,3 +209,25 @@ test('a second visit downloads nothing of the package, and the game plays offlin
     assert.deepEqual(page.errors, []);
   });
 });
+
+test('a lost WebGL context pauses the race, and once restored the race is drawn again', { timeout: 120000 }, async () => {
+  await onPhone(server.url + '?race=11&seed=5', async (page) => {
+    await h.waitForState(page, racing, 'the race under way');
+    // A picture of the race compresses far less than a black canvas: its PNG's size tells them
+    // apart without decoding it.
+    const pictureBytes = async () => (await page.locator('#canvas').screenshot()).length;
+    const drawn = await pictureBytes();
+    await page.evaluate(() => {
+      window.loseContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+      window.loseContext.loseContext();
+    });
+    await assertStaysPaused(page, 'while the context is lost');
+    await page.evaluate(() => window.loseContext.restoreContext());
+    await page.waitForTimeout(1500);
+    const again = await pictureBytes();
+    assert.ok(again > drawn / 3, `the canvas after the context came back: ${again} bytes of PNG, ${drawn} before`);
+    const s = await h.state(page);
+    assert.ok(s.paused && s.racePhase === 'race', 'the race waits, paused, where it was');
+    assert.deepEqual(page.errors, []);
+  });
+});

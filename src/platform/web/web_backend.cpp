@@ -44,10 +44,15 @@ public:
     DisplayState applyDisplayState(DisplayState wanted) override;
     bool writeScreenshot(const DrawList& list, const Stage& stage, const std::string& path,
                          std::string& error) override;
-    void preparePage(int page) override { renderer_->preparePage(page, pixelsPerUnit()); }
-    void releaseUndrawnArt() override { renderer_->releaseUndrawnAfterNextDraw(); }
+    void preparePage(int page) override {
+        if (drawing()) renderer_->preparePage(page, pixelsPerUnit());
+    }
+    void releaseUndrawnArt() override {
+        if (drawing()) renderer_->releaseUndrawnAfterNextDraw();
+    }
     bool takeDamage() override { return std::exchange(damaged_, false); }
     void loadAhead(std::vector<int>& imageIds, double budgetMs) override {
+        if (!drawing()) return;  // kept for the renderer that comes with the context back
         if (!imageIds.empty()) renderer_->queuePages(imageIds, pixelsPerUnit());
         imageIds.clear();
         renderer_->loadQueued(budgetMs);
@@ -68,6 +73,10 @@ public:
 private:
     WebBackend() = default;
     bool open(const Atlas& atlas, const std::string& glyphDir, std::string& error);
+    // A renderer over the art for the context now current; null with `error` set.
+    std::unique_ptr<GlRenderer> makeRenderer(std::string& error) const;
+    // Whether there is a WebGL context to draw with (none between its loss and its restoring).
+    bool drawing() const { return renderer_ && attention_.drawing; }
     // Puts the page event callbacks on this backend, or takes them all off.
     void listen(bool on);
     // A position in the canvas's CSS pixels to stage coordinates.
@@ -86,6 +95,9 @@ private:
     static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* self);
     static EM_BOOL onVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
     static EM_BOOL onFocus(int type, const EmscriptenFocusEvent* e, void* self);
+    // The browser took the WebGL context away (a GPU reset, memory pressure) or gave it back.
+    static EM_BOOL onContextLost(int type, const void* reserved, void* self);
+    static EM_BOOL onContextRestored(int type, const void* reserved, void* self);
 
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     std::unique_ptr<GlRenderer> renderer_;
@@ -104,11 +116,14 @@ private:
         bool visible = true;
         bool focused = true;
         bool upright = false;  // a touch screen held upright, the stage covered
+        bool drawing = true;   // the WebGL context is there (it may be lost and restored)
     };
     Attention attention_;
     bool active_ = true;
     bool damaged_ = false;  // the canvas lost its pixels (resized) since takeDamage
     bool handShown_ = false;
+    const Atlas* atlas_ = nullptr;  // the art the renderers draw; outlives the backend
+    std::string glyphDir_;
     TouchPointers touchPointers_;
 };
 
@@ -136,15 +151,50 @@ bool WebBackend::open(const Atlas& atlas, const std::string& glyphDir, std::stri
         return false;
     }
     emscripten_webgl_make_context_current(context_);
-
-    std::string glyphError;
-    std::optional<GlyphAtlas> glyphs = GlyphAtlas::load(glyphDir, glyphError);
-    if (!glyphs) std::fprintf(stderr, "display: %s; text is not drawn\n", glyphError.c_str());
-    renderer_ = GlRenderer::create(atlas, std::move(glyphs), error);
+    atlas_ = &atlas;
+    glyphDir_ = glyphDir;
+    renderer_ = makeRenderer(error);
     if (!renderer_) return false;
     listen(true);
     fitBuffer();
     return true;
+}
+
+std::unique_ptr<GlRenderer> WebBackend::makeRenderer(std::string& error) const {
+    std::string glyphError;
+    std::optional<GlyphAtlas> glyphs = GlyphAtlas::load(glyphDir_, glyphError);
+    if (!glyphs) std::fprintf(stderr, "display: %s; text is not drawn\n", glyphError.c_str());
+    return GlRenderer::create(*atlas_, std::move(glyphs), error);
+}
+
+EM_BOOL WebBackend::onContextLost(int, const void*, void* self) {
+    auto& b = *static_cast<WebBackend*>(self);
+    // The game's state is untouched; a race pauses, as when the page is hidden.
+    std::fprintf(stderr, "display: the browser took the WebGL context away; the game waits for it to come back\n");
+    b.attention_.drawing = false;
+    b.updateActive();
+    return EM_TRUE;  // cancelled: the browser may give the context back
+}
+
+EM_BOOL WebBackend::onContextRestored(int, const void*, void* self) {
+    auto& b = *static_cast<WebBackend*>(self);
+    // The old renderer's GL objects went with the lost context (deleting them frees only the
+    // runtime's names for them); a new one loads its pages again from the package in memory as
+    // they are drawn.
+    emscripten_webgl_make_context_current(b.context_);
+    b.renderer_.reset();
+    std::string error;
+    if (auto renderer = b.makeRenderer(error)) {
+        b.renderer_ = std::move(renderer);
+    } else {
+        std::fprintf(stderr, "display: the WebGL context came back, but drawing cannot start again: %s\n", error.c_str());
+        return EM_FALSE;
+    }
+    std::fprintf(stderr, "display: the WebGL context is back\n");
+    b.attention_.drawing = true;
+    b.damaged_ = true;  // the canvas is blank: draw it again at once
+    b.updateActive();
+    return EM_FALSE;
 }
 
 WebBackend::~WebBackend() {
@@ -170,6 +220,8 @@ void WebBackend::listen(bool on) {
     emscripten_set_visibilitychange_callback(self, EM_TRUE, pick(onVisibility));
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, pick(onFocus));
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, pick(onFocus));
+    emscripten_set_webglcontextlost_callback(kCanvas, self, EM_TRUE, pick(onContextLost));
+    emscripten_set_webglcontextrestored_callback(kCanvas, self, EM_TRUE, pick(onContextRestored));
 }
 
 Point WebBackend::stagePoint(double cssX, double cssY) const { return outputToStage({cssX, cssY}, cssWidth_, cssHeight_, shown_); }
@@ -220,9 +272,9 @@ EM_BOOL WebBackend::onTouch(int type, const EmscriptenTouchEvent* e, void* self)
 }
 
 void WebBackend::updateActive() {
-    // The player attends to the game while the page is shown, has the focus and is not covered
-    // by the request to turn the phone sideways.
-    const bool active = attention_.visible && attention_.focused && !attention_.upright;
+    // The player attends to the game while the page is shown, has the focus, is not covered by
+    // the request to turn the phone sideways and can be drawn.
+    const bool active = attention_.visible && attention_.focused && !attention_.upright && attention_.drawing;
     if (active == active_) return;
     active_ = active;
     queue_.push_back({active ? InputEvent::Kind::Activate : InputEvent::Kind::Deactivate, {}, 0, AppKey::None});
@@ -302,6 +354,7 @@ void WebBackend::present(const DrawList& list, const Stage& stage) {
         // The page (and its tests) place stage points on the canvas by this rect.
         publishShownStage(shown.x, shown.y, shown.width, shown.height);
     }
+    if (!drawing()) return;  // no context: the next one draws the picture anew
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -336,6 +389,10 @@ DisplayState WebBackend::applyDisplayState(DisplayState wanted) {
 }
 
 bool WebBackend::writeScreenshot(const DrawList& list, const Stage& stage, const std::string& path, std::string& error) {
+    if (!drawing()) {
+        error = "the browser has taken the WebGL context away";
+        return false;
+    }
     constexpr int w = static_cast<int>(Stage::kWidth), h = static_cast<int>(Stage::kHeight);
     GLuint framebuffer = 0, colour = 0;
     glGenFramebuffers(1, &framebuffer);
