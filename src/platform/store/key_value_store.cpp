@@ -70,6 +70,30 @@ std::optional<std::vector<bool>> decodeBooleans(std::string_view text) {
     return values;
 }
 
+// Writes the changed ghosts inside a write-through's transaction (making their table in a store
+// from before it).
+void writeGhostRows(sqlite3* db, const std::map<std::string, std::vector<std::uint8_t>, std::less<>>& ghosts,
+                    const std::set<std::string, std::less<>>& changed) {
+    if (readSchema(db) == Schema::WithoutGhosts) run(db, kCreateGhostsTable);
+    Statement upsert = prepare(db, "INSERT INTO ghosts(key, data) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET data = excluded.data");
+    Statement erase = prepare(db, "DELETE FROM ghosts WHERE key = ?1");
+    for (const std::string& key : changed) {
+        const auto found = ghosts.find(key);
+        sqlite3_stmt* statement = found == ghosts.end() ? erase.get() : upsert.get();
+        sqlite3_reset(statement);
+        bindText(db, statement, 1, key);
+        if (found != ghosts.end()) {
+            const auto& bytes = found->second;
+            // An empty vector's data() may be null, which SQLite would bind as NULL.
+            static constexpr std::uint8_t kNothing = 0;
+            const int rc = sqlite3_bind_blob(statement, 2, bytes.empty() ? &kNothing : bytes.data(),
+                                             static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+            if (rc != SQLITE_OK) fail(db, rc);
+        }
+        step(db, statement);
+    }
+}
+
 }  // namespace
 
 void KeyValueStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -127,6 +151,19 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
         }
         return Unreadable{};
     };
+    // The ghosts' rows whose data is a blob (of a table that may not be there yet).
+    const auto readGhostRows = [](sqlite3* db) {
+        Ghosts ghosts;
+        if (readSchema(db) != Schema::Exact) return ghosts;
+        Statement rows = prepare(db, "SELECT key, data FROM ghosts");
+        while (step(db, rows.get())) {
+            if (sqlite3_column_type(rows.get(), 1) != SQLITE_BLOB) continue;
+            const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(rows.get(), 1));
+            const int size = sqlite3_column_bytes(rows.get(), 1);
+            ghosts.emplace(columnText(rows.get(), 0), std::vector<std::uint8_t>(data, data + size));
+        }
+        return ghosts;
+    };
     const auto readRows = [&](sqlite3* db) {
         Values values;
         Statement rows = prepare(db, "SELECT key, type, value FROM store");
@@ -159,9 +196,20 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
                 // Making the table is the transaction that gives a new file its first page, so a
                 // database with pages and no table was made by something else.
                 if (pageCount > 0) throw DamagedStore("a database with no store in it");
+                run(db.get(), "BEGIN IMMEDIATE");
                 run(db.get(), kCreateTable);
+                run(db.get(), kCreateGhostsTable);
+                run(db.get(), "COMMIT");
                 break;
             case Schema::Exact: break;
+            case Schema::WithoutGhosts:
+                // An older store gains the ghosts' table; when it cannot be written now, the
+                // first write-through with a ghost makes it.
+                try {
+                    run(db.get(), kCreateGhostsTable);
+                } catch (const SqliteFailure&) {
+                }
+                break;
             case Schema::StoreAndMore:
                 try {
                     readable = readRows(db.get());
@@ -172,6 +220,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
             case Schema::Other: throw DamagedStore("holds another table layout");
         }
         Values values = readRows(db.get());
+        Ghosts ghosts = readGhostRows(db.get());
         try {
             probeWrite(db.get());
         } catch (const SqliteFailure& e) {
@@ -184,7 +233,9 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
             }
             writeProblem = e.what();
         }
-        return std::unique_ptr<KeyValueStore>(new KeyValueStore(path, std::move(db), std::move(values)));
+        auto store = std::unique_ptr<KeyValueStore>(new KeyValueStore(path, std::move(db), std::move(values)));
+        store->ghosts_ = std::move(ghosts);
+        return store;
     };
 
     std::string damage;
@@ -235,7 +286,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
 }
 
 bool KeyValueStore::writeThrough() {
-    if (unsaved_.empty()) return true;
+    if (unsaved_.empty() && unsavedGhosts_.empty()) return true;
     try {
         // A file opened read-only (its permissions said so then) may be writable by now.
         if (sqlite3_db_readonly(db_.get(), "main") == 1) {
@@ -281,6 +332,7 @@ bool KeyValueStore::writeThrough() {
         }
         upsert.reset();
         erase.reset();
+        if (!unsavedGhosts_.empty()) writeGhostRows(db, ghosts_, unsavedGhosts_);
         run(db, "COMMIT");
     } catch (const SqliteFailure& e) {
         // A failed COMMIT may leave the transaction open; nothing of it may reach the file.
@@ -295,6 +347,7 @@ bool KeyValueStore::writeThrough() {
     if (failureSaid_) std::cerr << "save store: saved to " << shown(path_) << " again\n";
     failureSaid_ = false;
     unsaved_.clear();
+    unsavedGhosts_.clear();
     return true;
 }
 

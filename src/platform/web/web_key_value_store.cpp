@@ -6,6 +6,7 @@
 //   <key> TAB <type> TAB <value>       one line per key; the types and value texts are those of
 //                                      the desktop store ("number", "boolean", "numbers",
 //                                      "booleans"); a key's '\', TAB and newline are escaped
+//   ghosts/<key> TAB ghost TAB <hex>   one line per row of the ghosts' table, its bytes in hex
 //   checksum <16 hex digits>           FNV-1a 64 of every byte above this line
 // A write-through rewrites the whole file next to it and renames it over the old one, then asks
 // the page to copy the file system to IndexedDB, which it does in one IndexedDB transaction: a
@@ -39,6 +40,37 @@ constexpr std::string_view kNumber = "number";
 constexpr std::string_view kBoolean = "boolean";
 constexpr std::string_view kNumbers = "numbers";
 constexpr std::string_view kBooleans = "booleans";
+constexpr std::string_view kGhost = "ghost";
+// Ghost rows share the file with the values under this prefix (no value's key has a '/').
+constexpr std::string_view kGhostPrefix = "ghosts/";
+
+std::string hexOf(const std::vector<std::uint8_t>& bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (std::uint8_t b : bytes) {
+        text += kDigits[b >> 4];
+        text += kDigits[b & 15];
+    }
+    return text;
+}
+
+std::optional<std::vector<std::uint8_t>> bytesOfHex(std::string_view text) {
+    if (text.size() % 2 != 0) return std::nullopt;
+    const auto nibble = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(text.size() / 2);
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const int hi = nibble(text[i]), lo = nibble(text[i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        bytes.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
+    }
+    return bytes;
+}
 
 // The file's lines between header and checksum: key (unescaped) to "type TAB value", as read.
 using Rows = std::map<std::string, std::string, std::less<>>;
@@ -281,10 +313,16 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
         read = std::move(salvaged);
     }
     std::map<std::string, Value, std::less<>> values;
+    Ghosts ghosts;
     for (const auto& [key, row] : std::get<Rows>(read)) {
         const std::size_t tab = row.find('\t');
         const std::string_view type = std::string_view(row).substr(0, tab);
         const std::string_view text = std::string_view(row).substr(tab + 1);
+        if (type == kGhost) {
+            if (auto bytes = bytesOfHex(text); bytes && key.starts_with(kGhostPrefix))
+                ghosts.emplace(key.substr(kGhostPrefix.size()), std::move(*bytes));
+            continue;
+        }
         Value value = Unreadable{};
         if (type == kNumber) {
             if (const auto number = parseDecimal(text)) value = *number;
@@ -297,11 +335,13 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
         }
         values.emplace(key, std::move(value));
     }
-    return std::unique_ptr<KeyValueStore>(new KeyValueStore(path, nullptr, std::move(values)));
+    auto store = std::unique_ptr<KeyValueStore>(new KeyValueStore(path, nullptr, std::move(values)));
+    store->ghosts_ = std::move(ghosts);
+    return store;
 }
 
 bool KeyValueStore::writeThrough() {
-    if (unsaved_.empty()) return true;
+    if (unsaved_.empty() && unsavedGhosts_.empty()) return true;
     // Rows this store did not change stay exactly as the file has them, unreadable ones included.
     auto current = readRows(path_);
     Rows rows = std::holds_alternative<Rows>(current) ? std::move(std::get<Rows>(current))
@@ -312,6 +352,14 @@ bool KeyValueStore::writeThrough() {
             rows.erase(key);
         else if (!std::holds_alternative<Unreadable>(found->second))
             rows[key] = encodeRow(found->second);
+    }
+    for (const std::string& key : unsavedGhosts_) {
+        const std::string rowKey = std::string(kGhostPrefix) + key;
+        const auto found = ghosts_.find(key);
+        if (found == ghosts_.end())
+            rows.erase(rowKey);
+        else
+            rows[rowKey] = std::string(kGhost) + '\t' + hexOf(found->second);
     }
     std::string problem;
     if (!writeRowsFile(path_, rows, problem)) {
@@ -325,6 +373,7 @@ bool KeyValueStore::writeThrough() {
     if (failureSaid_) std::cerr << "save store: saved to " << path_.string() << " again\n";
     failureSaid_ = false;
     unsaved_.clear();
+    unsavedGhosts_.clear();
     persist();
     return true;
 }
