@@ -86,6 +86,7 @@ void Game::showResults() {
     if (raceStats.penalties == 0) career.track_penalties[t] = true;
     lastRaceScore = score;
     recordFinishForAchievements(score);
+    keepGhostAtFinish();
 
     saveCareer();
     presentResults();

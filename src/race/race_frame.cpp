@@ -112,6 +112,9 @@ void Game::onRaceFrame() {
         resetRider();
         ++raceStats.penalties;
     }
+
+    // 21. The ghosts: this frame of the run is recorded, the ghosts move on a frame.
+    recordGhostFrame();
 }
 
 void Game::onRaceClockTick() {

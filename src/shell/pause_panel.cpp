@@ -98,9 +98,15 @@ void Game::pauseRace() {
             });
         });
     }
+    // The ghost toggle: the ghosts show or hide at once, in this race and the next.
+    if (auto ghostButton = pausePanel->childByName("ghost_btn")) {
+        ghostButton->setHandCursor(true);
+        ghostButton->setChildrenTakeInput(false);
+        ghostButton->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { onOptionPress("ghost_btn"); });
+    }
     FocusLayer layer;
     layer.owner = pausePanel;
-    layer.order = {"resume_btn", "exit_btn", "controls_btn"};
+    layer.order = {"resume_btn", "exit_btn", "controls_btn", "ghost_btn"};
     for (const OptionButton& option : kOptionButtons) layer.order.push_back(option.name);
     layer.order.push_back("soundSlider_mc");
     layer.order.push_back("musicSlider_mc");
@@ -167,6 +173,10 @@ void Game::exitRace() {
 
 void Game::onOptionPress(std::string_view buttonName) {
     bool changed = false;
+    if (buttonName == "ghost_btn") {
+        ghostOption = !ghostOption;
+        changed = true;
+    }
     for (const OptionButton& option : kOptionButtons) {
         if (buttonName != option.name) continue;
         changed = true;
@@ -196,6 +206,8 @@ platform::RenderQuality Game::raceRenderQuality() const {
 
 void Game::showOptions() {
     if (!pausePanel) return;
+    if (const auto ghostButton = pausePanel->childByName("ghost_btn"))
+        platform::setChildText(*ghostButton, "state_txt", ghostOption ? "on" : "off");
     const int levels[kRows] = {qualityOption, race.detailLevel, weatherLevel, tiltLevel(controls.cameraTilt)};
     for (int row = 1; row <= static_cast<int>(kRows); ++row) {
         const int level = levels[row - 1];

@@ -71,6 +71,7 @@ void Game::setupRace() {
     if (auto clock = scene.raceLayer->childByName("clock_mc")) clock->setVisible(false);  // the last 30 s only
     prepareFeedback();
     prepareAchievementBanner();
+    prepareGhosts();
     scene.groundFill = std::make_shared<platform::Shape>();
     scene.fullScreenButton = clips.create("FullScreenButton");
     scene.playerTrail1 = clips.create("PlayerTrail1");
@@ -174,6 +175,7 @@ void Game::teardownRace() {
     scene.hudMessage.reset();
     raceStats = RaceStats{};
     banner = AchievementBanner{};
+    ghosts = GhostRace{};
 
     controls.touch.remove();
     // Take the tree apart; only the bike is kept.
