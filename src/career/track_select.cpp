@@ -286,7 +286,8 @@ void Game::clearTrackInfo() {
     for (std::string_view name : {"unlocked", "checkMark", "dollar_unlock", "dollar_1", "dollar_2", "dollar_3"})
         if (auto piece = info->childByName(name)) piece->setVisible(false);
     platform::setChildText(*info, "trackNo", "--");
-    for (std::string_view name : {"unlockPrice", "first", "second", "third", "best"}) platform::setChildText(*info, name, "---");
+    for (std::string_view name : {"unlockPrice", "first", "second", "third", "best", "bestTime", "bestScore"})
+        platform::setChildText(*info, name, "---");
 }
 
 void Game::showTrackInfo(int slot) {
@@ -305,6 +306,10 @@ void Game::showTrackInfo(int slot) {
     platform::setChildText(*info, "second", moneyText(row.second));
     platform::setChildText(*info, "third", moneyText(row.third));
     platform::setChildText(*info, "best", placeText(place));
+    // The best time and score beside the best place: "---" until the track is first finished.
+    const long bestTime = career.track_userTimes[t];
+    platform::setChildText(*info, "bestTime", bestTime == kNoTime || bestTime < 0 ? "---" : clockText(bestTime));
+    platform::setChildText(*info, "bestScore", place == kNeverFinished ? "---" : std::to_string(career.track_userScores[t]));
     if (auto check = info->child<platform::Clip>("checkMark")) {
         check->setVisible(unlocked);
         check->gotoAndStop(place == kNeverFinished ? 1 : 5);

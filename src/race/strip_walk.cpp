@@ -37,24 +37,28 @@ void stepBackground(Game& game, double bikeRise) {
         if (scene.bg2->parent() == &layer) layer.removeChild(scene.bg2.get());
     };
 
+    // A copy's edge counts as inside when it is within the visible part of the stage, with the
+    // same margins beside it as beside the 640-wide stage.
+    const platform::Rect visible = game.runtime().stage().visibleRect();
+    const double leftEdge = visible.x - 50, rightEdge = visible.right() + 70;
     double bx = bg.x() + game.road.curveValue * 500 * game.rider.speed;
     double by = bg.y() - game.road.hillValue * 150 * game.rider.speed - bikeRise;
     scene.bg2->setY(by);
     const double w = bg.width();
 
-    if (bx + w <= -50) {
+    if (bx + w <= leftEdge) {
         hideSecond();
         bx += w - 2;
-    } else if (bx + w <= 710) {
+    } else if (bx + w <= rightEdge) {
         showSecond();
         scene.bg2->setX(bx + w - 2);
-    } else if (bx <= -50) {
+    } else if (bx <= leftEdge) {
         hideSecond();
     }
-    if (bx > -50 && bx < 710) {
+    if (bx > leftEdge && bx < rightEdge) {
         showSecond();
         scene.bg2->setX(bx - w + 2);
-    } else if (bx >= 710) {
+    } else if (bx >= rightEdge) {
         hideSecond();
         bx -= w - 2;
     }

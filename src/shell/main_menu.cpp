@@ -119,7 +119,8 @@ void Game::onVolumePress() {
     mainMenu.volumeDrag.clear();
     levelsAtPress_ = {volumes.globalSoundLevel, volumes.globalMusicLevel};
     mainMenu.volumeDrag.add(runtime_.stagePtr(), platform::EventType::PointerUp, [this](platform::Event&) { onVolumeRelease(); });
-    mainMenu.volumeDrag.add(mainMenu.clip->childByName("volume_mc"), platform::EventType::PointerMove,
+    // Moves anywhere count while the button is down: a flick past an end reaches that end.
+    mainMenu.volumeDrag.add(runtime_.stagePtr(), platform::EventType::PointerMove,
                             [this](platform::Event& e) { onVolumeDrag(e.stage); });
 }
 
@@ -127,8 +128,8 @@ void Game::onVolumeDrag(platform::Point stagePoint) {
     if (!mainMenu.clip) return;
     const auto bg = mainMenu.clip->findByPath("volume_mc/bg");
     if (!bg) return;
-    const double x = bg->globalToLocal(stagePoint).x;
-    if (x < kKnobSilent || x > kKnobFull) return;  // the knob stays where it was
+    // Past an end the knob stands at that end.
+    const double x = std::clamp(bg->globalToLocal(stagePoint).x, kKnobSilent, kKnobFull);
     if (const auto knob = bg->childByName("volumeBar")) knob->setX(x);
     volumes.globalSoundLevel = (x - kKnobSilent) / (kKnobFull - kKnobSilent);
     volumes.globalMusicLevel = volumes.globalSoundLevel;

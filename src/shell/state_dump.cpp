@@ -68,6 +68,7 @@ nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     j["betAmount"] = g.bet.betAmount;
     j["betWon"] = g.bet.betWon;
     j["moneyTotal"] = g.progress.moneyTotal;
+    j["saveNotice"] = g.saveNotice.panel ? g.saveNotice.text : std::string();  // on screen now
     j["unlockedTracks"] = g.progress.unlockedTracks;
     j["unlockedRivals"] = g.progress.unlockedRivals;
     j["beatenRivals"] = g.progress.beatenRivals;
@@ -82,10 +83,10 @@ nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     j["track_userTimes"] = g.career.track_userTimes;
     j["track_userScores"] = g.career.track_userScores;
     j["firstRaceHelpPending"] = g.career.firstRaceHelpPending;
-    j["firstRaceHelpShown"] = g.firstRaceHelpPanel != nullptr;
+    j["firstRaceHelpShown"] = static_cast<bool>(g.firstRaceHelpPanel);
     j["countdownCount"] = g.countdownCount;
     j["lastRaceScore"] = g.lastRaceScore;
-    j["paused"] = g.pausePanel != nullptr;
+    j["paused"] = static_cast<bool>(g.pausePanel);
     j["weatherLevel"] = g.weatherLevel;
     j["qualityOption"] = g.qualityOption;
     j["scorePopups"] = g.scorePopupTexts();

@@ -113,10 +113,39 @@ TEST(TrackSelect, InformationBoxByTrackState) {
         // Leaving the button clears the box.
         f.moveAway();
         EXPECT_EQ(f.text("trackInfo/trackNo"), "--");
-        for (const char* name : {"unlockPrice", "first", "second", "third", "best"})
+        for (const char* name : {"unlockPrice", "first", "second", "third", "best", "bestTime", "bestScore"})
             EXPECT_EQ(f.text(std::string("trackInfo/") + name), "---");
         EXPECT_FALSE(f.at("trackInfo/checkMark")->visible());
         EXPECT_FALSE(f.at("trackInfo/dollar_2")->visible());
+    }
+}
+
+TEST(TrackSelect, InformationBoxShowsTheBestTimeAndScoreBesideTheBestPlace) {
+    const struct {
+        int slot, place;
+        long time, score;
+        const char *placeText, *timeText, *scoreText;
+    } cases[] = {{11, 99, game::kNoTime, 0, "---", "---", "---"},
+                 {11, 2, 74, 5230, "2nd", "1:14", "5230"},
+                 {13, 1, 125, 18040, "1st", "2:05", "18040"}};
+    for (const auto& c : cases) {
+        SelectFixture f;
+        f.g().career.track_userPositions[c.slot - 1] = c.place;
+        f.g().career.track_userTimes[c.slot - 1] = c.time;
+        f.g().career.track_userScores[c.slot - 1] = c.score;
+        f.enter();
+        ASSERT_TRUE(f.hover(f.hitArea(c.slot))) << c.slot;
+        EXPECT_EQ(f.text("trackInfo/best"), c.placeText);
+        EXPECT_EQ(f.text("trackInfo/bestTime"), c.timeText);
+        EXPECT_EQ(f.text("trackInfo/bestScore"), c.scoreText);
+        // Beside the place, inside the box.
+        const platform::Rect box = f.at("trackInfo")->bounds(nullptr);
+        for (const char* name : {"trackInfo/bestTime", "trackInfo/bestScore"}) {
+            const platform::Rect r = f.at(name)->bounds(nullptr);
+            EXPECT_GE(r.x, box.x) << name;
+            EXPECT_LE(r.x + r.width, box.x + box.width) << name;
+            EXPECT_LE(r.y + r.height, box.y + box.height) << name;
+        }
     }
 }
 

@@ -246,8 +246,13 @@ TEST(MainMenu, TheVolumeControlSetsBothLevelsWithinItsRangeAndPlaysNoClick) {
     EXPECT_NEAR(g.volumes.globalMusicLevel, 0.5, 1e-9);
     EXPECT_NEAR(g.effectsVolume.level, 0.5, 1e-9);
     EXPECT_NEAR(platform::SilentAudio::levelOf(*g.musicChannel), 0.5, 1e-9);  // at once
-    f.stage().pointerMove(at(55));  // outside 10..50: ignored
-    EXPECT_NEAR(knob->x(), 30, 1e-9);
+    f.stage().pointerMove(at(55));  // past the end of 10..50: the end
+    EXPECT_NEAR(knob->x(), 50, 1e-9);
+    EXPECT_NEAR(g.volumes.globalMusicLevel, 1, 1e-9);
+    // A flick far to the left and off the control: silence, the knob at its left end.
+    f.stage().pointerMove({at(-400).x, at(0).y + 80});
+    EXPECT_NEAR(knob->x(), 10, 1e-9);
+    EXPECT_NEAR(g.volumes.globalSoundLevel, 0, 1e-9);
     f.stage().pointerMove(at(10));
     EXPECT_NEAR(g.volumes.globalMusicLevel, 0, 1e-9);
     f.stage().pointerUp(at(10));
