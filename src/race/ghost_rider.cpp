@@ -108,6 +108,7 @@ void Game::recordGhostFrame() {
                                             scene.playerBike->y() - kBikeGroundY, rider.leanCounter, rider.nitroActive));
     // The frame that crossed the finish line is the run's last.
     if (race.racePhase == RacePhase::End) ghosts.recordingDone = true;
+    checkSplits();
 }
 
 void Game::keepGhostAtFinish() {

@@ -29,6 +29,7 @@ void Game::onRaceFrame() {
     if (auto flame = scene.playerBike->childByName("nitro")) flame->setVisible(rider.nitroActive);
     stepFeedback();
     stepAchievementBanner();
+    stepSplits();
 
     // 2. Weather: rain falls on "city1" only.
     if (track.trackTheme == "city1") stepRain();

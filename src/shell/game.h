@@ -17,6 +17,7 @@
 #include "platform/store/key_value_store.h"
 #include "race/ghost_rider.h"
 #include "race/race_feedback.h"
+#include "race/split_times.h"
 #include "race/race_scene.h"
 #include "race/race_state.h"
 #include "shell/controls_panel.h"
@@ -214,6 +215,13 @@ public:
     // the career's save.
     void keepGhostAtFinish();
     GhostRace ghosts;
+    // Split times (race/split_times.cpp): the checkpoints found and the ghost's times there, at
+    // race setup after the ghosts; each recorded frame checks the next checkpoint; the HUD line
+    // counts down its frames.
+    void prepareSplits();
+    void checkSplits();
+    void stepSplits();
+    SplitTimes splits;
     bool ghostOption = true;  // the pause panel's "ghost": on shows the ghosts; saved with the settings
 
     // --- the rider (race/rider.cpp) ------------------------------------------------------------

@@ -140,6 +140,8 @@ nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     j["raceFrame"] = g.ghosts.frame;
     j["ghostOption"] = g.ghostOption;
     j["ghostReplaced"] = g.ghosts.replaced;
+    j["splitText"] = g.splits.shownText();
+    j["finishSplit"] = g.splits.finishSeconds ? *g.splits.finishSeconds : 0.0;
     return j;
 }
 

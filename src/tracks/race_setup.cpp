@@ -73,6 +73,7 @@ void Game::setupRace() {
     prepareFeedback();
     prepareAchievementBanner();
     prepareGhosts();
+    prepareSplits();
     scene.groundFill = std::make_shared<platform::Shape>();
     scene.fullScreenButton = clips.create("FullScreenButton");
     scene.playerTrail1 = clips.create("PlayerTrail1");
@@ -171,6 +172,7 @@ void Game::teardownRace() {
     raceStats = RaceStats{};
     banner = AchievementBanner{};
     ghosts = GhostRace{};
+    splits = SplitTimes{};
 
     controls.touch.remove();
     view.hud.clear();

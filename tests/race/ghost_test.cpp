@@ -12,6 +12,7 @@
 
 #include "platform/media/audio.h"
 #include "race/autopilot.h"
+#include "platform/display/text_field.h"
 #include "race/ghost_run.h"
 #include "shell/game.h"
 #include "support/race_fixture.h"
@@ -102,6 +103,7 @@ protected:
     // Races the track to its results; the rider waits `lateFrames` frames after the start.
     // Returns the ghost's place of every race frame as the dump shows it.
     std::vector<double> race(int lateFrames) {
+        splitsSeen.clear();
         game::Game& g = *game_;
         leaveResults();
         g.track.currentTrack = kSlot;
@@ -119,6 +121,7 @@ protected:
                 const game::GhostFrame* f = g.ghosts.best.at(g.ghosts.frame - 1);
                 ghostStrips.push_back(f ? f->strips() : -1);
             }
+            if (g.splits.framesLeft == game::SplitTimes::kShowFrames) splitsSeen.push_back(*g.splits.lastSeconds);
         }
         EXPECT_EQ(g.race.racePhase, game::RacePhase::Results);
         return ghostStrips;
@@ -136,6 +139,7 @@ protected:
         return game_->saveStore->readGhost(game::ghostKey(game::GhostKind::Best, kSlot));
     }
 
+    std::vector<double> splitsSeen;  // the split times the last race showed, in order
     platform::Runtime runtime_{platform::Clock::Mode::Virtual, test::gameArt(), 7};
     platform::SilentAudio audio_;
     test::RecordingAdService ads_;
@@ -160,17 +164,52 @@ TEST_F(GhostRaces, AFasterFinishReplacesTheGhostASlowerOneKeepsItAndTheReplayFol
         ASSERT_EQ(shown[i], i < first.size() ? first[i].strips() : -1) << "race frame " << i;
     EXPECT_TRUE(g.ghosts.replaced);
     EXPECT_LT(g.ghosts.recording.frames.size(), first.size());
+    // Each split is the difference of the two runs' times at its checkpoint; the last one, at the
+    // finish line, is the difference of their times and shows on the results.
+    const std::vector<game::GhostFrame>& second = g.ghosts.recording.frames;
+    std::vector<double> expected;
+    game::GhostRun firstRun, secondRun;
+    firstRun.frames = first;
+    secondRun.frames = second;
+    for (std::size_t k = 0; k + 1 < game::SplitTimes::kCheckpoints; ++k)
+        expected.push_back((static_cast<double>(*secondRun.frameReaching(g.splits.strips[k])) -
+                            static_cast<double>(*firstRun.frameReaching(g.splits.strips[k]))) / 30);
+    expected.push_back((static_cast<double>(second.size()) - static_cast<double>(first.size())) / 30);
+    EXPECT_EQ(splitsSeen, expected);
+    EXPECT_LT(expected.back(), 0) << "ahead at the finish";
+    ASSERT_TRUE(g.resultsScreen.clip);
+    EXPECT_EQ(g.resultsScreen.clip->child<platform::TextField>("bestDiff_txt")->text(),
+              game::splitText(expected.back()) + " vs best");
     const auto secondBytes = storedGhost();
     ASSERT_NE(secondBytes, firstBytes);
     EXPECT_EQ(game::decodeGhost(*secondBytes, problem)->frames, g.ghosts.recording.frames);
 
-    // A late start again does not beat it: the second run stays the ghost.
+    // A late start again does not beat it: the second run stays the ghost; behind it all the way.
     race(90);
+    ASSERT_EQ(splitsSeen.size(), game::SplitTimes::kCheckpoints);
+    for (double split : splitsSeen) EXPECT_GT(split, 0);
     EXPECT_FALSE(g.ghosts.replaced);
     EXPECT_EQ(storedGhost(), secondBytes);
     // All of this is committed: a new run of the game reads the same ghost.
     std::string error;
     EXPECT_EQ(platform::KeyValueStore::open(dir_, "motorCycle_userData", error)->readGhost("best:11"), secondBytes);
+}
+
+TEST(SplitTimes, TextCarriesItsSignAndColourSaysAheadOrBehind) {
+    struct Case {
+        double seconds;
+        const char* text;
+        platform::Rgb colour;
+    };
+    const Case cases[] = {
+        {-1.244, "\u22121.24", {92, 240, 106}}, {0.8, "+0.80", {255, 84, 66}}, {0.004, "\u00b10.00", {255, 255, 255}},
+        {-0.006, "\u22120.01", {92, 240, 106}}, {75.5, "+75.50", {255, 84, 66}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(game::splitText(c.seconds), c.text) << c.seconds;
+        const platform::Rgb colour = game::splitColour(c.seconds);
+        EXPECT_TRUE(colour.r == c.colour.r && colour.g == c.colour.g && colour.b == c.colour.b) << c.seconds;
+    }
 }
 
 TEST_F(GhostRaces, ADamagedGhostIsDroppedWithOneLineAndTheCareerStays) {
