@@ -218,7 +218,7 @@ void KeyValueStore::buildStore(const fs::path& path, const Values& values) {
     run(db.get(), "PRAGMA journal_mode=DELETE");
     run(db.get(), "PRAGMA synchronous=FULL");
     run(db.get(), "BEGIN IMMEDIATE");
-    run(db.get(), kCreateTable);
+    createSchema(db.get());
     Statement upsert = prepare(db.get(), kUpsert);
     for (const auto& [key, value] : values)
         if (!std::holds_alternative<Unreadable>(value)) upsertRow(db.get(), upsert.get(), key, value);
@@ -300,7 +300,10 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
         run(db.get(), "PRAGMA synchronous=FULL");
         if (found.verdict == Examined::Verdict::New) {
             if (readSchema(db.get()) != Schema::Empty) throw DamagedStore("changed while it was opened");
-            run(db.get(), kCreateTable);
+            // One transaction, however many tables: the file never holds half a schema.
+            run(db.get(), "BEGIN IMMEDIATE");
+            createSchema(db.get());
+            run(db.get(), "COMMIT");
         }
         Values values = readRows(db.get(), false);
         try {
