@@ -3,15 +3,14 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <iostream>
 #include <system_error>
 
+#include "platform/store/folder_lock.h"
 #include "platform/store/sqlite_calls.h"
 #include "platform/store/store_file.h"
 #include "platform/store/value_codec.h"
-#include "platform/store/folder_lock.h"
 #include "platform/text/quote_for_line.h"
 
 namespace platform {
