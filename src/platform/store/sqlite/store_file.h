@@ -36,6 +36,10 @@ inline constexpr std::string_view kCreateTable =
 // The ghosts' table beside it.
 inline constexpr std::string_view kCreateGhostsTable = "CREATE TABLE ghosts(key TEXT PRIMARY KEY, data BLOB NOT NULL)";
 
+// Makes the schema of a new store in an empty database (inside the caller's transaction): every
+// table `readSchema` accepts, and nothing else.
+void createSchema(sqlite3* db);
+
 enum class Schema {
     Empty,         // a new database: nothing in it yet
     Exact,         // the store table and the ghosts' table with their key indexes, nothing else
