@@ -13,8 +13,9 @@ void Game::onFrame() {
     // keys elsewhere; the touch controls go once the race has ended.
     updatePadMode();
     dropTouchControlsAfterRace();
-    // 2. The keyboard focus frame follows its button; the full-screen buttons show the display's
-    // state.
+    // 2. The keyboard focus frame follows its button, and is not drawn over a screen change; the
+    // full-screen buttons show the display's state.
+    focus.setCovered(screenChange.running());
     focus.update();
     showFullScreenState();
     // 3. Start-up: the preloader while the package loads, then the start of the intro.
