@@ -7,9 +7,9 @@
 
 #include "platform/anim/frame_pacer.h"
 #include "platform/assets/clip_library.h"
-#include "platform/backend/backend.h"
+#include "platform/render/backend.h"
 #include "platform/media/audio.h"
-#include "platform/media/sdl_audio.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/runtime.h"
 #include "platform/services/local_ad_service.h"
 #include "race/autopilot.h"
