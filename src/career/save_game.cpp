@@ -49,6 +49,7 @@ struct CareerDefaults {
     int weatherLevel = 4;
     int qualityOption = 1;
     int pictureOption = 1;
+    bool ghostOption = true;
     struct {
         double cameraTilt = 1;
     } controls;
@@ -56,6 +57,7 @@ struct CareerDefaults {
 
 constexpr const char* kKeyBindingsKey = "keyBindings";
 constexpr const char* kFinishesKey = "track_finishes";
+constexpr const char* kGhostOptionKey = "ghostOption";
 // A key that older stores lack: missing, it quietly starts at its default.
 constexpr bool kMayBeMissing = true;
 
@@ -116,6 +118,7 @@ void forEachCareerKey(Visitor&& visit) {
     visit("qualityOption", [](auto& g) -> auto& { return g.qualityOption; }, Range{1, 2}, kMayBeMissing);
     visit("cameraTilt", [](auto& g) -> auto& { return g.controls.cameraTilt; }, Range{0, 1}, kMayBeMissing);
     visit("pictureOption", [](auto& g) -> auto& { return g.pictureOption; }, Range{1, 2}, kMayBeMissing);
+    visit(kGhostOptionKey, [](auto& g) -> auto& { return g.ghostOption; }, Range{}, kMayBeMissing);
 }
 
 template <class T>
@@ -320,6 +323,7 @@ void Game::saveSettings() {
     writer("qualityOption", [](auto& g) -> auto& { return g.qualityOption; });
     writer("cameraTilt", [](auto& g) -> auto& { return g.controls.cameraTilt; });
     writer("pictureOption", [](auto& g) -> auto& { return g.pictureOption; });
+    writer(kGhostOptionKey, [](auto& g) -> auto& { return g.ghostOption; });
     writeKeyBindings();
     saveStore->writeThrough();
     showStoreNotice();
