@@ -117,6 +117,10 @@ public:
     void showMenuVolume();
     // Escape on the menu: the question whether to quit.
     void askMenuQuit();
+    // A panel has just closed: for a moment (and until the closing press is let go) presses reach
+    // nothing beneath it, so that the press that closed it, or a double click's second, does not
+    // also press what it covered.
+    void letNoPressThrough();
     // The main menu's volume, one step (a tenth) down (-1) or up (+1), saved at once.
     void stepMenuVolume(int step);
     void openInstructions();

@@ -137,6 +137,7 @@ void Game::closePausePanel() {
     pausePanel.handlers.clear();
     pausePanel.clip->removeFromParent();
     pausePanel.clip.reset();
+    letNoPressThrough();
     platform::Stage& stage = runtime_.stage();
     stage.setFocus(&stage);
 }

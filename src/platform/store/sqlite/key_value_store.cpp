@@ -3,12 +3,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <iostream>
 #include <system_error>
 
-#include "platform/store/folder_lock.h"
+#include "platform/store/sqlite/folder_lock.h"
 #include "platform/store/sqlite/sqlite_calls.h"
 #include "platform/store/sqlite/store_file.h"
 #include "platform/store/value_codec.h"
@@ -218,7 +217,7 @@ void KeyValueStore::buildStore(const fs::path& path, const Values& values) {
     run(db.get(), "PRAGMA journal_mode=DELETE");
     run(db.get(), "PRAGMA synchronous=FULL");
     run(db.get(), "BEGIN IMMEDIATE");
-    run(db.get(), kCreateTable);
+    createSchema(db.get());
     Statement upsert = prepare(db.get(), kUpsert);
     for (const auto& [key, value] : values)
         if (!std::holds_alternative<Unreadable>(value)) upsertRow(db.get(), upsert.get(), key, value);
@@ -300,7 +299,10 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
         run(db.get(), "PRAGMA synchronous=FULL");
         if (found.verdict == Examined::Verdict::New) {
             if (readSchema(db.get()) != Schema::Empty) throw DamagedStore("changed while it was opened");
-            run(db.get(), kCreateTable);
+            // One transaction, however many tables: the file never holds half a schema.
+            run(db.get(), "BEGIN IMMEDIATE");
+            createSchema(db.get());
+            run(db.get(), "COMMIT");
         }
         Values values = readRows(db.get(), false);
         try {

@@ -42,6 +42,8 @@ void checkIntegrity(sqlite3* db) {
     throw DamagedStore("integrity check: " + first);
 }
 
+void createSchema(sqlite3* db) { run(db, kCreateTable); }
+
 Schema readSchema(sqlite3* db) {
     Statement objects = prepare(db, "SELECT type, name, tbl_name, sql IS NULL, sql FROM sqlite_schema");
     int count = 0;

@@ -33,6 +33,10 @@ void checkIntegrity(sqlite3* db);
 inline constexpr std::string_view kCreateTable =
     "CREATE TABLE store(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)";
 
+// Makes the schema of a new store in an empty database (inside the caller's transaction): every
+// table `readSchema` accepts, and nothing else.
+void createSchema(sqlite3* db);
+
 enum class Schema {
     Empty,         // a new database: nothing in it yet
     Exact,         // the store table and its key index, nothing else
