@@ -47,4 +47,37 @@ void layGround(RaceScene& scene) {
     fill(kLeft, kTop, kRight, top, scene.baseColour);  // last: over the ground it overlaps
 }
 
+void placeBackgroundCopies(RaceScene& scene, double bx, double by) {
+    platform::Clip& bg = *scene.bg;
+    platform::DisplayObject& layer = *scene.backgroundLayer;
+    const auto showSecond = [&] {
+        if (scene.bg2->parent() != &layer) layer.addChildAt(scene.bg2, 1);
+    };
+    const auto hideSecond = [&] {
+        if (scene.bg2->parent() == &layer) layer.removeChild(scene.bg2.get());
+    };
+    scene.bg2->setY(by);
+    const double w = bg.width();
+
+    if (bx + w <= -50) {
+        hideSecond();
+        bx += w - 2;
+    } else if (bx + w <= 710) {
+        showSecond();
+        scene.bg2->setX(bx + w - 2);
+    } else if (bx <= -50) {
+        hideSecond();
+    }
+    if (bx > -50 && bx < 710) {
+        showSecond();
+        scene.bg2->setX(bx - w + 2);
+    } else if (bx >= 710) {
+        hideSecond();
+        bx -= w - 2;
+    }
+    bg.setPosition(bx, by);
+    scene.groundFill->setY(by);
+    layGround(scene);
+}
+
 }  // namespace game

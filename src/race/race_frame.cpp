@@ -111,6 +111,9 @@ void Game::onRaceFrame() {
         resetRider();
         ++raceStats.penalties;
     }
+
+    // What drawing between this step and the next needs.
+    recordStepView();
 }
 
 void Game::onRaceClockTick() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "race/race_feedback.h"
 #include "race/race_scene.h"
 #include "race/race_state.h"
+#include "race/step_view.h"
 #include "shell/controls_panel.h"
 #include "shell/controls_state.h"
 #include "shell/focus_ring.h"
@@ -156,7 +158,11 @@ public:
     std::vector<std::string> scorePopupTexts() const;
 
     // --- the strip walk (race/strip_walk.cpp) --------------------------------------------------
+    // A step's walk from the rider's tile and sub-step over the draw distance.
     void walkStrips(long tile, int subStep);
+    void walkRoad(const StripWalk& walk);
+    // The pools of road pieces and the challenger marker (the roadside pools stand apart).
+    std::array<ClipPool*, 9> stripPools();
     // Strip-0 finish test: the line ends the race once the progress bar is over 100 px wide.
     void testFinishLine(char digit4);
 
@@ -168,13 +174,24 @@ public:
     // the strip's curve and hill digits and the hill digit under the rider a frame ago; then the
     // crash test of every visible rival.
     void placeVehiclesOnStrip(int stripIndex, char curveDigit, char hillDigit, char previousHillDigit);
+    // Between two steps: the rivals as blended, standing on absolute strip `strip` (whose row is
+    // `here`, the next strip's `next`), placed between the two rows as far as they stand past it.
+    void placeRivalViewsOnStrip(long strip, const StripRow& here, const StripRow& next);
+    // The trail clips standing on absolute strip `strip`, on its row.
+    void placeTrailsOnStrip(long strip, const StripRow& row);
+    // The challenger's marker, directly above its rival (the last piece placed), in `band`.
+    const std::shared_ptr<platform::Clip>& placeChallengerMarker(const platform::Clip& rivalClip,
+                                                                 const platform::ClipBand& band);
     // A new trail clip of class 1..3 where the rival stands, played once up to "end".
     void dropTrail(const RivalCarBase& rival);
     // Race setup's rivals: nine of random classes with the track's target speeds.
     void createRivals();
     std::vector<long> collectedTiles;  // tiles whose pickup was collected in this race
     // The roadside slice of a tile: a leg or checkpoint and a pickup, on the tile's first strip.
-    void buildSlice(long tile, int tileInBlock, char pickupNumber, char pickupKind, char digit4);
+    // Between steps nothing is collected: a pickup collected in the latest step shows as that
+    // step showed it, one collected before is gone.
+    void buildSlice(long tile, int tileInBlock, char pickupNumber, char pickupKind, char digit4,
+                    bool betweenSteps = false);
     // Makes, at race setup, every road and roadside piece the track can show, as many as one frame
     // can need, so the race itself allocates none.
     void reserveRacePieces();
@@ -182,6 +199,17 @@ public:
     // the HUD, the countdown and the race's endings) to load ahead, while the change into the race
     // runs. Not the pause panel, which may never open: its pages load when it first shows.
     void prefetchRaceArt();
+
+    // --- drawing between two race steps (race/between_steps.cpp) --------------------------------
+    // End of every race step: what drawing needs of it becomes the latest step view.
+    void recordStepView();
+    // Poses the race scene `alpha` (0..1) of the way from the next-to-last step's picture to the
+    // last one's, for one present to draw; the picture goes back to the last step's exactly when
+    // the returned hold goes. Empty (nothing posed) unless the last two frames were race steps.
+    [[nodiscard]] BetweenStepsPicture poseBetweenSteps(double alpha);
+    // Puts back what poseBetweenSteps changed (the hold calls it).
+    void restoreStepPicture();
+    StepViews stepViews;
 
     // --- the rider (race/rider.cpp) ------------------------------------------------------------
     void updateRider();
@@ -441,6 +469,9 @@ private:
         platform::ListenerId move = 0;
     };
     SliderDrag sliderDrag_;
+    // A present between two steps: the rivals as it draws them, and what it changed.
+    std::vector<BlendedRival> blendedRivals_;
+    HeldStepPicture heldStepPicture_;
     std::pair<double, double> levelsAtPress_{};  // sound and music levels when a volume drag began
     platform::ListenerId raceFrameListener_ = 0;
     platform::ListenerId raceKeyDownListener_ = 0;
