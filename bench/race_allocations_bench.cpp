@@ -34,18 +34,18 @@ void BM_WholeRaceAllocations(benchmark::State& state) {
         game.setupRaceWithoutMenus(10);
         game::Autopilot autopilot(game);
 
-        const std::string& phase = game.race.racePhase;
+        const game::RacePhase& phase = game.race.racePhase;
         long frames = 0, steadyFrames = 0;
         std::size_t steadyAllocations = 0;
         const std::size_t raceStart = bench::allocationCount();
         long racingFrames = 0;
-        while (frames < 30L * 60 * 5 && phase != "results") {
+        while (frames < 30L * 60 * 5 && phase != game::RacePhase::Results) {
             autopilot.drive(runtime.stage());
-            const bool racing = phase == "race";
+            const bool racing = phase == game::RacePhase::Race;
             const std::size_t before = bench::allocationCount();
             runtime.step();
             ++frames;
-            if (racing && phase == "race" && ++racingFrames > 60) {
+            if (racing && phase == game::RacePhase::Race && ++racingFrames > 60) {
                 steadyAllocations += bench::allocationCount() - before;
                 ++steadyFrames;
             }

@@ -67,7 +67,7 @@ void BM_RaceFrameFill(benchmark::State& state) {
         for (long frame = 0; frame < 30L * 60 * 5 && measured < kMeasuredFrames; ++frame) {
             autopilot.drive(runtime.stage());
             runtime.step();
-            if (game.race.racePhase != "race" || ++racing <= kWarmFrames) continue;
+            if (game.race.racePhase != game::RacePhase::Race || ++racing <= kWarmFrames) continue;
             builder.build(runtime.stage(), list);
             const platform::FillCoverage frameFill = platform::measureFill(list, art, view, kWidth, kHeight, &perItem);
             sum.add(frameFill);

@@ -81,6 +81,8 @@ add_custom_target(web_data DEPENDS ${WEB_DATA_STAMP} ${MUSIC_OUTPUTS})
 file(GLOB APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
 add_executable(motorcycle ${APP_SOURCES})
 target_link_libraries(motorcycle PRIVATE game)
+# The data package is mounted at the root of the program's file system, beside the program.
+target_compile_definitions(motorcycle PRIVATE MOTORCYCLE_VERSION="${PROJECT_VERSION}" MOTORCYCLE_DATA_FROM_BIN=".")
 set_target_properties(motorcycle PROPERTIES SUFFIX ".js")
 set(PAGE_DIR ${CMAKE_SOURCE_DIR}/src/platform/web/page)
 target_link_options(motorcycle PRIVATE

@@ -1,8 +1,9 @@
 // The program: reads the command line, makes the runtime, the device and the game, and runs the
 // fixed-step main loop (30 game frames per second; headless as fast as possible).
 
-#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/session.h"
+#include "platform/text/quote_for_line.h"
 #include "shell/command_line.h"
 #include "shell/track_json.h"
 
@@ -21,16 +23,27 @@ std::filesystem::path executableDir() {
     return ec ? std::filesystem::current_path() : exe.parent_path();
 }
 
-// The folder holding the game's art/ and sound/: beside the program in the build tree, or
-// ../share/motorcycle from an installed bin/motorcycle. The first that holds the compiled art
-// wins; with neither, the build-tree place (whose loading then says what is missing).
-std::filesystem::path dataDir() {
+// The folders that may hold the game's art/ and sound/, in the order tried: beside the program
+// (the build tree), then the installed data folder, which the build fixes as a path relative to
+// the installed program's folder (MOTORCYCLE_DATA_FROM_BIN: "../share/motorcycle", or
+// "../share/games/motorcycle" in the games layout), so an installed tree can be moved whole.
+std::vector<std::filesystem::path> dataDirCandidates() {
     const std::filesystem::path exe = executableDir();
-    for (const std::filesystem::path& candidate : {exe, exe.parent_path() / "share" / "motorcycle"}) {
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(candidate / "art" / "manifest.json", ec)) return candidate;
-    }
-    return exe;
+    return {exe, (exe / MOTORCYCLE_DATA_FROM_BIN).lexically_normal()};
+}
+
+// Whatever was written to stdout must have reached it: a closed or full stdout is a failure, as
+// for any command-line tool, not a silent success.
+bool stdoutWritten() {
+    std::cout.flush();
+    if (std::cout && std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    std::cerr << "motorcycle: cannot write to standard output: " << std::strerror(errno) << "\n";
+    return false;
+}
+
+int printed(const std::string& text) {
+    std::cout << text;
+    return stdoutWritten() ? 0 : 1;
 }
 
 }  // namespace
@@ -43,21 +56,35 @@ int main(int argc, char** argv) {
         return 2;
     }
     const game::CommandLine& options = *parsed.options;
-    if (options.help) {
-        std::cout << game::commandLineHelp();
-        return 0;
+    if (options.help) return printed(game::commandLineHelp());
+    if (options.version) return printed("motorcycle " MOTORCYCLE_VERSION "\n");
+    if (options.printTrackSlot) return printed(game::trackJson(*options.printTrackSlot) + "\n");
+
+    const std::vector<std::filesystem::path> candidates = dataDirCandidates();
+    const std::filesystem::path* data = nullptr;
+    for (const std::filesystem::path& candidate : candidates) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate / "art" / "manifest.json", ec)) {
+            data = &candidate;
+            break;
+        }
     }
-    if (options.printTrackSlot) {
-        std::cout << game::trackJson(*options.printTrackSlot) << "\n";
-        return 0;
+    if (!data) {
+        std::string searched;
+        for (const std::filesystem::path& candidate : candidates)
+            searched += (searched.empty() ? "" : " or ") + platform::quoteForLine((candidate / "art" / "manifest.json").string(), 200);
+        std::cerr << "motorcycle: the game's data is missing: no " << searched << "\n";
+        return 1;
     }
 
     std::string error;
-    const std::filesystem::path data = dataDir();
-    auto session = app::Session::create(options, (data / "art").string(), (data / "sound").string(), error);
+    const app::Session::DataFiles files{(*data / "art").string(), (*data / "sound").string(),
+                                        (*data / "icons" / "128x128.png").string()};
+    auto session = app::Session::create(options, files, error);
     if (!session) {
         std::cerr << "motorcycle: " << error << "\n";
         return error.rfind("usage:", 0) == 0 ? 2 : 1;
     }
-    return session->run();
+    const int code = session->run();
+    return stdoutWritten() ? code : 1;
 }

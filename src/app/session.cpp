@@ -39,9 +39,12 @@ constexpr long kUntilFrameLimit = 30L * 60 * 20;
 
 }  // namespace
 
-std::unique_ptr<Session> Session::create(const game::CommandLine& options, const std::string& artDir,
-                                         const std::string& soundDir, std::string& error) {
+std::unique_ptr<Session> Session::create(const game::CommandLine& options, const DataFiles& data, std::string& error) {
+    const std::string& artDir = data.artDir;
+    const std::string& soundDir = data.soundDir;
     std::unique_ptr<Session> s(new Session(options));
+    // The stand-in advertising service's lines are a developer's: only --verbose shows them.
+    s->ads_ = platform::LocalAdService(options.verbose ? &std::cerr : nullptr);
     auto clips = platform::ClipLibrary::load(artDir, error);
     if (!clips) return nullptr;
     s->clips_ = std::make_shared<platform::ClipLibrary>(std::move(*clips));
@@ -67,6 +70,7 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
     } else {
         platform::BackendOptions backendOptions;
         backendOptions.fullScreen = options.fullScreen.value_or(false);
+        backendOptions.windowIcon = data.windowIcon;
         s->backend_ = platform::createSdlBackend(backendOptions, s->clips_->atlas(), error);
         if (!s->backend_) return nullptr;
     }
@@ -302,11 +306,22 @@ int Session::run() {
 }
 
 int Session::endRun() {
-    if (options_.untilField && !untilReached_) {
+    const long lastFrame = static_cast<long>(runtime_->clock().frames());
+    // A hold still pending explains the rest (an --until not reached, say): its line alone.
+    if (const std::string pending = script_.pendingAtEnd(lastFrame); !pending.empty()) {
+        std::cerr << "motorcycle: " << pending << "\n";
+        exitCode_ = 3;
+    } else if (options_.untilField && !untilReached_) {
         std::cerr << "motorcycle: --until " << platform::quoteForLine(*options_.untilField + "=" + options_.untilValue)
                   << " not reached\n";
         exitCode_ = 1;
     }
+    for (const auto& [at, path] : options_.screenshotsAt)
+        if (at > lastFrame) {
+            std::cerr << "motorcycle: --screenshot-at " << at << " " << platform::quoteForLine(path)
+                      << ": the run ended at frame " << lastFrame << ", before it\n";
+            if (exitCode_ == 0) exitCode_ = 2;
+        }
     if (options_.screenshotFile) screenshot(*options_.screenshotFile);
     if (options_.dumpState) std::cout << game_->stateDump() << std::endl;
     return exitCode_;

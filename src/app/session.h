@@ -25,9 +25,14 @@ namespace app {
 // (scripted input, the autopilot, screenshots, the stop condition, the state dump).
 class Session {
 public:
+    // Where a run's data is: the compiled art, the sound files, the window's icon (a PNG).
+    struct DataFiles {
+        std::string artDir;
+        std::string soundDir;
+        std::string windowIcon;
+    };
     // Null with `error` set when the art or the device cannot be opened.
-    static std::unique_ptr<Session> create(const game::CommandLine& options, const std::string& artDir,
-                                           const std::string& soundDir, std::string& error);
+    static std::unique_ptr<Session> create(const game::CommandLine& options, const DataFiles& data, std::string& error);
     ~Session();
 
     // Runs until the window closes or the stop condition holds; returns the exit code.

@@ -53,7 +53,7 @@ void Game::openBetPanel() {
         press("accept_btn", &Game::betAccept);
         press("double_btn", &Game::betDouble);
         press("pass_btn", &Game::betPass);
-        platform::setChildText(*panel, "betAmount", "$ " + std::string(row.bet));
+        platform::setChildText(*panel, "betAmount", "$ " + moneyText(row.bet));
         platform::setChildText(*panel, "challengerName", std::string(row.rival));
         if (const auto index = rosterIndex(row.rival)) {
             if (auto portrait = panel->childByName(kRivalRoster[*index].portrait)) portrait->setVisible(true);

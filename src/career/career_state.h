@@ -25,6 +25,9 @@ struct CareerRecord {
     std::array<bool, kTrackSlots> track_20passes{};
     std::array<bool, kTrackSlots> track_30passes{};
     long totalScore = 0;                                // sum of track_userScores
+    std::array<int, kTrackSlots> track_finishes{};      // finished races per track (the pass flags count them)
+    int record_mostOvertakes = 0;                       // most overtakes in one finished race
+    int record_longestTopSpeedRun = 0;                  // longest run at top speed in one finished race, s
 
     bool achievement_250_reached = false;
     bool achievement_250_5_seconds = false;

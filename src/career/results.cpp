@@ -22,7 +22,7 @@ void Game::checkBetAtFinish() {
 }
 
 void Game::showResults() {
-    race.racePhase = "results";
+    race.racePhase = RacePhase::Results;
     auto& hud = *scene.raceLayer;
     platform::setChildText(hud, "speed_txt", "0");
     switchEngineLoop("EngineIdleSound");
@@ -43,7 +43,7 @@ void Game::showResults() {
     const std::string prizeText = place >= 1 && place <= 3 ? std::string(prizes[place - 1]) : "0";
     platform::setChildText(*resultsScreen, "position_txt", std::to_string(place));
     platform::setChildText(*resultsScreen, "positionSuffix", place >= 1 && place <= 3 ? kSuffix[place - 1] : "th!");
-    platform::setChildText(*resultsScreen, "prizeMoney", prizeText);
+    platform::setChildText(*resultsScreen, "prizeMoney", moneyText(prizeText));
     const long seconds = static_cast<long>(track.elapsedSeconds);
     platform::setChildText(*resultsScreen, "raceTime", std::to_string(seconds) + " seconds");
 
@@ -52,12 +52,12 @@ void Game::showResults() {
     if (bet.betWon) {
         platform::setChildText(*resultsScreen, "betLine1", "you won the bet");
         platform::setChildText(*resultsScreen, "betLine2", "and won");
-        platform::setChildText(*resultsScreen, "betMoney", "$ " + std::to_string(bet.betAmount));
+        platform::setChildText(*resultsScreen, "betMoney", "$ " + moneyText(bet.betAmount));
         betResult = bet.betAmount;
     } else if (!bet.betRival.empty()) {
         platform::setChildText(*resultsScreen, "betLine1", "you lost the bet");
         platform::setChildText(*resultsScreen, "betLine2", "and lost");
-        platform::setChildText(*resultsScreen, "betMoney", "$ " + std::to_string(bet.betAmount));
+        platform::setChildText(*resultsScreen, "betMoney", "$ " + moneyText(bet.betAmount));
         betResult = -bet.betAmount;
     } else {
         platform::setChildText(*resultsScreen, "betLine1", "no bets");
@@ -65,7 +65,7 @@ void Game::showResults() {
         platform::setChildText(*resultsScreen, "betMoney", "");
     }
     const int earned = wholeNumber(prizeText) + betResult;
-    platform::setChildText(*resultsScreen, "totalEarned", std::to_string(earned));
+    platform::setChildText(*resultsScreen, "totalEarned", moneyText(earned));
     progress.moneyTotal = addMoney(progress.moneyTotal, earned);
 
     // Score and per-track bests.
@@ -85,6 +85,7 @@ void Game::showResults() {
     if (raceStats.crashes == 0) career.track_crashes[t] = true;
     if (raceStats.penalties == 0) career.track_penalties[t] = true;
     lastRaceScore = score;
+    recordFinishForAchievements(score);
 
     saveCareer();
     presentResults();
@@ -147,7 +148,7 @@ void Game::activateResultsScreen() {
         else if (e.keyCode == 13 && hasMoreGames()) openMoreGames();
     });
     resultsActive = true;
-    offerFocus(resultsScreen, {"continue_btn", "moreGames2_btn", "promo_btn"});
+    offerFocus(resultsScreen, {"continue_btn", "moreGames2_btn", "promo_btn"}, [this] { leaveResults(); });
 }
 
 void Game::leaveResults() {

@@ -54,6 +54,7 @@ struct CareerDefaults {
 };
 
 constexpr const char* kKeyBindingsKey = "keyBindings";
+constexpr const char* kFinishesKey = "track_finishes";
 // A key that older stores lack: missing, it quietly starts at its default.
 constexpr bool kMayBeMissing = true;
 
@@ -101,6 +102,12 @@ void forEachCareerKey(Visitor&& visit) {
     visit("track_10passes", [](auto& g) -> auto& { return g.career.track_10passes; });
     visit("track_20passes", [](auto& g) -> auto& { return g.career.track_20passes; });
     visit("track_30passes", [](auto& g) -> auto& { return g.career.track_30passes; });
+    // The records the achievements count from, kept since stores had them (missing, they start
+    // from nothing; a missing finish count is made up from the bests when the career loads).
+    visit(kFinishesKey, [](auto& g) -> auto& { return g.career.track_finishes; }, kNonNegative, kMayBeMissing);
+    visit("record_mostOvertakes", [](auto& g) -> auto& { return g.career.record_mostOvertakes; }, kNonNegative, kMayBeMissing);
+    visit("record_longestTopSpeedRun", [](auto& g) -> auto& { return g.career.record_longestTopSpeedRun; }, kNonNegative,
+          kMayBeMissing);
     // The player's settings, after the career (a store written before they were saved lacks
     // them, and they start at their defaults). The key bindings follow, last of all.
     visit("detailLevel", [](auto& g) -> auto& { return g.race.detailLevel; }, Range{1, 4}, kMayBeMissing);
@@ -235,6 +242,10 @@ void Game::loadCareer(const std::string& saveDir) {
     } else if (saveStore->has(kMarker)) {
         forEachCareerKey(CareerLoader(*saveStore, *this));
         loadKeyBindings();
+        // A store from before finishes were counted: a track with a best was finished at least once.
+        if (!saveStore->has(kFinishesKey))
+            for (std::size_t t = 0; t < kTrackSlots; ++t)
+                career.track_finishes[t] = career.track_userPositions[t] != kNeverFinished ? 1 : 0;
     } else {
         // First start: the marker and every default go to the store in one write-through.
         saveStore->writeBoolean(kMarker, true);

@@ -56,7 +56,7 @@ void setTrackSelectLive(TrackSelectScreen& s, bool live) {
 void Game::buildTrackSelect() {
     platform::Stage& stage = runtime_.stage();
     stage.setQuality(platform::RenderQuality::High);
-    currentScreen = "chooseTrack";
+    currentScreen = Screen::ChooseTrack;
     if (trackSelect) removeTrackSelect();
 
     trackSelect = std::make_unique<TrackSelectScreen>();
@@ -274,8 +274,8 @@ void Game::showLocks() {
 void Game::showMoneyBox() {
     if (!trackSelect) return;
     if (auto box = trackSelect->child("moneyBox")) {
-        platform::setChildText(*box, "txt", std::to_string(progress.moneyTotal));
-        platform::setChildText(*box, "txt2", std::to_string(progress.moneyTotal));
+        platform::setChildText(*box, "txt", moneyText(progress.moneyTotal));
+        platform::setChildText(*box, "txt2", moneyText(progress.moneyTotal));
     }
 }
 
@@ -286,7 +286,8 @@ void Game::clearTrackInfo() {
     for (std::string_view name : {"unlocked", "checkMark", "dollar_unlock", "dollar_1", "dollar_2", "dollar_3"})
         if (auto piece = info->childByName(name)) piece->setVisible(false);
     platform::setChildText(*info, "trackNo", "--");
-    for (std::string_view name : {"unlockPrice", "first", "second", "third", "best"}) platform::setChildText(*info, name, "---");
+    for (std::string_view name : {"unlockPrice", "first", "second", "third", "best", "bestTime", "bestScore"})
+        platform::setChildText(*info, name, "---");
 }
 
 void Game::showTrackInfo(int slot) {
@@ -300,11 +301,15 @@ void Game::showTrackInfo(int slot) {
 
     if (auto piece = info->childByName("unlocked")) piece->setVisible(unlocked);
     platform::setChildText(*info, "trackNo", std::string(row.tN));
-    platform::setChildText(*info, "unlockPrice", std::string(row.unlockPrice));
-    platform::setChildText(*info, "first", std::string(row.first));
-    platform::setChildText(*info, "second", std::string(row.second));
-    platform::setChildText(*info, "third", std::string(row.third));
+    platform::setChildText(*info, "unlockPrice", moneyText(row.unlockPrice));
+    platform::setChildText(*info, "first", moneyText(row.first));
+    platform::setChildText(*info, "second", moneyText(row.second));
+    platform::setChildText(*info, "third", moneyText(row.third));
     platform::setChildText(*info, "best", placeText(place));
+    // The best time and score beside the best place: "---" until the track is first finished.
+    const long bestTime = career.track_userTimes[t];
+    platform::setChildText(*info, "bestTime", bestTime == kNoTime || bestTime < 0 ? "---" : clockText(bestTime));
+    platform::setChildText(*info, "bestScore", place == kNeverFinished ? "---" : std::to_string(career.track_userScores[t]));
     if (auto check = info->child<platform::Clip>("checkMark")) {
         check->setVisible(unlocked);
         check->gotoAndStop(place == kNeverFinished ? 1 : 5);

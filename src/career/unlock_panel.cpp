@@ -26,8 +26,8 @@ void Game::openUnlockPanel() {
     panel->setChildrenTakeInput(true);
     const TrackRow& row = trackRow(track.currentTrack);
     platform::setChildText(*panel, "trackNo_txt", "track " + std::string(row.tN));
-    platform::setChildText(*panel, "yourMoney_txt", "$ " + std::to_string(progress.moneyTotal));
-    platform::setChildText(*panel, "unlockPrice_txt", "$ " + std::string(row.unlockPrice));
+    platform::setChildText(*panel, "yourMoney_txt", "$ " + moneyText(progress.moneyTotal));
+    platform::setChildText(*panel, "unlockPrice_txt", "$ " + moneyText(row.unlockPrice));
 
     using platform::EventType;
     s.unlockHandlers.add(panel->childByName("yes_btn"), EventType::PointerDown, [this](platform::Event&) { confirmUnlock(); });

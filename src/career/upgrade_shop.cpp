@@ -141,7 +141,7 @@ void Game::showUpgrades() {
         for (int n = 1; n <= kTopLevel; ++n)
             if (auto pip = panel->childByName(std::string(imp.pipPrefix) + std::to_string(n))) pip->setVisible(n <= pips);
         const int price = priceOf(*this, imp.kind);
-        platform::setChildText(*panel, imp.priceText, price == kFullyUpgraded ? "max" : "$ " + std::to_string(price));
+        platform::setChildText(*panel, imp.priceText, price == kFullyUpgraded ? "max" : "$ " + moneyText(price));
         // A fully bought improvement's button stays where it is but looks spent; a press on it
         // does nothing.
         if (auto button = panel->childByName(imp.button)) {
@@ -149,7 +149,7 @@ void Game::showUpgrades() {
             button->setHandCursor(price != kFullyUpgraded);
         }
     }
-    platform::setChildText(*panel, "userMoney", "$ " + std::to_string(progress.moneyTotal));
+    platform::setChildText(*panel, "userMoney", "$ " + moneyText(progress.moneyTotal));
 }
 
 void Game::closeUpgradePanel() {

@@ -41,7 +41,7 @@ void Autopilot::drive(platform::Stage& stage) {
         helpKeyHeld_ = false;
     }
     // Menus, panels and the screens after the race are the player's.
-    if (g.race.racePhase != "race") {
+    if (g.race.racePhase != RacePhase::Race) {
         for (int k = 0; k < KeyCount; ++k) hold(stage, static_cast<Key>(k), false);
         return;
     }

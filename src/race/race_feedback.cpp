@@ -1,5 +1,6 @@
 // Feedback a player expects in a race: overtake points popping up under the position box, a crash
-// that shakes the bike layer red, and the clock of the last 30 seconds, red in the last 10.
+// that shakes the bike layer red, the race time beside the position, and the clock of the last 30
+// seconds, red in the last 10.
 
 #include <algorithm>
 #include <cmath>
@@ -95,21 +96,31 @@ void Game::stepFeedback() {
         }
     }
 
+    // The race time, counting up beside the position from the start to the end.
+    if (const auto time = scene.raceLayer ? scene.raceLayer->child<platform::TextField>("raceTime_txt") : nullptr) {
+        const std::string shown = clockText(std::lround(std::floor(track.elapsedSeconds)));
+        if (time->text() != shown) time->setText(shown);
+    }
+
     // The clock of the last seconds, while the race is on.
     const auto clock = scene.raceLayer ? scene.raceLayer->childByName("clock_mc") : nullptr;
     if (!clock) return;
     const double left = track.timeLimit - track.elapsedSeconds;
-    const bool shown = race.racePhase == "race" && left <= RaceFeedback::kClockFrom && left >= 0;
+    const bool shown = race.racePhase == RacePhase::Race && left <= RaceFeedback::kClockFrom && left >= 0;
     clock->setVisible(shown);
     if (!shown) return;
     if (const auto text = clock->child<platform::TextField>("time_txt")) {
-        // "m:ss"; the clock never shows more than its 30 seconds.
-        const int seconds = static_cast<int>(std::clamp(std::lround(left), 0L, 30L));
-        const char shown[] = {static_cast<char>('0' + seconds / 60), ':', static_cast<char>('0' + seconds % 60 / 10),
-                              static_cast<char>('0' + seconds % 10), '\0'};
+        // The clock never shows more than its 30 seconds.
+        const std::string shown = clockText(std::clamp(std::lround(left), 0L, 30L));
         if (text->text() != shown) text->setText(shown);
         text->setColour(left <= RaceFeedback::kClockRedFrom ? kClockRed : kClockWhite);
     }
+}
+
+std::string clockText(long seconds) {
+    seconds = std::max(seconds, 0L);
+    const long minutes = seconds / 60, rest = seconds % 60;
+    return std::to_string(minutes) + ':' + static_cast<char>('0' + rest / 10) + static_cast<char>('0' + rest % 10);
 }
 
 std::vector<std::string> Game::scorePopupTexts() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/display/clip.h"
@@ -31,5 +32,9 @@ struct RaceFeedback {
     std::vector<std::shared_ptr<platform::Clip>> sparePopups;  // in raceLayer too, hidden
     int crashFramesLeft = 0;
 };
+
+// Whole seconds as a clock shows them, "m:ss" (0 -> "0:00", 74 -> "1:14", 600 -> "10:00"); a
+// negative time shows as "0:00".
+std::string clockText(long seconds);
 
 }  // namespace game

@@ -28,15 +28,16 @@ void Game::onRaceFrame() {
         bar->setScaleX(static_cast<double>(rider.nitro) / rider.nitroMax);
     if (auto flame = scene.playerBike->childByName("nitro")) flame->setVisible(rider.nitroActive);
     stepFeedback();
+    stepAchievementBanner();
 
     // 2. Weather: rain falls on "city1" only.
     if (track.trackTheme == "city1") stepRain();
 
     // 3. Lean pose.
-    if (race.racePhase == "race") applyLeanPose();
+    if (race.racePhase == RacePhase::Race) applyLeanPose();
 
     // 4-5. After the finish or the time-out the rider coasts to a standstill.
-    if (race.racePhase == "end") {
+    if (race.racePhase == RacePhase::End) {
         double& bank = rider.bank;
         if (bank != 0) {
             bank *= 0.9;
@@ -49,7 +50,7 @@ void Game::onRaceFrame() {
             showResults();
         }
     }
-    if (race.racePhase == "timeOut") {
+    if (race.racePhase == RacePhase::TimeOut) {
         rider.speed -= 0.01;
         if (rider.speed <= 0) {
             rider.speed = 0;
@@ -58,7 +59,7 @@ void Game::onRaceFrame() {
     }
 
     // 6. The rider acts.
-    if (race.racePhase == "race") updateRider();
+    if (race.racePhase == RacePhase::Race) updateRider();
 
     // 7-8. Advance along the track; the walk starts at the rider's tile and sub-step.
     rider.currentTile += rider.speed / 1.4;
@@ -106,7 +107,7 @@ void Game::onRaceFrame() {
     rider.previousTile = std::floor(rider.currentTile);
 
     // 20. The reset offer: nitro while it stands stops the bike and pushes it back to the road.
-    if (rider.keyNitro && race.racePhase == "race" && race.resetOffered) {
+    if (rider.keyNitro && race.racePhase == RacePhase::Race && race.resetOffered) {
         race.resetOffered = false;
         resetRider();
         ++raceStats.penalties;
@@ -124,7 +125,14 @@ void Game::onRaceClockTick() {
     }
 }
 
-void Game::onTopSpeedTick() { raceStats.topSpeedScore += 100; }
+void Game::onTopSpeedTick() {
+    raceStats.topSpeedScore += 100;
+    ++raceStats.topSpeedRun;
+    if (raceStats.topSpeedRun > raceStats.longestTopSpeedRun) {
+        raceStats.longestTopSpeedRun = raceStats.topSpeedRun;
+        earnRaceAchievements(-1);
+    }
+}
 
 void Game::onOffRoadTimer() {
     race.resetOffered = true;

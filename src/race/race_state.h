@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -14,9 +17,10 @@ inline constexpr double kBikeGroundY = 435;
 // jumpSpeed's value while the bike is on the ground.
 inline constexpr double kOnGround = 999;
 
-// The road projection. `roadX` and `roadSlope` persist between frames and move together, so
-// roadSlope == 0.03 * (roadX - 320) always; the strip values are the walk's running values,
-// rebuilt every frame (kept here because the rider's and the rivals' strip work read them).
+// The road projection, all of it per race: every race starts from the default value. `roadX` and
+// `roadSlope` persist between frames and move together, so roadSlope == 0.03 * (roadX - 320)
+// always; the strip values are the walk's running values, rebuilt every frame (kept here because
+// the rider's and the rivals' strip work read them).
 struct RoadProjection {
     double roadX = 320;        // screen x of the road centre at the rider's strip
     double roadSlope = 0;      // x step from the first strip to the second
@@ -38,11 +42,14 @@ struct RoadProjection {
     double coverLine = kNoLine;
     double crestLine = kNoLine;
     static constexpr double kNoLine = std::numeric_limits<double>::infinity();
+
+    bool operator==(const RoadProjection&) const = default;
 };
 
-// The rider: keys, motion along and across the road, nitro, jump and engine state. Speeds are
-// per frame: `speed` is shown as int(speed * 200) km/h; `topSpeed` and its sources are km/h.
-struct RiderState {
+// The rider's per-race part: keys, motion along and across the road, nitro, jump and engine
+// state. Every race starts from the default value (race setup then sets `topSpeed` from the
+// upgrades). Speeds are per frame: `speed` is shown as int(speed * 200) km/h; `topSpeed` is km/h.
+struct RiderRun {
     bool keyLeft = false;
     bool keyRight = false;
     bool keyAccelerate = false;
@@ -51,10 +58,6 @@ struct RiderState {
 
     double speed = 0;
     double topSpeed = 150;
-    double baseTopSpeed = 150;
-    double nitroMaxSpeed = 180;
-    double handling = 0.3;
-    double upgradeAcc = 0.7;
 
     double currentTile = 0;    // position along the track in tiles
     double previousTile = 0;   // floor(currentTile) at the end of the previous frame
@@ -72,11 +75,40 @@ struct RiderState {
     double jumpHeight = 0;         // accumulated climb for the camera, negative upwards
     int bounceCounter = 0;
     std::string engineSoundState = "stable_0";
+
+    bool operator==(const RiderRun&) const = default;
 };
+
+// The part of the rider the upgrades set, at every race setup; it outlives the race. Top speeds
+// are km/h.
+struct RiderTuning {
+    double baseTopSpeed = 150;
+    double nitroMaxSpeed = 180;
+    double handling = 0.3;
+    double upgradeAcc = 0.7;
+};
+
+// The rider: the per-race part and the upgrades' part, each field reached by its own name.
+struct RiderState : RiderRun, RiderTuning {
+    RiderRun& run() { return *this; }
+    const RiderRun& run() const { return *this; }
+};
+
+// Where a race stands. `None` before the first race and under the first-race help; `Start` while
+// the countdown runs; `Race` from the start to the finish line; `End` and `TimeOut` while the bike
+// coasts after the finish or the time limit; then `Results` or `TimeOutEnd`; `PauseExit` once the
+// pause panel's exit was pressed.
+enum class RacePhase { None, Start, Race, End, TimeOut, TimeOutEnd, Results, PauseExit };
+
+// The phase's name in the state dump and in scripts' wait lines.
+constexpr std::string_view racePhaseName(RacePhase phase) {
+    constexpr std::array<std::string_view, 8> kNames = {"", "start", "race", "end", "timeOut", "timeOut_end", "results", "pauseExit"};
+    return kNames[static_cast<std::size_t>(phase)];
+}
 
 // Race-wide values of the frame loop.
 struct RaceState {
-    std::string racePhase;       // "start", "race", "end", "timeOut", "timeOut_end", "results", "pauseExit", ""
+    RacePhase racePhase = RacePhase::None;
     int drawDistance = 160;      // strips drawn this frame
     int detailLevel = 4;         // 1..4, the detail option
     int blinkCounter = 1;        // 1..4, cycles every frame
@@ -92,6 +124,12 @@ struct RaceStats {
     int topSpeedScore = 0;
     int crashes = 0;
     int penalties = 0;
+    // Counted for the achievements and the records.
+    int overtakes = 0;              // 1 per overtake
+    int bestCombo = 0;              // the highest comboCount reached
+    int topSpeedRun = 0;            // whole seconds of the run at top speed going on now
+    int longestTopSpeedRun = 0;     // the longest such run, s
+    bool topSpeedReached = false;   // true once the top speed was reached
 };
 
 // Take-off speed (pixels per frame, negative upwards) of a jump over a crest, for the drop d between

@@ -145,9 +145,14 @@ void Game::updateRider() {
         }
     } else if (r.speed * 200 >= r.topSpeed) {
         r.speed = r.topSpeed / 200;
+        if (!raceStats.topSpeedReached) {
+            raceStats.topSpeedReached = true;
+            earnRaceAchievements(-1);
+        }
         if (!topSpeedTimer.running()) topSpeedTimer.start();
     } else if (topSpeedTimer.running()) {
         topSpeedTimer.stop();
+        raceStats.topSpeedRun = 0;  // a run at top speed is unbroken seconds
     }
 }
 
@@ -203,7 +208,7 @@ double Game::riderJumpWork(char hillDigit, char previousHillDigit) {
 void Game::riderOffRoadWork() {
     RiderState& r = rider;
     const double x = road.stripX;
-    r.offRoad = race.racePhase == "race" && (x > 770 || x < -130);
+    r.offRoad = race.racePhase == RacePhase::Race && (x > 770 || x < -130);
     if (r.offRoad) {
         if (r.speed > 0.1) r.speed -= r.speed * 0.025;
         if (!offRoadTimer.running()) offRoadTimer.start();

@@ -1,6 +1,7 @@
 // The rivals on the road: their step along the track, the running position and overtakes, their
 // placement on the strips with jumps, leans, trails and the challenger marker, and crashes.
 
+#include <algorithm>
 #include <cmath>
 
 #include "race/track_codes.h"
@@ -24,12 +25,12 @@ double bendFactor(int curveDigit) {
 }  // namespace
 
 void Game::stepVehicles(long riderStrip) {
-    const bool racing = race.racePhase == "race";
+    const bool racing = race.racePhase == RacePhase::Race;
     int behind = 0;
     scene.visibleVehicles.clear();
     for (const auto& rival : scene.vehicles) {
         const long vt = static_cast<long>(std::floor(rival->currentTile));
-        if (race.racePhase != "start") rival->moveCar(kMinSway, kMaxSway);
+        if (race.racePhase != RacePhase::Start) rival->moveCar(kMinSway, kMaxSway);
         if (racing && vt < riderStrip) ++behind;
         const long lead = riderStrip - vt;
         const double x = rival->clip->x();
@@ -37,6 +38,9 @@ void Game::stepVehicles(long riderStrip) {
             rival->overtaken = true;
             ++race.comboCount;
             raceStats.overtakeScore += race.comboCount * 100;
+            ++raceStats.overtakes;
+            raceStats.bestCombo = std::max(raceStats.bestCombo, race.comboCount);
+            earnRaceAchievements(-1);
             showScorePopup(race.comboCount * 100, race.comboCount);
         }
         if (vt > riderStrip && vt < riderStrip + race.drawDistance) scene.visibleVehicles.push_back(rival);
@@ -47,7 +51,7 @@ void Game::stepVehicles(long riderStrip) {
 void Game::placeVehiclesOnStrip(int stripIndex, char curveDigit, char hillDigit, char previousHillDigit) {
     const long riderStrip = static_cast<long>(std::floor(rider.currentTile * 10));
     const long strip = riderStrip + stripIndex;
-    const bool starting = race.racePhase == "start";
+    const bool starting = race.racePhase == RacePhase::Start;
     const double scale = road.stripScale / 3;
     auto& order = scene.stripPieces;
     // Nothing standing on a strip behind a crest shows below the crest's line.
@@ -105,7 +109,7 @@ void Game::placeVehiclesOnStrip(int stripIndex, char curveDigit, char hillDigit,
     placeTrailsOnStrip(strip, {road.stripX, road.stripY, road.stripScale});
 
     // Crashes: a rival close ahead whose drawn bounds touch the bike's. The cheap tests first.
-    if (race.racePhase != "race" || crashCooldown.running()) return;
+    if (race.racePhase != RacePhase::Race || crashCooldown.running()) return;
     for (const auto& rival : scene.visibleVehicles) {
         const long vn = static_cast<long>(std::floor(rival->currentTile));
         if (vn < riderStrip || vn >= riderStrip + 10 || std::abs(rival->clip->x() - 320) >= 70) continue;

@@ -1,8 +1,11 @@
 #include "shell/command_line.h"
 
 #include <charconv>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
+#include <utility>
 
 #include "platform/text/quote_for_line.h"
 
@@ -10,13 +13,17 @@ namespace game {
 
 namespace {
 
+// A whole number of type T from the whole of `text`, in 0..max(T): the value, or the reason it
+// is not one ("expected a whole number from 0 to N") for an option's error line.
 template <class T>
-std::optional<T> parseNumber(const std::string& text) {
+std::optional<T> parseCount(const std::string& text, const std::string& option, std::string& error) {
     T value{};
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc{} || ptr != end || text.empty()) return std::nullopt;
-    return value;
+    if (ec == std::errc{} && ptr == end && !text.empty() && std::cmp_greater_equal(value, 0)) return value;
+    error = option + ": expected a whole number from 0 to " + std::to_string(std::numeric_limits<T>::max()) + ", not " +
+            platform::quoteForLine(text);
+    return std::nullopt;
 }
 
 constexpr int kTrackCount = 15;
@@ -38,17 +45,24 @@ std::string commandLineHelp() {
            "  --save-dir DIR             where the save store lives\n"
            "  --seed N                   seed of the random numbers\n"
            "  --print-track SLOT         print the track's theme, time limit and codes as JSON\n"
-           "  --fullscreen | --windowed\n"
-           "  --help\n";
+           "  --fullscreen | --windowed  play in full screen, or in a window\n"
+           "  --verbose                  also log the advertising service's calls on stderr\n"
+           "  -h, --help                 print this help and exit\n"
+           "  --version                  print the name and version and exit\n"
+           "An option's value may follow it as the next argument or after '=' (--frames=30).\n";
 }
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     CommandLine out;
     std::size_t i = 0;
     std::string error;
+    // The value written after '=' in the option being read (--frames=30), until taken.
+    std::optional<std::string> inlineValue;
 
-    // Takes the next argument as the value of `option`, or records the error.
+    // Takes the value of `option`: the one after its '=', else the next argument; or records
+    // the error.
     auto value = [&](const std::string& option) -> std::optional<std::string> {
+        if (inlineValue) return std::exchange(inlineValue, std::nullopt);
         if (i + 1 >= args.size()) {
             error = option + " needs a value";
             return std::nullopt;
@@ -58,7 +72,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     auto slot = [&](const std::string& option) -> std::optional<int> {
         const auto text = value(option);
         if (!text) return std::nullopt;
-        const auto n = parseNumber<int>(*text);
+        std::string notANumber;
+        const auto n = parseCount<int>(*text, option, notANumber);
         if (!n || *n < 1 || *n > kTrackCount) {
             error = option + ": track slot must be 1 to 15, not " + platform::quoteForLine(*text);
             return std::nullopt;
@@ -67,13 +82,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     };
     auto count = [&](const std::string& option) -> std::optional<long> {
         const auto text = value(option);
-        if (!text) return std::nullopt;
-        const auto n = parseNumber<long>(*text);
-        if (!n || *n < 0) {
-            error = option + ": expected a whole number, not " + platform::quoteForLine(*text);
-            return std::nullopt;
-        }
-        return n;
+        return text ? parseCount<long>(*text, option, error) : std::nullopt;
     };
 
     const std::map<std::string, std::function<bool()>> handlers = {
@@ -81,14 +90,16 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         {"--autopilot", [&] { return out.autopilot = true; }},
         {"--dump-state", [&] { return out.dumpState = true; }},
         {"--help", [&] { return out.help = true; }},
+        {"-h", [&] { return out.help = true; }},
+        {"--version", [&] { return out.version = true; }},
+        {"--verbose", [&] { return out.verbose = true; }},
         {"--fullscreen", [&] { out.fullScreen = true; return true; }},
         {"--windowed", [&] { out.fullScreen = false; return true; }},
         {"--frames", [&] { return (out.frames = count("--frames")).has_value(); }},
         {"--seed",
          [&] {
-             const auto n = count("--seed");
-             if (n) out.seed = static_cast<unsigned long>(*n);
-             return n.has_value();
+             const auto text = value("--seed");
+             return text && (out.seed = parseCount<std::uint64_t>(*text, "--seed", error)).has_value();
          }},
         {"--race", [&] { return (out.raceSlot = slot("--race")).has_value(); }},
         {"--print-track", [&] { return (out.printTrackSlot = slot("--print-track")).has_value(); }},
@@ -131,10 +142,27 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     };
 
     for (; i < args.size(); ++i) {
-        const auto handler = handlers.find(args[i]);
-        if (handler == handlers.end()) return {std::nullopt, "unknown option " + platform::quoteForLine(args[i]) + " (try --help)"};
+        // A lone "--" ends the options, as with every GNU tool; the game takes no other arguments.
+        if (args[i] == "--") {
+            if (i + 1 < args.size()) return {std::nullopt, "unexpected argument " + platform::quoteForLine(args[i + 1]) + " (try --help)"};
+            break;
+        }
+        std::string name = args[i];
+        inlineValue.reset();
+        if (const auto equals = name.find('='); name.starts_with("--") && equals != std::string::npos) {
+            inlineValue = name.substr(equals + 1);
+            name.resize(equals);
+        }
+        const auto handler = handlers.find(name);
+        if (handler == handlers.end()) return {std::nullopt, "unknown option " + platform::quoteForLine(name) + " (try --help)"};
         if (!handler->second()) return {std::nullopt, error};
+        if (inlineValue) return {std::nullopt, name + " takes no value, not " + platform::quoteForLine(args[i])};
     }
+    if (out.frames)
+        for (const auto& [at, file] : out.screenshotsAt)
+            if (at > *out.frames)
+                return {std::nullopt, "--screenshot-at " + std::to_string(at) + ": past the last frame, " +
+                                          std::to_string(*out.frames) + " (--frames)"};
     if (out.betKind && !out.raceSlot) return {std::nullopt, "--bet needs --race SLOT"};
     return {out, ""};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,10 +21,12 @@ struct CommandLine {
     std::vector<std::pair<long, std::string>> screenshotsAt;  // (frame, file)
     bool dumpState = false;
     std::optional<std::string> saveDir;
-    std::optional<unsigned long> seed;
+    std::optional<std::uint64_t> seed;
     std::optional<bool> fullScreen;              // --fullscreen / --windowed
     std::optional<int> printTrackSlot;           // print the track's data as JSON and exit
-    bool help = false;
+    bool verbose = false;                        // log the advertising service's calls
+    bool help = false;                           // print the help and exit
+    bool version = false;                        // print the name and version and exit
 };
 
 struct CommandLineResult {

@@ -18,9 +18,6 @@ void Game::listenForControls() {
         updatePadMode();
         controls.pad.change(e.padId, e.padControl, e.padValue, controls.keyBindings);
     });
-    // The meaning of the controller's buttons follows the screen: race keys while riding, menu
-    // keys elsewhere.
-    listen(EventType::EnterFrame, [this](platform::Event&) { updatePadMode(); });
     listen(EventType::FingerDown, [this](platform::Event& e) { onFinger(e); });
     listen(EventType::FingerMove, [this](platform::Event& e) { onFinger(e); });
     listen(EventType::FingerUp, [this](platform::Event& e) { onFinger(e); });
@@ -30,7 +27,6 @@ void Game::listenForControls() {
     stage.setKeyFilter([this](int keyCode, bool down) { return !ridingNow() && focus.key(keyCode, down); });
     listen(EventType::PointerDown, [this](platform::Event&) { focus.pointerUsed(); });
     listen(EventType::PointerMove, [this](platform::Event&) { focus.pointerUsed(); });
-    listen(EventType::EnterFrame, [this](platform::Event&) { focus.update(); });
 }
 
 void Game::sendControlKey(int keyCode, bool down) {
@@ -40,8 +36,8 @@ void Game::sendControlKey(int keyCode, bool down) {
 }
 
 bool Game::ridingNow() const {
-    return currentScreen == "play" && !pausePanel && !firstRaceHelpPanel && scene.built() &&
-           (race.racePhase == "start" || race.racePhase == "race");
+    return currentScreen == Screen::Play && !pausePanel && !firstRaceHelpPanel && scene.built() &&
+           (race.racePhase == RacePhase::Start || race.racePhase == RacePhase::Race);
 }
 
 void Game::updatePadMode() {
@@ -87,7 +83,7 @@ void Game::rumblePad(double strength, int milliseconds) {
 }
 
 void Game::pauseOnFocusLoss() {
-    if (currentScreen != "play" || race.racePhase != "race" || pausePanel) return;
+    if (currentScreen != Screen::Play || race.racePhase != RacePhase::Race || pausePanel) return;
     // Keys let go while the game was away are never reported: none of them counts as held.
     rider.keyAccelerate = rider.keyBrake = rider.keyLeft = rider.keyRight = rider.keyNitro = false;
     pauseRace();

@@ -181,7 +181,8 @@ bool FocusRing::key(int keyCode, bool down) {
         press();
         followTop();
         return true;
-    } else if (shown_ && keyCode == kEscape && layer->back) {
+    } else if (keyCode == kEscape && layer->back) {
+        // Escape goes back whether or not the frame shows: a mouse player presses it too.
         takenDown_.insert(keyCode);
         const auto back = layer->back;  // the action may remove the layer
         back();

@@ -33,8 +33,8 @@ struct FocusLayer {
 // focused button. The first arrow key (or d-pad or stick, which arrive as arrows) only shows it,
 // on the screen's main action; later arrows move it to the nearest button that way (wrapping
 // along the order at an edge); enter and space press the focused button as a pointer press at
-// its centre would; escape runs the layer's back action. Using the pointer hides it, and while it
-// is hidden every key does what it did without it.
+// its centre would; escape runs the layer's back action, shown or not. Using the pointer hides it,
+// and while it is hidden every other key does what it did without it.
 class FocusRing {
 public:
     static constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kEnter = 13, kSpace = 32, kEscape = 27;

@@ -27,8 +27,6 @@ struct StartupState {
     int loadPercent = 0;          // whole percent, fraction cut
     std::shared_ptr<platform::Clip> preloader;
     std::shared_ptr<platform::Clip> intro;
-    platform::ListenerGroup loaderFrame;       // onLoaderFrame on the stage
-    platform::ListenerGroup introFrame;        // onIntroFrame on the stage
     platform::ListenerGroup preloaderButtons;  // sponsor and more-games presses
     platform::PackageLoader::ListenerId progressListener = 0;
     platform::PackageLoader::ListenerId completeListener = 0;

@@ -45,6 +45,8 @@ Game::Game(platform::Runtime& runtime, platform::AudioDevice& audio, platform::A
     stageListeners_.push_back(stage.addEventListener(platform::EventType::Activate, [this](platform::Event&) { audio_.setMasterVolume(1); }));
     // The controller and touch become keys; losing focus pauses a race.
     listenForControls();
+    // Everything done once per frame, in its order (shell/game_frame.cpp).
+    stageListeners_.push_back(stage.addEventListener(platform::EventType::EnterFrame, [this](platform::Event&) { onFrame(); }));
     // 5. The timers were made above; their lasting handlers go on here.
     topSpeedTimer.addTickHandler([this] { onTopSpeedTick(); });
     offRoadTimer.addTickHandler([this] { onOffRoadTimer(); });
@@ -70,7 +72,7 @@ Game::~Game() {
     platform::Stage& stage = runtime_.stage();
     for (platform::ListenerId id : stageListeners_) stage.removeEventListener(id);
     stage.setKeyFilter({});
-    for (platform::ListenerId id : {transitionPoll_, helpKeyListener_, timeOutKeyListener_, resultsKeyListener_, fullScreenListener_})
+    for (platform::ListenerId id : {helpKeyListener_, timeOutKeyListener_, resultsKeyListener_, fullScreenListener_})
         stage.removeEventListener(id);
     for (platform::Timer* timer : {&raceClock, &countdownTimer, &topSpeedTimer, &offRoadTimer, &nitroTimer, &crashCooldown}) {
         timer->stop();

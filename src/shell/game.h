@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "career/career_state.h"
+#include "career/records_screen.h"
 #include "career/track_select_screen.h"
 #include "career/upgrades.h"
 #include "platform/media/audio.h"
@@ -21,7 +22,10 @@
 #include "shell/controls_panel.h"
 #include "shell/controls_state.h"
 #include "shell/focus_ring.h"
+#include "shell/frame_steps.h"
 #include "shell/front_screens.h"
+#include "shell/screen.h"
+#include "shell/screen_change.h"
 #include "tracks/track_state.h"
 
 namespace game {
@@ -54,7 +58,7 @@ public:
     Controls controls;
     // The keyboard and controller focus over the topmost screen's buttons.
     FocusRing focus;
-    std::string currentScreen = "mainMenu";  // "mainMenu", "chooseTrack", "instructions", "credits" or "play"
+    Screen currentScreen = Screen::MainMenu;
 
     // Timers of the race, made once with the game and never remade.
     platform::Timer& raceClock;
@@ -69,6 +73,11 @@ public:
     // plays on to frame 4, where it stops, once the load is complete.
     std::shared_ptr<platform::Clip> root;
     ShellConfig config;
+
+    // --- the frame (shell/game_frame.cpp) -------------------------------------------------------
+    // Everything the game does once per display frame, in its order: the controller's mode, the
+    // focus frame, then whichever of start-up, intro, race and screen change is on.
+    void onFrame();
 
     // --- start-up (shell/startup.cpp) -------------------------------------------------------------
     // The loader step runs every frame from `init` on: the preloader while the package loads,
@@ -243,7 +252,7 @@ public:
     void endRaceInput();
     // The part the finish and the time-out share: the phase, the music off, the bike upright, the
     // deceleration loop and the smaller race timers ended.
-    void beginCoasting(std::string_view phase, double decelStartMs);
+    void beginCoasting(RacePhase phase, double decelStartMs);
     void finishRace();
     void timeOut();
     void showTimeOutScreen();
@@ -259,6 +268,24 @@ public:
     std::shared_ptr<platform::Clip> resultsScreen;
     bool resultsActive = false;
     long lastRaceScore = 0;
+
+    // --- achievements and records (career/achievement_banner.cpp, career/records_screen.cpp) -----
+    // Earns every achievement the race so far (and, at the results, its score `raceScore`; -1
+    // before) has reached and queues a banner line for each.
+    void earnRaceAchievements(long raceScore);
+    // At the results: the race's records kept, the track's finish counted, the achievements earned.
+    void recordFinishForAchievements(long raceScore);
+    // Queues line `line` of banner.lines (an achievement's index, or kAchievementCount + a pass flag's).
+    void queueBanner(std::size_t line);
+    // Race setup, once raceLayer is made: the banner made (hidden), nothing waiting.
+    void prepareAchievementBanner();
+    // Once per race frame: the shown line ages, fades and gives way to the next.
+    void stepAchievementBanner();
+    AchievementBanner banner;
+    // The records panel from the main menu: every achievement, every track's bests, the career score.
+    void openRecordsPanel(std::function<void()> afterClose);
+    void closeRecordsPanel();
+    RecordsPanelState recordsPanel;
 
     // --- the career screens: track selection, unlock and bets, the upgrade shop -----------------
     // Track selection (career/track_select.cpp). Built waiting (pieces off their places, no
@@ -350,10 +377,12 @@ public:
     // --- shell (shell/screen_change.cpp, shell/services.cpp) -------------------------------------
     // Closing transition, `swap` under cover, opening transition, then `arrive`.
     void changeScreen(std::function<void()> swap, std::function<void()> arrive);
+    // Once per frame while a change runs: the swap when the closing transition has finished,
+    // the arrival when the opening one has.
+    void stepScreenChange();
     void goMenuToTrackSelect();
     void goTrackSelectToMenu();
-    std::shared_ptr<platform::Clip> transition1;  // the closing transition while it plays
-    std::shared_ptr<platform::Clip> transition2;  // the opening transition while it plays
+    ScreenChange screenChange;
     // Calls the advertising service; a failure is logged and the game carries on.
     void guardedAdCall(std::string_view what, const std::function<void()>& call);
     void openMoreGames();
@@ -455,7 +484,7 @@ private:
     platform::AudioDevice& audio_;
     platform::AdService& ads_;
     std::vector<platform::ListenerId> stageListeners_;  // the game's own, for its whole life
-    platform::ListenerId transitionPoll_ = 0;
+    FrameSteps frameSteps_;
     platform::ListenerId helpKeyListener_ = 0;
     platform::ListenerId timeOutKeyListener_ = 0;
     platform::ListenerId resultsKeyListener_ = 0;
@@ -473,7 +502,6 @@ private:
     std::vector<BlendedRival> blendedRivals_;
     HeldStepPicture heldStepPicture_;
     std::pair<double, double> levelsAtPress_{};  // sound and music levels when a volume drag began
-    platform::ListenerId raceFrameListener_ = 0;
     platform::ListenerId raceKeyDownListener_ = 0;
     platform::ListenerId raceKeyUpListener_ = 0;
     platform::TimerHandlerId raceClockHandler_ = 0;

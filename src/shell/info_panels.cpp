@@ -2,6 +2,7 @@
 // their button, space or enter, and slide back up before the menu takes input again.
 
 #include "shell/game.h"
+#include "shell/help_keys.h"
 
 namespace game {
 
@@ -43,6 +44,7 @@ void closeInfoPanel(platform::Runtime& runtime, InfoPanel& panel, std::function<
 
 void Game::openInstructions() {
     openInfoPanel(runtime_, root, instructionsPanel, "InstructionsPanel", [this] { closeInstructions(); });
+    showHelpKeys(*instructionsPanel.clip, controls.keyBindings);
     offerFocus(instructionsPanel.clip, {"close_btn"}, [this] { closeInstructions(); });
 }
 

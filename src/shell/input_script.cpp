@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sstream>
+#include <string_view>
 
 #include "platform/text/quote_for_line.h"
 
@@ -23,7 +24,9 @@ bool readNumber(std::istringstream& in, double& out) { return static_cast<bool>(
 
 InputScript parseInputScript(const std::string& text) {
     InputScript script;
-    std::istringstream lines(text);
+    // A UTF-8 byte-order mark (some editors write one) is no part of the first line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream lines(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
         if (const auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);

@@ -20,10 +20,10 @@ double knobX(double level) { return level * (kKnobFull - kKnobSilent) + kKnobSil
 }  // namespace
 
 void Game::showMainMenu() {
-    if (currentScreen != "chooseTrack") startMusic(kMenuMusic);
+    if (currentScreen != Screen::ChooseTrack) startMusic(kMenuMusic);
     platform::Stage& stage = runtime_.stage();
     stage.setFocus(&stage);
-    currentScreen = "mainMenu";
+    currentScreen = Screen::MainMenu;
     mainMenu.clip = runtime_.clips().create("MainMenuScreen");
     platform::Clip& menu = *mainMenu.clip;
     root->addChild(mainMenu.clip);
@@ -31,7 +31,7 @@ void Game::showMainMenu() {
     // moreGames_btn is served by the menu's own press handler; moreGames2_btn and sponsor_btn by
     // theirs, put on with the menu's handlers.
     offerButton(menu.childByName("moreGames_btn"), hasMoreGames());
-    for (const char* name : {"play_btn", "instructions_btn", "credits_btn", "controls_btn", "moreGames_btn", "fullScreen_btn"})
+    for (const char* name : {"play_btn", "instructions_btn", "credits_btn", "controls_btn", "records_btn", "moreGames_btn", "fullScreen_btn"})
         if (const auto button = menu.childByName(name)) button->setHandCursor(true);
     if (const auto volume = menu.childByName("volume_mc")) {
         volume->setHandCursor(true);
@@ -44,7 +44,7 @@ void Game::showMainMenu() {
     FocusLayer layer;
     layer.owner = mainMenu.clip;
     layer.order = {"play_btn", "instructions_btn", "credits_btn", "moreGames_btn", "sponsor_btn", "moreGames2_btn",
-                   "volume_mc", "controls_btn", "fullScreen_btn"};
+                   "volume_mc", "records_btn", "controls_btn", "fullScreen_btn"};
     layer.sliders["volume_mc"] = [this](int step) { stepMenuVolume(step); };
     focus.push(std::move(layer));
     enableMainMenu();
@@ -79,23 +79,26 @@ void Game::onMainMenuPress(platform::Point p) {
         return button && button->visible() && button->hitTestPoint(p.x, p.y);
     };
     if (hit("play_btn")) {
-        currentScreen = "chooseTrack";
+        currentScreen = Screen::ChooseTrack;
         mainMenu.disable();
         goMenuToTrackSelect();
     } else if (hit("instructions_btn")) {
-        currentScreen = "instructions";
+        currentScreen = Screen::Instructions;
         mainMenu.disable();
         openInstructions();
     } else if (hit("credits_btn")) {
-        currentScreen = "credits";
+        currentScreen = Screen::Credits;
         mainMenu.disable();
         openCredits();
     } else if (hit("controls_btn")) {
         mainMenu.disable();
         openControlsPanel([this] { enableMainMenu(); });
+    } else if (hit("records_btn")) {
+        mainMenu.disable();
+        openRecordsPanel([this] { enableMainMenu(); });
     } else if (hit("moreGames_btn")) {
         openMoreGames();
-        currentScreen = "mainMenu";
+        currentScreen = Screen::MainMenu;
     }
 }
 
@@ -116,7 +119,8 @@ void Game::onVolumePress() {
     mainMenu.volumeDrag.clear();
     levelsAtPress_ = {volumes.globalSoundLevel, volumes.globalMusicLevel};
     mainMenu.volumeDrag.add(runtime_.stagePtr(), platform::EventType::PointerUp, [this](platform::Event&) { onVolumeRelease(); });
-    mainMenu.volumeDrag.add(mainMenu.clip->childByName("volume_mc"), platform::EventType::PointerMove,
+    // Moves anywhere count while the button is down: a flick past an end reaches that end.
+    mainMenu.volumeDrag.add(runtime_.stagePtr(), platform::EventType::PointerMove,
                             [this](platform::Event& e) { onVolumeDrag(e.stage); });
 }
 
@@ -124,8 +128,8 @@ void Game::onVolumeDrag(platform::Point stagePoint) {
     if (!mainMenu.clip) return;
     const auto bg = mainMenu.clip->findByPath("volume_mc/bg");
     if (!bg) return;
-    const double x = bg->globalToLocal(stagePoint).x;
-    if (x < kKnobSilent || x > kKnobFull) return;  // the knob stays where it was
+    // Past an end the knob stands at that end.
+    const double x = std::clamp(bg->globalToLocal(stagePoint).x, kKnobSilent, kKnobFull);
     if (const auto knob = bg->childByName("volumeBar")) knob->setX(x);
     volumes.globalSoundLevel = (x - kKnobSilent) / (kKnobFull - kKnobSilent);
     volumes.globalMusicLevel = volumes.globalSoundLevel;

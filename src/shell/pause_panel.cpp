@@ -45,12 +45,10 @@ double knobX(double level) { return level * 40 + 13; }
 
 void Game::pauseRace() {
     if (pausePanel) return;
-    platform::Stage& stage = runtime_.stage();
     raceClock.stop();
     raceClock.removeTickHandler(raceClockHandler_);
     raceClockHandler_ = 0;
-    stage.removeEventListener(raceFrameListener_);
-    raceFrameListener_ = 0;
+    frameSteps_.off(FrameSteps::Race);
     if (engineChannel) engineChannel->stop();
 
     const auto hold = [](platform::Timer& timer, bool& wasRunning) {
@@ -96,7 +94,7 @@ void Game::pauseRace() {
         controlsButton->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) {
             removeRaceKeys();
             openControlsPanel([this] {
-                if (pausePanel && race.racePhase == "race") addRaceKeys();
+                if (pausePanel && race.racePhase == RacePhase::Race) addRaceKeys();
             });
         });
     }
@@ -138,12 +136,12 @@ void Game::resumeRace() {
     if (nitroTimerWasRunning) nitroTimer.start();
     raceClock.start();
     raceClockHandler_ = raceClock.addTickHandler([this] { onRaceClockTick(); });
-    raceFrameListener_ = runtime_.stage().addEventListener(platform::EventType::EnterFrame, [this](platform::Event&) { onRaceFrame(); });
+    frameSteps_.on(FrameSteps::Race);
 }
 
 void Game::exitRace() {
-    if (!pausePanel || race.racePhase == "pauseExit") return;
-    race.racePhase = "pauseExit";
+    if (!pausePanel || race.racePhase == RacePhase::PauseExit) return;
+    race.racePhase = RacePhase::PauseExit;
     if (musicChannel) musicChannel->stop();
     if (engineChannel) engineChannel->stop();
     if (topSpeedTimerWasRunning) {
@@ -226,7 +224,8 @@ void Game::onSliderPress(bool music) {
         addRaceKeys();
     });
     sliderDrag_.slider = slider;
-    sliderDrag_.move = slider->addEventListener(platform::EventType::PointerMove, [this, music](platform::Event& e) {
+    // Moves anywhere count while the button is down: a flick past an end reaches that end.
+    sliderDrag_.move = stage.addEventListener(platform::EventType::PointerMove, [this, music](platform::Event& e) {
         onSliderDrag(music, e.stage);
     });
 }
@@ -246,9 +245,8 @@ void Game::stepPauseVolume(bool music, int step) {
 void Game::onSliderDrag(bool music, platform::Point stagePoint) {
     const auto slider = sliderDrag_.slider.lock();
     if (!slider) return;
-    const double x = slider->globalToLocal(stagePoint).x;
-    const double right = music ? 50 : 70;
-    if (x < 13 || x > right) return;
+    // Past an end the knob stands at that end.
+    const double x = std::clamp(slider->globalToLocal(stagePoint).x, 13.0, music ? 50.0 : 70.0);
     if (auto knob = slider->childByName("volumeBar")) knob->setX(x);
     double level = (x - 13) / 40;
     if (music) {
@@ -267,7 +265,7 @@ void Game::onSliderDrag(bool music, platform::Point stagePoint) {
 void Game::endSliderDrag() {
     if (!sliderDrag_.active) return;
     runtime_.stage().removeEventListener(sliderDrag_.release);
-    if (const auto slider = sliderDrag_.slider.lock()) slider->removeEventListener(sliderDrag_.move);
+    runtime_.stage().removeEventListener(sliderDrag_.move);
     sliderDrag_ = {};
 }
 

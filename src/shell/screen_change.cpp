@@ -4,6 +4,8 @@
 // input handlers of the screen being left off first, so a second press cannot start a second
 // change.
 
+#include <utility>
+
 #include "shell/game.h"
 
 namespace game {
@@ -15,38 +17,40 @@ constexpr double kTransitionScale = 1.17;
 }  // namespace
 
 void Game::changeScreen(std::function<void()> swap, std::function<void()> arrive) {
-    platform::Stage& stage = runtime_.stage();
     // The closing transition is the opening one's placement turned half a turn about the
     // stage centre (320, 240).
-    transition1 = runtime_.clips().create("Transition1");
-    transition1->setScale(kTransitionScale);
-    transition1->setRotation(180);
-    transition1->setPosition(640, 480);
-    root->addChild(transition1);
-    stage.removeEventListener(transitionPoll_);
-    transitionPoll_ = stage.addEventListener(
-        platform::EventType::EnterFrame, [this, swap = std::move(swap), arrive = std::move(arrive)](platform::Event&) mutable {
-            if (!transition1 || transition1->currentLabel() != "finished") return;
-            platform::Stage& st = runtime_.stage();
-            st.removeEventListener(transitionPoll_);
-            transition1->removeFromParent();
-            transition1.reset();
-            if (swap) swap();
-            // In the same frame as the swap: the new screen is first seen under the opening one.
-            transition2 = runtime_.clips().create("Transition2");
-            transition2->setScale(kTransitionScale);
-            root->addChild(transition2);
-            transitionPoll_ = st.addEventListener(platform::EventType::EnterFrame, [this, arrive = std::move(arrive)](platform::Event&) {
-                if (!transition2 || transition2->currentLabel() != "finished") return;
-                platform::Stage& s = runtime_.stage();
-                s.removeEventListener(transitionPoll_);
-                transitionPoll_ = 0;
-                transition2->removeFromParent();
-                transition2.reset();
-                s.setFocus(&s);
-                if (arrive) arrive();
-            });
-        });
+    screenChange.transition1 = runtime_.clips().create("Transition1");
+    screenChange.transition1->setScale(kTransitionScale);
+    screenChange.transition1->setRotation(180);
+    screenChange.transition1->setPosition(640, 480);
+    root->addChild(screenChange.transition1);
+    screenChange.swap = std::move(swap);
+    screenChange.arrive = std::move(arrive);
+    frameSteps_.on(FrameSteps::ScreenChange);
+}
+
+void Game::stepScreenChange() {
+    ScreenChange& change = screenChange;
+    if (change.transition1) {
+        if (change.transition1->currentLabel() != "finished") return;
+        change.transition1->removeFromParent();
+        change.transition1.reset();
+        if (const auto swap = std::exchange(change.swap, {})) swap();
+        // In the same frame as the swap: the new screen is first seen under the opening one,
+        // which is watched from the next frame on.
+        change.transition2 = runtime_.clips().create("Transition2");
+        change.transition2->setScale(kTransitionScale);
+        root->addChild(change.transition2);
+        frameSteps_.on(FrameSteps::ScreenChange);
+        return;
+    }
+    if (!change.transition2 || change.transition2->currentLabel() != "finished") return;
+    frameSteps_.off(FrameSteps::ScreenChange);
+    change.transition2->removeFromParent();
+    change.transition2.reset();
+    platform::Stage& stage = runtime_.stage();
+    stage.setFocus(&stage);
+    if (const auto arrive = std::exchange(change.arrive, {})) arrive();
 }
 
 void Game::goMenuToTrackSelect() {
@@ -68,7 +72,7 @@ void Game::goTrackSelectToMenu() {
     changeScreen(
         [this] {
             removeTrackSelect();
-            showMainMenu();  // currentScreen is still "chooseTrack": the menu music runs on
+            showMainMenu();  // currentScreen is still ChooseTrack: the menu music runs on
         },
         {});
 }

@@ -21,6 +21,17 @@ bool ScriptRunner::runClick(const ScriptedInput& line, Game& game, const Deliver
     return false;
 }
 
+std::string ScriptRunner::describe(const ScriptedInput& hold) {
+    const bool click = hold.action == ScriptedInput::Action::Click;
+    return "script line " + std::to_string(hold.line) + ": " + (click ? "click " : "wait ") +
+           platform::quoteForLine(click ? hold.name : hold.name + "=" + hold.value);
+}
+
+std::string ScriptRunner::pendingAtEnd(long lastFrame) const {
+    if (!error_.empty() || heldSince_ == 0 || next_ >= script_.events.size()) return "";
+    return describe(script_.events[next_]) + " still pending when the run ended at frame " + std::to_string(lastFrame);
+}
+
 bool ScriptRunner::beforeFrame(long number, Game& game, const Deliver& deliver) {
     if (!error_.empty()) return false;
     while (next_ < script_.events.size()) {
@@ -35,10 +46,7 @@ bool ScriptRunner::beforeFrame(long number, Game& game, const Deliver& deliver) 
         if (!done) {
             if (heldSince_ == 0) heldSince_ = number;
             if (number - heldSince_ >= kHoldLimitFrames) {
-                const char* what = line.action == ScriptedInput::Action::Click ? "click " : "wait ";
-                const std::string subject = line.action == ScriptedInput::Action::Click ? line.name : line.name + "=" + line.value;
-                error_ = "script line " + std::to_string(line.line) + ": " + what + platform::quoteForLine(subject) + " still pending after " +
-                         std::to_string(kHoldLimitFrames) + " frames";
+                error_ = describe(line) + " still pending after " + std::to_string(kHoldLimitFrames) + " frames";
                 return false;
             }
             break;

@@ -28,10 +28,16 @@ public:
     bool beforeFrame(long number, Game& game, const Deliver& deliver);
 
     bool finished() const { return next_ == script_.events.size(); }
+    // For a run that ended after frame `lastFrame`: the line naming the hold that came due and
+    // is still pending (a run that ends so has failed its script, as one held too long has);
+    // empty when none is, or when the hold already failed through error().
+    std::string pendingAtEnd(long lastFrame) const;
     const std::string& error() const { return error_; }
 
 private:
     bool runClick(const ScriptedInput& line, Game& game, const Deliver& deliver);
+    // "script line N: click 'NAME'" or "script line N: wait 'FIELD=VALUE'".
+    static std::string describe(const ScriptedInput& hold);
 
     InputScript script_;
     std::size_t next_ = 0;

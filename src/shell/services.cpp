@@ -79,7 +79,7 @@ void Game::leaveFullScreen() {
     stage.setFocus(&stage);
     // Keys held when the display changed never see their release.
     rider.keyAccelerate = rider.keyBrake = rider.keyLeft = rider.keyRight = false;
-    if (!pausePanel && currentScreen == "play" && race.racePhase == "race") pauseRace();
+    if (!pausePanel && currentScreen == Screen::Play && race.racePhase == RacePhase::Race) pauseRace();
 }
 
 }  // namespace game

@@ -8,7 +8,7 @@
 namespace game {
 
 void Game::init() {
-    startup.loaderFrame.add(runtime_.stagePtr(), platform::EventType::EnterFrame, [this](platform::Event&) { onLoaderFrame(); });
+    frameSteps_.on(FrameSteps::Loader);
 }
 
 void Game::onLoaderFrame() {
@@ -74,15 +74,15 @@ void Game::playGameFrames() {
 }
 
 void Game::startIntro() {
-    startup.loaderFrame.clear();
+    frameSteps_.off(FrameSteps::Loader);
     startup.intro = runtime_.clips().create("IntroClip");
     root->addChild(startup.intro);
-    startup.introFrame.add(runtime_.stagePtr(), platform::EventType::EnterFrame, [this](platform::Event&) { onIntroFrame(); });
+    frameSteps_.on(FrameSteps::Intro);
 }
 
 void Game::onIntroFrame() {
     if (!startup.intro || startup.intro->currentLabel() != "end") return;
-    startup.introFrame.clear();
+    frameSteps_.off(FrameSteps::Intro);
     startup.intro->removeFromParent();
     startup.intro.reset();
     startGame();
@@ -105,8 +105,8 @@ void Game::startGame() {
 
 void Game::startWithoutMenus() {
     runtime_.loader().finishAll();
-    startup.loaderFrame.clear();
-    startup.introFrame.clear();
+    frameSteps_.off(FrameSteps::Loader);
+    frameSteps_.off(FrameSteps::Intro);
     if (startup.preloader) closePreloader();
     if (startup.intro) {
         startup.intro->removeFromParent();

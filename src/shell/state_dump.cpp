@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "career/achievements.h"
 #include "platform/display/pressables.h"
 #include "platform/display/text_field.h"
 #include "shell/game.h"
@@ -20,15 +21,15 @@ nlohmann::json pressablesOf(platform::Stage& stage) {
 nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     nlohmann::json j;
     j["frame"] = frame;
-    j["currentScreen"] = g.currentScreen;
+    j["currentScreen"] = screenName(g.currentScreen);
     j["appState"] = g.startup.appState;
     j["preloaderShown"] = g.startup.preloaderShown;
     j["loadPercent"] = g.startup.loadPercent;
     j["introPlaying"] = g.startup.intro != nullptr;
     j["menuPanel"] = g.instructionsPanel.clip ? "instructions" : g.creditsPanel.clip ? "credits" : "";
-    j["transitioning"] = g.transition1 != nullptr || g.transition2 != nullptr;
+    j["transitioning"] = g.screenChange.running();
     j["pressables"] = pressablesOf(stage);
-    j["racePhase"] = g.race.racePhase;
+    j["racePhase"] = racePhaseName(g.race.racePhase);
     j["currentTrack"] = g.track.currentTrack;
     j["trackTheme"] = g.track.trackTheme;
     j["timeLimit"] = g.track.timeLimit;
@@ -112,6 +113,18 @@ nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     j["trackInfoNo"] = text("trackInfo", "trackNo");
     j["trackInfoBest"] = text("trackInfo", "best");
     j["moneyBox"] = text("moneyBox", "txt");
+    // Achievements and records.
+    nlohmann::json earned = nlohmann::json::array();
+    for (std::size_t i = 0; i < kAchievementCount; ++i) earned.push_back(g.career.*achievementInfo(static_cast<Achievement>(i)).flag);
+    j["achievements"] = earned;
+    j["achievementBanner"] = g.banner.shown();
+    j["recordsPanel"] = g.recordsPanel.clip != nullptr;
+    j["trackFinishes"] = g.career.track_finishes;
+    j["track_10passes"] = g.career.track_10passes;
+    j["raceOvertakes"] = g.raceStats.overtakes;
+    j["bestCombo"] = g.raceStats.bestCombo;
+    j["longestTopSpeedRun"] = g.raceStats.longestTopSpeedRun;
+    j["topSpeedReached"] = g.raceStats.topSpeedReached;
     return j;
 }
 

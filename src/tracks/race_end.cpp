@@ -2,7 +2,6 @@
 // limit.
 
 #include <cmath>
-#include <initializer_list>
 
 #include "shell/game.h"
 #include "shell/sound_bank.h"
@@ -10,7 +9,7 @@
 namespace game {
 
 void Game::startRace() {
-    race.racePhase = "race";
+    race.racePhase = RacePhase::Race;
     runtime_.stage().setFocus(&runtime_.stage());
     switchEngineLoop("EngineIdleSound");
     startMusic(kRaceMusic);
@@ -32,17 +31,19 @@ void Game::addRaceKeys() {
 void Game::syncHeldRaceKeys() {
     // A key pressed while nobody listened (the countdown, a slider drag, the last race's results)
     // and still held counts as pressed now; one let go meanwhile counts as released.
+    // Read through the current bindings, as the key handlers read a press.
     const platform::Stage& stage = runtime_.stage();
-    const auto held = [&](std::initializer_list<int> codes) {
-        for (const int code : codes)
-            if (stage.keyHeld(code)) return true;
+    const KeyBindings& keys = controls.keyBindings;
+    const auto held = [&](RaceRole role) {
+        for (const std::size_t slot : KeyBindings::slotsOf(role))
+            if (stage.keyHeld(keys.codes()[slot])) return true;
         return false;
     };
-    rider.keyLeft = held({65, 37});
-    rider.keyRight = held({68, 39});
-    rider.keyAccelerate = held({87, 38});
-    rider.keyBrake = held({83, 40});
-    rider.keyNitro = !pausePanel && held({32, 88, 78});
+    rider.keyLeft = held(RaceRole::Left);
+    rider.keyRight = held(RaceRole::Right);
+    rider.keyAccelerate = held(RaceRole::Accelerate);
+    rider.keyBrake = held(RaceRole::Brake);
+    rider.keyNitro = !pausePanel && held(RaceRole::Nitro);
 }
 
 void Game::removeRaceKeys() {
@@ -77,8 +78,8 @@ void Game::endRaceInput() {
     removeRaceKeys();
 }
 
-void Game::beginCoasting(std::string_view phase, double decelStartMs) {
-    race.racePhase = std::string(phase);
+void Game::beginCoasting(RacePhase phase, double decelStartMs) {
+    race.racePhase = phase;
     if (musicChannel) musicChannel->stop();
     scene.playerBike->gotoAndStop("duz");
     switchEngineLoop("EngineDecelSound", decelStartMs);
@@ -88,18 +89,18 @@ void Game::beginCoasting(std::string_view phase, double decelStartMs) {
 
 void Game::finishRace() {
     // The slower the rider, the further into the deceleration sound it starts (up to 3.6 s).
-    beginCoasting("end", std::trunc(3600 * std::abs(rider.topSpeed / 200 - rider.speed) * 200 / rider.topSpeed));
+    beginCoasting(RacePhase::End, std::trunc(3600 * std::abs(rider.topSpeed / 200 - rider.speed) * 200 / rider.topSpeed));
     checkBetAtFinish();
     endRaceInput();
 }
 
 void Game::timeOut() {
-    beginCoasting("timeOut", 0);
+    beginCoasting(RacePhase::TimeOut, 0);
     endRaceInput();
 }
 
 void Game::showTimeOutScreen() {
-    race.racePhase = "timeOut_end";
+    race.racePhase = RacePhase::TimeOutEnd;
     if (engineChannel) engineChannel->stop();
     platform::Stage& stage = runtime_.stage();
     stage.setFocus(&stage);
@@ -113,7 +114,7 @@ void Game::showTimeOutScreen() {
     timeOutKeyListener_ = stage.addEventListener(platform::EventType::KeyDown, [this](platform::Event& e) {
         if (e.keyCode == 32 || e.keyCode == 13) closeTimeOutScreen();
     });
-    offerFocus(timeOutScreen, {"continue_btn"});
+    offerFocus(timeOutScreen, {"continue_btn"}, [this] { closeTimeOutScreen(); });
 }
 
 void Game::closeTimeOutScreen() {

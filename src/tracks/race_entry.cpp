@@ -2,6 +2,7 @@
 // that swaps the selection screen for the race scene.
 
 #include "shell/game.h"
+#include "shell/help_keys.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ void Game::showFirstRaceHelp() {
     firstRaceHelpPanel = runtime_.clips().create("FirstRaceHelpPanel");
     firstRaceHelpPanel->setPosition(0, 0);
     root->addChild(firstRaceHelpPanel);
+    showHelpKeys(*firstRaceHelpPanel, controls.keyBindings);
     if (auto button = firstRaceHelpPanel->childByName("continue_btn")) {
         button->setHandCursor(true);
         button->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { closeFirstRaceHelp(); });

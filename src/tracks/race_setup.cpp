@@ -49,7 +49,7 @@ void Game::setupRace() {
     switchEngineLoop("EngineStartSound");
 
     runtime_.stage().setFocus(&runtime_.stage());
-    currentScreen = "play";
+    currentScreen = Screen::Play;
     scene.playerBike->gotoAndStop("duz");
 
     raceStats = RaceStats{};
@@ -70,6 +70,7 @@ void Game::setupRace() {
     scene.raceLayer = clips.create("RaceHud");
     if (auto clock = scene.raceLayer->childByName("clock_mc")) clock->setVisible(false);  // the last 30 s only
     prepareFeedback();
+    prepareAchievementBanner();
     scene.groundFill = std::make_shared<platform::Shape>();
     scene.fullScreenButton = clips.create("FullScreenButton");
     scene.playerTrail1 = clips.create("PlayerTrail1");
@@ -125,14 +126,13 @@ void Game::setupRace() {
 
     showTouchControls();
     race.finishTriggered = false;
-    race.racePhase = "start";
+    race.racePhase = RacePhase::Start;
     countdownCount = 6;
     countdownTimer.reset();
     countdownTimer.start();
     countdownHandler_ = countdownTimer.addTickHandler([this] { onCountdownTick(); });
 
-    platform::Stage& stage = runtime_.stage();
-    raceFrameListener_ = stage.addEventListener(platform::EventType::EnterFrame, [this](platform::Event&) { onRaceFrame(); });
+    frameSteps_.on(FrameSteps::Race);
     if (auto more = scene.raceLayer->childByName("moreGames_btn")) {
         offerButton(more, hasMoreGames());  // only where there is a more-games page
         more->setHandCursor(true);
@@ -154,11 +154,9 @@ void Game::teardownRace() {
     countdownHandler_ = 0;
     countdownClip.reset();
 
-    platform::Stage& stage = runtime_.stage();
-    stage.removeEventListener(raceFrameListener_);
+    frameSteps_.off(FrameSteps::Race);
     removeRaceKeys();
     raceClock.removeTickHandler(raceClockHandler_);
-    raceFrameListener_ = 0;
     raceClockHandler_ = 0;
 
     if (scene.raceLayer)
@@ -175,6 +173,7 @@ void Game::teardownRace() {
     clearHudMessage();
     scene.hudMessage.reset();
     raceStats = RaceStats{};
+    banner = AchievementBanner{};
 
     controls.touch.remove();
     // Take the tree apart; only the bike is kept.
@@ -187,25 +186,9 @@ void Game::teardownRace() {
 
     // A bet belongs to the race it was placed for: whichever way the race ended, none is left.
     bet = BetState{};
-    // The rider and the road back at their starting values.
-    rider.engineSoundState = "stable_0";
-    rider.offRoad = false;
-    rider.currentTile = 0;
-    rider.previousTile = 0;
-    rider.speed = 0;
-    rider.driftValue = 0;
-    rider.steerValue = 0;
-    rider.leanCounter = 0;
-    rider.bank = 0;
-    road.roadX = 320;
-    road.roadSlope = 0;
-    road.curveValue = 0;
-    rider.keyLeft = rider.keyRight = rider.keyAccelerate = rider.keyBrake = rider.keyNitro = false;
-    rider.nitroActive = false;
-    rider.nitro = 0;
-    rider.topSpeed = rider.baseTopSpeed;
-    rider.jumpSpeed = kOnGround;
-    rider.jumpHeight = 0;
+    // The rider and the road back at their starting values, whole; the upgrades' part stays.
+    rider.run() = RiderRun{};
+    road = RoadProjection{};
 }
 
 }  // namespace game

@@ -43,8 +43,8 @@ TEST(BackToTrackSelect, EveryWayEndsOnTheScreenThroughTeardown) {
         {"time-out",
          [](SelectFixture& f) {
              f.g().track.elapsedSeconds = 319;
-             for (int i = 0; i < 60 && f.g().race.racePhase != "timeOut_end"; ++i) f.step();
-             ASSERT_EQ(f.g().race.racePhase, "timeOut_end");
+             for (int i = 0; i < 60 && f.g().race.racePhase != game::RacePhase::TimeOutEnd; ++i) f.step();
+             ASSERT_EQ(f.g().race.racePhase, game::RacePhase::TimeOutEnd);
              f.stage().keyDown(13);
          }},
         {"pause exit",
@@ -68,7 +68,7 @@ TEST(BackToTrackSelect, EveryWayEndsOnTheScreenThroughTeardown) {
         EXPECT_FALSE(g.resultsScreen);
         EXPECT_FALSE(g.timeOutScreen);
         EXPECT_FALSE(g.pausePanel);
-        EXPECT_EQ(g.currentScreen, "chooseTrack");
+        EXPECT_EQ(g.currentScreen, game::Screen::ChooseTrack);
         EXPECT_EQ(f.stage().quality(), platform::RenderQuality::High);
         EXPECT_EQ(g.bet.betRival, "") << way.way;
         EXPECT_EQ(g.bet.betAmount, 0) << way.way;

@@ -24,7 +24,7 @@ TEST(ResultsScoreLines, ShowTheRacesScoreAsTheResultsComputeIt) {
     g.rider.speed = 0.005;
     g.finishRace();
     f.step(2);
-    ASSERT_EQ(g.race.racePhase, "results");
+    ASSERT_EQ(g.race.racePhase, game::RacePhase::Results);
     const std::string expected[] = {"600", "1300", "22500", "24400"};
     for (std::size_t i = 0; i < 4; ++i) {
         const auto field = g.resultsScreen->child<platform::TextField>(kLines[i]);

@@ -43,7 +43,7 @@ TEST(Results, PlacesPrizesAndBetsOnTheScreen) {
         {3, "", false, "rd!", "400", "no bets", "for this race", "", "400", 600},
         {4, "", false, "th!", "0", "no bets", "for this race", "", "0", 200},
         {10, "", false, "th!", "0", "no bets", "for this race", "", "0", 200},
-        {1, "bruise lee", true, "st!", "800", "you won the bet", "and won", "$ 200", "1000", 1200},
+        {1, "bruise lee", true, "st!", "800", "you won the bet", "and won", "$ 200", "1,000", 1200},
         {10, "bruise lee", false, "th!", "0", "you lost the bet", "and lost", "$ 200", "-200", 0},
         {2, "bruise lee", false, "nd!", "600", "you lost the bet", "and lost", "$ 200", "400", 600},
     };
@@ -51,7 +51,7 @@ TEST(Results, PlacesPrizesAndBetsOnTheScreen) {
         Finished f(c.place, c.rival, c.rival.empty() ? 0 : 200);
         f.g().bet.betWon = c.won;
         f.step(2);  // coasts to a standstill
-        ASSERT_EQ(f.g().race.racePhase, "results") << c.place;
+        ASSERT_EQ(f.g().race.racePhase, game::RacePhase::Results) << c.place;
         EXPECT_EQ(textOf(f.g(), "position_txt"), std::to_string(c.place));
         EXPECT_EQ(textOf(f.g(), "positionSuffix"), c.suffix);
         EXPECT_EQ(textOf(f.g(), "prizeMoney"), c.prize);
@@ -163,9 +163,9 @@ TEST(Results, TimeOutPaysNothingAndCoastingOverTheLineGivesNoTimeBonus) {
     g.track.elapsedSeconds = 319;
     g.rider.speed = 0.3;
     f.step(30);  // the 320th second
-    EXPECT_EQ(g.race.racePhase, "timeOut");
+    EXPECT_EQ(g.race.racePhase, game::RacePhase::TimeOut);
     f.step(40);
-    EXPECT_EQ(g.race.racePhase, "timeOut_end");
+    EXPECT_EQ(g.race.racePhase, game::RacePhase::TimeOutEnd);
     EXPECT_EQ(g.progress.moneyTotal, 200);
     ASSERT_TRUE(g.timeOutScreen);
     EXPECT_EQ(g.timeOutScreen->parent(), g.root.get());
@@ -179,10 +179,10 @@ TEST(Results, TimeOutPaysNothingAndCoastingOverTheLineGivesNoTimeBonus) {
     o.rider.speed = 0.6;
     o.race.racePosition = 4;
     over.step(30);
-    EXPECT_EQ(o.race.racePhase, "timeOut");
+    EXPECT_EQ(o.race.racePhase, game::RacePhase::TimeOut);
     over.step(120);  // it rolls over the finish line while coasting
     EXPECT_TRUE(o.race.finishTriggered);
-    EXPECT_EQ(o.race.racePhase, "results");
+    EXPECT_EQ(o.race.racePhase, game::RacePhase::Results);
     EXPECT_EQ(o.lastRaceScore, o.raceStats.overtakeScore + o.raceStats.topSpeedScore);  // (320 - 320) * 100
 }
 
@@ -196,7 +196,7 @@ TEST(Results, ScreenIgnoresInputUntilItsButtonsHaveFadedIn) {
     f.stage().keyDown(32);
     f.step(100);  // 3.4 s in
     EXPECT_FALSE(g.resultsActive);
-    EXPECT_EQ(g.race.racePhase, "results");
+    EXPECT_EQ(g.race.racePhase, game::RacePhase::Results);
     f.step(45);  // past 4.7 s
     EXPECT_TRUE(g.resultsActive);
     const auto cont = g.resultsScreen->childByName("continue_btn");
@@ -215,7 +215,7 @@ TEST(Results, FailingAdvertsNeverStopTheResults) {
     f.ads.failing = {"hideKeyboard", "moreGames"};
     f.ads.calls.clear();
     f.step(2);
-    EXPECT_EQ(f.g().race.racePhase, "results");
+    EXPECT_EQ(f.g().race.racePhase, game::RacePhase::Results);
     // The failed hide skips the half-page advert of the same guarded step.
     EXPECT_EQ(f.ads.calls, (std::vector<std::string>{"hideKeyboard"}));
     EXPECT_EQ(f.g().progress.moneyTotal, 1000);

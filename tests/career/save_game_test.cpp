@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -91,6 +92,9 @@ const std::map<std::string, std::string>& firstStartStore() {
             {"track_10passes", noFlags},
             {"track_20passes", noFlags},
             {"track_30passes", noFlags},
+            {"track_finishes", "N:" + repeated("0", 15)},
+            {"record_mostOvertakes", "n:0"},
+            {"record_longestTopSpeedRun", "n:0"},
             {"detailLevel", "n:4"},
             {"weatherLevel", "n:4"},
             {"qualityOption", "n:1"},
@@ -133,6 +137,9 @@ void playACareer(game::Game& g) {
     g.career.track_crashes[6] = true;
     g.career.track_penalties[14] = true;
     g.career.track_10passes[0] = g.career.track_20passes[1] = g.career.track_30passes[2] = true;
+    g.career.track_finishes[6] = 31;
+    g.career.record_mostOvertakes = 9;
+    g.career.record_longestTopSpeedRun = 44;
     for (bool* flag : {&g.career.achievement_250_reached, &g.career.achievement_250_5_seconds,
                        &g.career.achievement_250_10_seconds, &g.career.achievement_250_20_seconds,
                        &g.career.achievement_achieved_x_points, &g.career.achievement_achieved_2x_points,
@@ -237,6 +244,9 @@ TEST_F(SaveGameTest, SaveGameRestartReadsWhatWasSaved) {
     EXPECT_EQ(g.career.track_10passes, e.career.track_10passes);
     EXPECT_EQ(g.career.track_20passes, e.career.track_20passes);
     EXPECT_EQ(g.career.track_30passes, e.career.track_30passes);
+    EXPECT_EQ(g.career.track_finishes, e.career.track_finishes);
+    EXPECT_EQ(g.career.record_mostOvertakes, 9);
+    EXPECT_EQ(g.career.record_longestTopSpeedRun, 44);
     EXPECT_TRUE(g.career.achievement_250_reached && g.career.achievement_250_5_seconds &&
                 g.career.achievement_250_10_seconds && g.career.achievement_250_20_seconds &&
                 g.career.achievement_achieved_x_points && g.career.achievement_achieved_2x_points &&
@@ -394,11 +404,17 @@ TEST_F(SaveGameTest, SaveGameSettingsRoundTripAndOlderStoresLoadTheDefaults) {
         EXPECT_EQ(g.controls.keyBindings.roleOf(65), game::RaceRole::None);
         EXPECT_EQ(g.volumes.globalMusicLevel, 1);
     }
-    // An older store: the career keys only.
+    // An older store: the career keys only, a track finished and an achievement earned.
     {
         auto store = openStore();
-        for (const char* key : {"detailLevel", "weatherLevel", "qualityOption", "cameraTilt", "keyBindings"}) store->remove(key);
+        for (const char* key : {"detailLevel", "weatherLevel", "qualityOption", "cameraTilt", "keyBindings",
+                                "track_finishes", "record_mostOvertakes", "record_longestTopSpeedRun"})
+            store->remove(key);
         store->writeNumber("moneyTotal", 777);
+        std::vector<double> places(15, 99);
+        places[3] = 4;
+        store->writeNumbers("track_userPositions", places);
+        store->writeBoolean("achievement_overtakings_15", true);
         ASSERT_TRUE(store->writeThrough());
     }
     std::string log;
@@ -411,6 +427,13 @@ TEST_F(SaveGameTest, SaveGameSettingsRoundTripAndOlderStoresLoadTheDefaults) {
     EXPECT_EQ(g.qualityOption, 1);
     EXPECT_EQ(g.controls.cameraTilt, 1);
     EXPECT_EQ(g.controls.keyBindings, game::KeyBindings());
+    // The records start from what the older store tells: a track with a best was finished once;
+    // an earned flag stays earned.
+    std::array<int, 15> finishes{};
+    finishes[3] = 1;
+    EXPECT_EQ(g.career.track_finishes, finishes);
+    EXPECT_EQ(g.career.record_mostOvertakes, 0);
+    EXPECT_TRUE(g.career.achievement_overtakings_15);
 }
 
 TEST_F(SaveGameTest, SaveGameUnusableSettingsLoadTheirDefaults) {

@@ -12,7 +12,7 @@ using test::SelectFixture;
 TEST(TrackSelect, BuildsWaitingWithItsPiecesOffTheirPlaces) {
     SelectFixture f;
     f.g().buildTrackSelect();
-    EXPECT_EQ(f.g().currentScreen, "chooseTrack");
+    EXPECT_EQ(f.g().currentScreen, game::Screen::ChooseTrack);
     EXPECT_EQ(f.stage().quality(), platform::RenderQuality::High);
     for (const char* hidden : {"dimmer", "rivalsPanel", "betPanel", "upgradePanel", "unlockPanel", "notEnoughMoney",
                                "hidden1", "hidden2"})
@@ -88,9 +88,9 @@ TEST(TrackSelect, InformationBoxByTrackState) {
         {1, true, 99, "6", "500", "800", "---", true, 1, 23, 26},
         {11, true, 1, "1", "0", "600", "1st", true, 5, 23, 26},
         {13, true, 2, "2", "0", "600", "2nd", true, 5, 23, 26},
-        {2, true, 3, "7", "1000", "1800", "3rd", true, 5, 13, 16},
-        {15, true, 7, "9", "1000", "1800", "7th", true, 5, 13, 16},
-        {6, false, 10, "14", "2000", "5000", "10th", false, 5, 13, 16},
+        {2, true, 3, "7", "1,000", "1,800", "3rd", true, 5, 13, 16},
+        {15, true, 7, "9", "1,000", "1,800", "7th", true, 5, 13, 16},
+        {6, false, 10, "14", "2,000", "5,000", "10th", false, 5, 13, 16},
     };
     for (const auto& c : cases) {
         SelectFixture f;
@@ -113,10 +113,39 @@ TEST(TrackSelect, InformationBoxByTrackState) {
         // Leaving the button clears the box.
         f.moveAway();
         EXPECT_EQ(f.text("trackInfo/trackNo"), "--");
-        for (const char* name : {"unlockPrice", "first", "second", "third", "best"})
+        for (const char* name : {"unlockPrice", "first", "second", "third", "best", "bestTime", "bestScore"})
             EXPECT_EQ(f.text(std::string("trackInfo/") + name), "---");
         EXPECT_FALSE(f.at("trackInfo/checkMark")->visible());
         EXPECT_FALSE(f.at("trackInfo/dollar_2")->visible());
+    }
+}
+
+TEST(TrackSelect, InformationBoxShowsTheBestTimeAndScoreBesideTheBestPlace) {
+    const struct {
+        int slot, place;
+        long time, score;
+        const char *placeText, *timeText, *scoreText;
+    } cases[] = {{11, 99, game::kNoTime, 0, "---", "---", "---"},
+                 {11, 2, 74, 5230, "2nd", "1:14", "5230"},
+                 {13, 1, 125, 18040, "1st", "2:05", "18040"}};
+    for (const auto& c : cases) {
+        SelectFixture f;
+        f.g().career.track_userPositions[c.slot - 1] = c.place;
+        f.g().career.track_userTimes[c.slot - 1] = c.time;
+        f.g().career.track_userScores[c.slot - 1] = c.score;
+        f.enter();
+        ASSERT_TRUE(f.hover(f.hitArea(c.slot))) << c.slot;
+        EXPECT_EQ(f.text("trackInfo/best"), c.placeText);
+        EXPECT_EQ(f.text("trackInfo/bestTime"), c.timeText);
+        EXPECT_EQ(f.text("trackInfo/bestScore"), c.scoreText);
+        // Beside the place, inside the box.
+        const platform::Rect box = f.at("trackInfo")->bounds(nullptr);
+        for (const char* name : {"trackInfo/bestTime", "trackInfo/bestScore"}) {
+            const platform::Rect r = f.at(name)->bounds(nullptr);
+            EXPECT_GE(r.x, box.x) << name;
+            EXPECT_LE(r.x + r.width, box.x + box.width) << name;
+            EXPECT_LE(r.y + r.height, box.y + box.height) << name;
+        }
     }
 }
 

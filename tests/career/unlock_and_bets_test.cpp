@@ -237,7 +237,7 @@ TEST(BetPanel, ABetFromThePanelIsSettledAfterTheRaceAndNoneIsLeft) {
     ASSERT_TRUE(f.click("betPanel/double_btn"));
     ASSERT_TRUE(g.firstRaceHelpPanel);
     f.stage().keyDown(32);  // the help's key
-    ASSERT_TRUE(stepUntil(f, [&] { return g.race.racePhase == "race"; }));
+    ASSERT_TRUE(stepUntil(f, [&] { return g.race.racePhase == game::RacePhase::Race; }));
     EXPECT_FALSE(g.trackSelect) << "the selection screen went at the swap";
     ASSERT_TRUE(g.scene.challenger);
     // Cross the line ahead of the challenger, first.
@@ -252,15 +252,15 @@ TEST(BetPanel, ABetFromThePanelIsSettledAfterTheRaceAndNoneIsLeft) {
     EXPECT_TRUE(g.progress.beatenRivals[0]);
     f.stage().keyDown(32);
     ASSERT_TRUE(stepUntil(f, [&] { return g.trackSelect && g.trackSelect->wired; }));
-    EXPECT_EQ(g.currentScreen, "chooseTrack");
+    EXPECT_EQ(g.currentScreen, game::Screen::ChooseTrack);
     EXPECT_EQ(g.bet.betRival, "");
     EXPECT_EQ(g.bet.betAmount, 0);
-    EXPECT_EQ(f.text("moneyBox/txt"), "1600");
+    EXPECT_EQ(f.text("moneyBox/txt"), "1,600");
     ASSERT_TRUE(f.hover(f.hitArea(1)));
     EXPECT_EQ(f.text("trackInfo/best"), "1st");
     // The next race, passed on the panel, has no challenger.
     ASSERT_TRUE(f.click(f.hitArea(1)));
     ASSERT_TRUE(f.click("betPanel/pass_btn"));
-    ASSERT_TRUE(stepUntil(f, [&] { return g.race.racePhase == "start"; }));
+    ASSERT_TRUE(stepUntil(f, [&] { return g.race.racePhase == game::RacePhase::Start; }));
     EXPECT_FALSE(g.scene.challenger);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "career/money.h"
 #include "support/track_select_fixture.h"
 
 using test::SelectFixture;
@@ -45,18 +46,18 @@ TEST(UpgradeShop, ThreeStepsAtDoublingPricesThenMax) {
         openShop(f);
         EXPECT_EQ(f.text(row.price), "$ 600");
         EXPECT_EQ(pipsShown(f, row), 1);
-        EXPECT_EQ(f.text("upgradePanel/userMoney"), "$ 5000");
+        EXPECT_EQ(f.text("upgradePanel/userMoney"), "$ 5,000");
         const struct {
             const char* price;
             int money;
-        } steps[] = {{"$ 1200", 4400}, {"$ 2400", 3200}, {"max", 800}};
+        } steps[] = {{"$ 1,200", 4400}, {"$ 2,400", 3200}, {"max", 800}};
         for (int i = 0; i < 3; ++i) {
             ASSERT_TRUE(f.click(row.button));
             EXPECT_EQ(f.text(row.price), steps[i].price) << row.button << " " << i;
             EXPECT_EQ(pipsShown(f, row), i + 2) << row.button;
             EXPECT_EQ(f.g().progress.moneyTotal, steps[i].money);
-            EXPECT_EQ(f.text("upgradePanel/userMoney"), "$ " + std::to_string(steps[i].money));
-            EXPECT_EQ(f.text("moneyBox/txt"), std::to_string(steps[i].money));
+            EXPECT_EQ(f.text("upgradePanel/userMoney"), "$ " + game::moneyText(steps[i].money));
+            EXPECT_EQ(f.text("moneyBox/txt"), game::moneyText(steps[i].money));
         }
         EXPECT_EQ(f.g().progress.*row.priceField, 999);
         EXPECT_EQ(f.played("ConfirmSound"), 3);

@@ -122,3 +122,35 @@ TEST(RaceClock, ShowsTheLastThirtySecondsRedInTheLastTen) {
     f.step();
     EXPECT_FALSE(clock->visible());
 }
+
+TEST(RaceClock, TheRaceTimeShowsThroughoutBesideThePosition) {
+    Racing f;
+    auto& g = f.g();
+    const auto time = g.scene.raceLayer->child<platform::TextField>("raceTime_txt");
+    ASSERT_TRUE(time);
+    EXPECT_TRUE(time->visible());
+    // Beside the position box, small: right of the progress bar, level with the position.
+    const platform::Rect at = time->bounds(nullptr);
+    const platform::Rect position = g.scene.raceLayer->childByName("position_txt")->bounds(nullptr);
+    EXPECT_GT(at.x, 468);
+    EXPECT_LT(at.x + at.width, position.x);
+    EXPECT_LT(at.height, position.height);
+    const struct {
+        double elapsed;
+        const char* text;
+    } cases[] = {{0, "0:00"}, {9.6, "0:09"}, {74, "1:14"}, {290, "4:50"}, {319, "5:19"}};
+    for (const auto& c : cases) {
+        g.track.elapsedSeconds = c.elapsed;
+        f.step();
+        EXPECT_EQ(time->text(), c.text) << c.elapsed;
+        EXPECT_TRUE(time->visible());
+    }
+}
+
+TEST(RaceClock, ClockTextIsMinutesAndSeconds) {
+    const struct {
+        long seconds;
+        const char* text;
+    } cases[] = {{0, "0:00"}, {5, "0:05"}, {60, "1:00"}, {74, "1:14"}, {600, "10:00"}, {-3, "0:00"}};
+    for (const auto& c : cases) EXPECT_EQ(game::clockText(c.seconds), c.text) << c.seconds;
+}

@@ -25,8 +25,8 @@ constexpr HeldKey kRaceKeys[] = {
 
 // Steps until the countdown has handed over to the race.
 void rideToTheStart(RaceFixture& f) {
-    for (int i = 0; i < 400 && f.g().race.racePhase != "race"; ++i) f.step();
-    ASSERT_EQ(f.g().race.racePhase, "race");
+    for (int i = 0; i < 400 && f.g().race.racePhase != game::RacePhase::Race; ++i) f.step();
+    ASSERT_EQ(f.g().race.racePhase, game::RacePhase::Race);
 }
 
 }  // namespace
@@ -55,6 +55,40 @@ TEST(HeldRaceKeys, ThrottleHeldFromTheCountdownMovesOffAtTheStart) {
     EXPECT_GT(f.g().rider.speed, atStart);
     f.step(29);
     EXPECT_NEAR(f.g().rider.speed, atStart + 30 * 0.008 * f.g().rider.upgradeAcc, 1e-9);
+}
+
+TEST(HeldRaceKeys, ARemappedKeyHeldThroughTheCountdownCountsAndTheOldKeyDoesNot) {
+    // Each action moved onto a letter of its own; its old first key is then nobody's.
+    const struct {
+        game::RaceRole role;
+        int newKey, oldKey;
+        bool game::RiderState::*flag;
+    } remaps[] = {
+        {game::RaceRole::Left, 74, 65, &game::RiderState::keyLeft},             // J for A
+        {game::RaceRole::Right, 76, 68, &game::RiderState::keyRight},           // L for D
+        {game::RaceRole::Accelerate, 73, 87, &game::RiderState::keyAccelerate}, // I for W
+        {game::RaceRole::Brake, 75, 83, &game::RiderState::keyBrake},           // K for S
+        {game::RaceRole::Nitro, 77, 32, &game::RiderState::keyNitro},           // M for space
+    };
+    for (const auto& remap : remaps) {
+        for (const bool holdNew : {true, false}) {
+            RaceFixture f(11);
+            const std::size_t slot = game::KeyBindings::slotsOf(remap.role).front();
+            ASSERT_EQ(f.g().controls.keyBindings.assign(slot, remap.newKey), "");
+            f.step(10);
+            f.stage().keyDown(holdNew ? remap.newKey : remap.oldKey);
+            rideToTheStart(f);
+            EXPECT_EQ(f.g().rider.*remap.flag, holdNew) << remap.newKey << (holdNew ? " held" : " not bound, held");
+        }
+    }
+    // The whole ride: accelerate on I, held from the countdown, moves off at "go".
+    RaceFixture f(11);
+    ASSERT_EQ(f.g().controls.keyBindings.assign(game::KeyBindings::slotsOf(game::RaceRole::Accelerate).front(), 73), "");
+    f.step(30);
+    f.stage().keyDown(73);
+    rideToTheStart(f);
+    f.step(10);
+    EXPECT_GT(f.g().rider.speed, 0);
 }
 
 TEST(HeldRaceKeys, AKeyLetGoBeforeTheStartOrAPauseKeyHeldDoesNothing) {

@@ -31,17 +31,17 @@ TEST(SteadyRaceFrame, AllocatesNothingFromTwoSecondsInToTheFinish) {
     game.setupRaceWithoutMenus(10);
     game::Autopilot autopilot(game);
 
-    const std::string& phase = game.race.racePhase;
+    const game::RacePhase& phase = game.race.racePhase;
     int racingFrames = 0, measured = 0, switchesMeasured = 0;
     std::size_t allocations = 0;
-    for (int frame = 0; frame < 30 * 60 * 4 && phase != "results"; ++frame) {
+    for (int frame = 0; frame < 30 * 60 * 4 && phase != game::RacePhase::Results; ++frame) {
         autopilot.drive(runtime.stage());
-        const bool racing = phase == "race";
+        const bool racing = phase == game::RacePhase::Race;
         const int switches = audio.engineSwitches;
         const std::size_t before = bench::allocationCount();
         runtime.step();
         const std::size_t made = bench::allocationCount() - before;
-        if (!racing || phase != "race" || ++racingFrames <= 60) continue;
+        if (!racing || phase != game::RacePhase::Race || ++racingFrames <= 60) continue;
         allocations += made;
         ++measured;
         switchesMeasured += audio.engineSwitches - switches;

@@ -89,7 +89,7 @@ TEST(StripWalk, FinishLinePassesOverTheStartLineAndFiresAtTheFinish) {
     f.g().rider.currentTile = 5;  // on the start line
     f.step();
     EXPECT_FALSE(f.g().race.finishTriggered);
-    EXPECT_EQ(f.g().race.racePhase, "race");
+    EXPECT_EQ(f.g().race.racePhase, game::RacePhase::Race);
 
     f.g().rider.currentTile = 5.0 * finishIndex - 0.5;  // just before the finish line
     f.step();
@@ -97,7 +97,7 @@ TEST(StripWalk, FinishLinePassesOverTheStartLineAndFiresAtTheFinish) {
     f.g().rider.currentTile = 5.0 * finishIndex;
     f.step();
     EXPECT_TRUE(f.g().race.finishTriggered);
-    EXPECT_EQ(f.g().race.racePhase, "end");
+    EXPECT_EQ(f.g().race.racePhase, game::RacePhase::End);
     // The progress bar shows f / (f + 1) at the line.
     const auto bar = f.g().scene.raceLayer->childByName("progressBar");
     EXPECT_NEAR(bar->scaleX(), static_cast<double>(finishIndex) / (finishIndex + 1), 1e-12);
@@ -195,11 +195,11 @@ TEST(RaceFrame, PositionTextKeepsItsLastRacingValueAfterTheFinish) {
     g.finishRace();
     for (auto& rival : g.scene.vehicles) rival->currentTile = 0;  // all behind: would count as 1st
     f.step(10);
-    EXPECT_EQ(g.race.racePhase, "end");
+    EXPECT_EQ(g.race.racePhase, game::RacePhase::End);
     EXPECT_EQ(g.scene.raceLayer->child<platform::TextField>("position_txt")->text(), "4");
     const double rivalAt = g.scene.vehicles[0]->currentTile;
     f.step(30);  // coasted to a standstill: the results, rivals still riding
-    EXPECT_EQ(g.race.racePhase, "results");
+    EXPECT_EQ(g.race.racePhase, game::RacePhase::Results);
     EXPECT_GT(g.scene.vehicles[0]->currentTile, rivalAt);
     EXPECT_EQ(g.rider.speed, 0);
 }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,11 +17,13 @@ using test::freshDir;
 
 namespace {
 
-// Runs the game under `timeout` (a hang fails the test instead of stalling the suite) with the
-// environment changes `env` (an env(1) argument list), capturing its stderr.
-test::BinaryRun runGameStderr(const std::string& env, const std::string& args) {
+// Runs `binary` under `timeout` (a hang fails the test instead of stalling the suite) with the
+// environment changes `env` (an env(1) argument list), capturing its stderr; `stdoutTo` is a
+// shell redirection of its stdout.
+test::BinaryRun runStderr(const std::string& binary, const std::string& env, const std::string& args,
+                          const std::string& stdoutTo = ">/dev/null") {
     test::BinaryRun run;
-    const std::string command = "env " + env + " timeout 60 '" + MOTORCYCLE_BINARY + "' " + args + " 2>&1 >/dev/null";
+    const std::string command = "env " + env + " timeout 60 '" + binary + "' " + args + " 2>&1 " + stdoutTo;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[4096];
@@ -28,6 +31,10 @@ test::BinaryRun runGameStderr(const std::string& env, const std::string& args) {
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+test::BinaryRun runGameStderr(const std::string& env, const std::string& args, const std::string& stdoutTo = ">/dev/null") {
+    return runStderr(MOTORCYCLE_BINARY, env, args, stdoutTo);
 }
 
 // The lines the program itself wrote ("motorcycle: ..."), from a run whose stderr was captured.
@@ -83,6 +90,99 @@ TEST(BadInputRun, AWindowRunWithNoDisplaySaysSoAndPointsToHeadless) {
     ASSERT_EQ(lines.size(), 1u) << run.out;
     EXPECT_NE(lines[0].find("no display"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("--headless"), std::string::npos) << lines[0];
+    std::filesystem::remove_all(dir);
+}
+
+TEST(BadInputRun, AWindowRunOnAnUnreachableDisplayNamesIt) {
+    const auto dir = freshDir("unreachable-display");
+    const auto run = runGameStderr("-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:7654 XDG_RUNTIME_DIR='" + dir.string() + "'",
+                                   "--frames 5 --save-dir '" + dir.string() + "'");
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    const auto lines = programLines(run.out);
+    ASSERT_EQ(lines.size(), 1u) << run.out;
+    EXPECT_NE(lines[0].find("':7654' (DISPLAY)"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("--headless"), std::string::npos) << lines[0];
+    std::filesystem::remove_all(dir);
+}
+
+// A script hold (click or wait) whose frame came and that is still pending when the run ends
+// failed the script, however the run ended: one line naming it, exit 3.
+TEST(BadInputRun, AHoldPendingWhenTheRunEndsIsOneLineAndExitThree) {
+    const auto dir = freshDir("pending-hold");
+    const auto script = dir / "pending.script";
+    std::ofstream(script) << "2 click nothing_btn\n";
+    for (const std::string& stop : {std::string("--frames 20"), std::string("--frames 20 --until currentScreen=nowhere")}) {
+        SCOPED_TRACE(stop);
+        const auto run = runGameStderr("", "--headless " + stop + " --save-dir '" + dir.string() + "' --script '" + script.string() + "'");
+        EXPECT_EQ(run.exitCode, 3) << run.out;
+        const auto lines = programLines(run.out);
+        ASSERT_EQ(lines.size(), 1u) << run.out;
+        EXPECT_EQ(lines[0], "motorcycle: script line 1: click 'nothing_btn' still pending when the run ended at frame 20");
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(BadInputRun, AScreenshotFrameTheRunNeverReachedIsSaid) {
+    const auto dir = freshDir("late-screenshot");
+    const auto shot = dir / "late.png";
+    // A headless run with no stop condition is one frame; --until ends it when it likes.
+    for (const std::string& stop : {std::string(""), std::string("--until frame=3")}) {
+        SCOPED_TRACE(stop);
+        const auto run = runGameStderr("", "--headless " + stop + " --screenshot-at 40 '" + shot.string() + "' --save-dir '" + dir.string() + "'");
+        EXPECT_EQ(run.exitCode, 2) << run.out;
+        const auto lines = programLines(run.out);
+        ASSERT_EQ(lines.size(), 1u) << run.out;
+        EXPECT_NE(lines[0].find("--screenshot-at 40"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("before it"), std::string::npos) << lines[0];
+        EXPECT_FALSE(std::filesystem::exists(shot));
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// What the program prints must reach its stdout: a full or closed one fails the run, as with
+// any command-line tool, and --version and -h answer as GNU tools do.
+TEST(BadInputRun, OutputThatCannotBeWrittenFailsTheRun) {
+    for (const std::string& args : {std::string("--help"), std::string("-h"), std::string("--version"),
+                                    std::string("--print-track 3")}) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(runGameStderr("", args, ">/dev/null").exitCode, 0);
+        for (const char* broken : {">/dev/full", ">&-"}) {
+            const auto run = runGameStderr("", args, broken);
+            EXPECT_EQ(run.exitCode, 1) << broken;
+            const auto lines = programLines(run.out);
+            ASSERT_EQ(lines.size(), 1u) << run.out;
+            EXPECT_NE(lines[0].find("cannot write to standard output"), std::string::npos) << lines[0];
+        }
+    }
+    const auto version = test::runGame("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.out.starts_with("motorcycle ")) << version.out;
+    EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '\n'), 1) << version.out;
+}
+
+// The stand-in advertising service's debug lines are for developers: shown with --verbose only.
+TEST(BadInputRun, TheAdvertisingServiceIsQuietUnlessVerbose) {
+    const auto dir = freshDir("ads-quiet");
+    const std::string run = "--headless --frames 5 --save-dir '" + dir.string() + "'";
+    EXPECT_EQ(runGameStderr("", run).out.find("ad service:"), std::string::npos);
+    EXPECT_NE(runGameStderr("", run + " --verbose").out.find("ad service: initialise"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+// A program whose data is not where it looks says every place it looked.
+TEST(BadInputRun, MissingDataNamesEveryPlaceSearched) {
+    const auto dir = freshDir("no-data");
+    std::filesystem::create_directories(dir / "bin");
+    const auto copy = dir / "bin" / "motorcycle";
+    std::filesystem::copy_file(MOTORCYCLE_BINARY, copy);
+    const auto run = runStderr(copy.string(), "", "--headless --frames 5 --save-dir '" + (dir / "save").string() + "'");
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    const auto lines = programLines(run.out);
+    ASSERT_EQ(lines.size(), 1u) << run.out;
+    EXPECT_NE(lines[0].find("'" + (dir / "bin" / "art" / "manifest.json").string() + "' or '" + dir.string() + "/share/"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[0].find("/motorcycle/art/manifest.json'"), std::string::npos) << lines[0];
     std::filesystem::remove_all(dir);
 }
 

@@ -46,6 +46,72 @@ TEST(CommandLine, RejectsBadInputWithOneLine) {
     }
 }
 
+TEST(CommandLine, AcceptsTheGnuFormsOfOptions) {
+    const auto r = parseCommandLine({"--frames=30", "--screenshot-at=5", "b.png", "--save-dir=/tmp/a=b", "-h", "--version",
+                                     "--verbose", "--"});
+    ASSERT_TRUE(r.options) << r.error;
+    const auto& o = *r.options;
+    EXPECT_EQ(o.frames, 30);
+    ASSERT_EQ(o.screenshotsAt.size(), 1u);
+    EXPECT_EQ(o.screenshotsAt[0], (std::pair<long, std::string>{5, "b.png"}));
+    EXPECT_EQ(o.saveDir, "/tmp/a=b");  // only the first '=' splits
+    EXPECT_TRUE(o.help);
+    EXPECT_TRUE(o.version);
+    EXPECT_TRUE(o.verbose);
+}
+
+TEST(CommandLine, RefusesWhatGnuToolsRefuseNamingIt) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--", "--headless"}, "unexpected argument '--headless'"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--bogus=1"}, "unknown option '--bogus'"},
+        {{"--frames="}, "--frames: expected a whole number"},
+        {{"-x"}, "unknown option '-x'"},
+    };
+    for (const Case& c : cases) {
+        const auto r = parseCommandLine(c.args);
+        EXPECT_FALSE(r.options) << c.says;
+        EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+    }
+}
+
+TEST(CommandLine, NumbersOutOfRangeSayTheRange) {
+    const auto widest = parseCommandLine({"--seed", "18446744073709551615"});
+    ASSERT_TRUE(widest.options) << widest.error;
+    EXPECT_EQ(widest.options->seed, 18446744073709551615ull);
+
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--seed", "18446744073709551616"}, "--seed: expected a whole number from 0 to 18446744073709551615, not '18446744073709551616'"},
+        {{"--seed", "-1"}, "--seed: expected a whole number from 0 to 18446744073709551615, not '-1'"},
+        {{"--frames", "99999999999999999999"}, "--frames: expected a whole number from 0 to 9223372036854775807, not '99999999999999999999'"},
+    };
+    for (const auto& [args, says] : cases) {
+        const auto r = parseCommandLine(args);
+        EXPECT_FALSE(r.options) << says;
+        EXPECT_EQ(r.error, says);
+    }
+}
+
+TEST(CommandLine, AScreenshotPastTheLastFrameIsRefused) {
+    EXPECT_TRUE(parseCommandLine({"--frames", "10", "--screenshot-at", "10", "a.png"}).options);
+    const auto r = parseCommandLine({"--screenshot-at", "11", "a.png", "--frames", "10"});
+    EXPECT_FALSE(r.options);
+    EXPECT_EQ(r.error, "--screenshot-at 11: past the last frame, 10 (--frames)");
+}
+
+TEST(InputScript, AUtf8ByteOrderMarkIsNoPartOfTheFirstLine) {
+    const auto s = parseInputScript("\xEF\xBB\xBF" "3 key 32\n");
+    ASSERT_TRUE(s.ok()) << s.error;
+    ASSERT_EQ(s.events.size(), 2u);
+    EXPECT_EQ(s.events[0].frame, 3);
+    // Only at the very start: elsewhere it is the bad input it looks like.
+    EXPECT_FALSE(parseInputScript("3 key 32\n\xEF\xBB\xBF" "4 key 32\n").ok());
+}
+
 TEST(InputScript, ParsesTimedEventsInFrameOrder) {
     const auto s = parseInputScript(
         "# a comment line\n"

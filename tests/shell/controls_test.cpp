@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,7 +12,9 @@
 #include "shell/key_bindings.h"
 #include "shell/pad_input.h"
 #include "shell/touch_controls.h"
+#include "platform/display/text_field.h"
 #include "support/race_fixture.h"
+#include "support/track_select_fixture.h"
 
 namespace {
 
@@ -245,3 +249,56 @@ TEST(FocusLoss, PausesARaceAndARaceThatStartsInTheBackgroundStartsPaused) {
 }
 
 }  // namespace
+
+// The help screens show the keys as they are bound now, arrows as arrows and names as names.
+TEST(HelpKeys, TheHelpScreensShowTheCurrentKeysAfterARemap) {
+    const std::function<std::shared_ptr<platform::DisplayObject>(test::SelectFixture&)> opens[] = {
+        [](test::SelectFixture& f) {
+            f.g().showMainMenu();
+            f.g().openInstructions();
+            return std::shared_ptr<platform::DisplayObject>(f.g().instructionsPanel.clip);
+        },
+        [](test::SelectFixture& f) {
+            f.enter();
+            f.g().track.currentTrack = 11;
+            f.g().career.firstRaceHelpPending = true;
+            f.g().loadTrack();
+            return std::shared_ptr<platform::DisplayObject>(f.g().firstRaceHelpPanel);
+        },
+    };
+    for (const auto& open : opens) {
+        test::SelectFixture f;
+        // Before a remap: the defaults.
+        {
+            const auto panel = open(f);
+            ASSERT_TRUE(panel);
+            EXPECT_EQ(panel->child<platform::TextField>("key4_txt")->text(), "W");
+            EXPECT_TRUE(panel->childByName("key1_arrow")->visible());
+            panel->removeFromParent();
+        }
+        test::SelectFixture g;
+        auto& remapped = g.g().controls.keyBindings;
+        ASSERT_EQ(remapped.assign(4, 73), "");  // accelerate: I for W
+        ASSERT_EQ(remapped.assign(1, 74), "");  // steer left: J for the left arrow
+        ASSERT_EQ(remapped.assign(0, 37), "");  // ... and the left arrow for A
+        ASSERT_EQ(remapped.assign(8, 77), "");  // nitro: M for space
+        ASSERT_EQ(remapped.assign(11, 8), "");  // pause: backspace for P
+        const auto panel = open(g);
+        ASSERT_TRUE(panel);
+        const auto text = [&](int slot) { return panel->child<platform::TextField>("key" + std::to_string(slot) + "_txt"); };
+        EXPECT_EQ(text(4)->text(), "I");
+        EXPECT_EQ(text(1)->text(), "J");
+        EXPECT_FALSE(panel->childByName("key1_arrow")->visible());  // a letter, not an arrow
+        EXPECT_EQ(text(0)->text(), "LEFT");                         // a cap without an arrow names it
+        EXPECT_EQ(text(8)->text(), "M");
+        EXPECT_EQ(text(11)->text(), "BACKSPACE");
+        EXPECT_LT(text(11)->style().size, 8);  // set small enough to stay on its cap
+        // Untouched keys as they were: the right arrow still an arrow, pointing right.
+        const auto right = panel->child<platform::Clip>("key3_arrow");
+        ASSERT_TRUE(right);
+        EXPECT_TRUE(right->visible());
+        EXPECT_EQ(right->currentLabel(), "right");
+        EXPECT_EQ(text(3)->text(), "");
+        EXPECT_EQ(text(12)->text(), "ESC");
+    }
+}

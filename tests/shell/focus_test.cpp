@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,7 +44,7 @@ TEST(Focus, MainMenuStartsOnPlayAndTheArrowsGoDownTheButtons) {
     // While hidden, enter and space do nothing on the bare menu.
     tap(f.stage(), kEnter);
     tap(f.stage(), kSpace);
-    EXPECT_FALSE(g.transition1);
+    EXPECT_FALSE(g.screenChange.transition1);
     EXPECT_EQ(visits(g, f.stage(), {kDown, kDown, kDown, kUp, kUp, kUp}),
               (std::vector<std::string>{"play_btn", "instructions_btn", "credits_btn", "instructions_btn", "play_btn", "controls_btn"}));
     EXPECT_EQ(visits(g, f.stage(), {kRight, kLeft}), (std::vector<std::string>{"fullScreen_btn", "controls_btn"}));
@@ -61,7 +62,7 @@ TEST(Focus, EnterPressesTheFocusedButtonAndEscapeClosesThePanelItOpened) {
     tap(f.stage(), kDown);
     tap(f.stage(), kEnter);
     ASSERT_TRUE(g.instructionsPanel.clip);
-    EXPECT_EQ(g.currentScreen, "instructions");
+    EXPECT_EQ(g.currentScreen, game::Screen::Instructions);
     EXPECT_EQ(g.focus.focused(), "close_btn");  // the panel's own focus, shown at once
     tap(f.stage(), kEscape);
     f.step(30);
@@ -69,7 +70,7 @@ TEST(Focus, EnterPressesTheFocusedButtonAndEscapeClosesThePanelItOpened) {
     EXPECT_EQ(g.focus.focused(), "instructions_btn");  // back where it was
     tap(f.stage(), kUp);
     tap(f.stage(), kEnter);
-    EXPECT_TRUE(g.transition1);  // play
+    EXPECT_TRUE(g.screenChange.transition1);  // play
 }
 
 TEST(Focus, SelectionScreenStartsOnTheFirstOpenTrackThenTheLastRacedAndItsPanelsOnTheirMainAction) {
@@ -106,7 +107,7 @@ TEST(Focus, SelectionScreenStartsOnTheFirstOpenTrackThenTheLastRacedAndItsPanels
     for (const auto& n : g.focus.focusable()) EXPECT_TRUE(reached.count(n)) << n;
     EXPECT_GE(reached.size(), 18u);  // fifteen tracks, upgrades, rivals, menu
     tap(f.stage(), kEscape);
-    EXPECT_TRUE(g.transition1);
+    EXPECT_TRUE(g.screenChange.transition1);
 }
 
 struct Paused : test::RaceFixture {
@@ -177,3 +178,85 @@ TEST(Focus, ControlsPanelRemapsAKeyRefusingOneInUse) {
 }
 
 }  // namespace
+
+// Escape goes back on every screen and panel that has a back, with the focus never shown (a
+// mouse player), and so does the controller's B.
+TEST(Focus, EscapeGoesBackWithTheFocusHiddenOnEveryScreenThatHasOne) {
+    using Check = std::function<bool(game::Game&)>;
+    const struct {
+        const char* what;
+        std::function<void(test::SelectFixture&)> open;
+        Check wentBack;
+    } selectCases[] = {
+        {"map", [](test::SelectFixture&) {}, [](game::Game& g) { return g.screenChange.transition1 != nullptr; }},
+        {"instructions",
+         [](test::SelectFixture& f) {
+             f.g().trackSelect.reset();
+             f.g().showMainMenu();
+             f.g().openInstructions();
+         },
+         [](game::Game& g) { return g.instructionsPanel.handlers.empty(); }},
+        {"credits",
+         [](test::SelectFixture& f) {
+             f.g().trackSelect.reset();
+             f.g().showMainMenu();
+             f.g().openCredits();
+         },
+         [](game::Game& g) { return g.creditsPanel.handlers.empty(); }},
+        {"bet", [](test::SelectFixture& f) { f.g().track.currentTrack = 11, f.g().openBetPanel(); },
+         [](game::Game& g) { return g.trackSelect->panel == game::TrackSelectPanel::None; }},
+        {"unlock",
+         [](test::SelectFixture& f) {
+             f.g().progress.moneyTotal = 100000;
+             f.g().track.currentTrack = 1;
+             f.g().openUnlockPanel();
+         },
+         [](game::Game& g) { return g.trackSelect->panel == game::TrackSelectPanel::None; }},
+        {"upgrades", [](test::SelectFixture& f) { f.g().openUpgradePanel(); },
+         [](game::Game& g) { return g.trackSelect->panel == game::TrackSelectPanel::None; }},
+        {"rivals", [](test::SelectFixture& f) { f.g().openRivalsList(); },
+         [](game::Game& g) { return g.trackSelect->panel == game::TrackSelectPanel::None; }},
+    };
+    for (const auto& c : selectCases) {
+        for (const bool pad : {false, true}) {
+            test::SelectFixture f;
+            f.enter();
+            c.open(f);
+            f.step(20);
+            f.stage().pointerMove({1, 1});  // the mouse: the focus stays hidden
+            ASSERT_FALSE(c.wentBack(f.g())) << c.what;
+            ASSERT_EQ(f.g().focus.focused(), "") << c.what;
+            if (pad) {
+                const auto b = platform::PadControl::button(platform::PadButton::B);
+                f.stage().padAdded(0);
+                f.stage().padChange(0, b, 1);
+                f.stage().padChange(0, b, 0);
+            } else {
+                tap(f.stage(), kEscape);
+            }
+            f.step(2);
+            EXPECT_TRUE(c.wentBack(f.g())) << c.what << (pad ? " (controller B)" : " (escape)");
+        }
+    }
+
+    // The race's screens: the time-out screen and the results go back to the map.
+    const struct {
+        const char* what;
+        std::function<void(game::Game&)> open;
+    } raceCases[] = {
+        {"time-out screen", [](game::Game& g) { g.showTimeOutScreen(); }},
+        {"results", [](game::Game& g) { g.showResults(); }},
+    };
+    for (const auto& c : raceCases) {
+        test::RaceFixture f;
+        f.start();
+        f.g().race.racePhase = game::RacePhase::End;
+        f.g().endRaceInput();
+        c.open(f.g());
+        f.step(200);
+        f.stage().pointerMove({1, 1});
+        ASSERT_FALSE(f.g().screenChange.transition1) << c.what;
+        tap(f.stage(), kEscape);
+        EXPECT_TRUE(f.g().screenChange.transition1) << c.what;
+    }
+}

@@ -72,7 +72,7 @@ struct FrontDoor {
 TEST(StartUp, PreloaderFollowsTheBytesLoadedThenTheIntroThenTheMainMenu) {
     FrontDoor f(4, 100);
     auto& g = f.g();
-    EXPECT_EQ(g.currentScreen, "mainMenu");  // from construction on
+    EXPECT_EQ(g.currentScreen, game::Screen::MainMenu);  // from construction on
     EXPECT_EQ(g.startup.appState, 0);
     EXPECT_EQ(f.ads.calls, (std::vector<std::string>{"attachToStage", "initialise", "setBannerPosition CT"}));
 
@@ -98,7 +98,7 @@ TEST(StartUp, PreloaderFollowsTheBytesLoadedThenTheIntroThenTheMainMenu) {
 
     f.toMainMenu();
     EXPECT_FALSE(g.startup.intro);
-    EXPECT_EQ(g.currentScreen, "mainMenu");
+    EXPECT_EQ(g.currentScreen, game::Screen::MainMenu);
     ASSERT_EQ(f.plays("MenuMusic"), 1);
     const auto music = std::find_if(f.audio.played().begin(), f.audio.played().end(), [](const auto& p) { return p.cue == "MenuMusic"; });
     EXPECT_DOUBLE_EQ(music->startMs, 1);
@@ -141,28 +141,28 @@ TEST(ScreenChange, ClosingTransitionSwapUnderTheOpeningOneThenArrival) {
     auto& g = f.g();
     f.toMainMenu();
     f.pressMenu("play_btn");
-    EXPECT_EQ(g.currentScreen, "chooseTrack");
-    ASSERT_TRUE(g.transition1);
-    EXPECT_DOUBLE_EQ(g.transition1->scaleX(), 1.17);
-    EXPECT_DOUBLE_EQ(g.transition1->scaleY(), 1.17);
-    EXPECT_DOUBLE_EQ(g.transition1->rotation(), 180);
-    EXPECT_DOUBLE_EQ(g.transition1->x(), 640);
-    EXPECT_DOUBLE_EQ(g.transition1->y(), 480);
-    EXPECT_EQ(g.root->children().back(), g.transition1);  // on top of everything
+    EXPECT_EQ(g.currentScreen, game::Screen::ChooseTrack);
+    ASSERT_TRUE(g.screenChange.transition1);
+    EXPECT_DOUBLE_EQ(g.screenChange.transition1->scaleX(), 1.17);
+    EXPECT_DOUBLE_EQ(g.screenChange.transition1->scaleY(), 1.17);
+    EXPECT_DOUBLE_EQ(g.screenChange.transition1->rotation(), 180);
+    EXPECT_DOUBLE_EQ(g.screenChange.transition1->x(), 640);
+    EXPECT_DOUBLE_EQ(g.screenChange.transition1->y(), 480);
+    EXPECT_EQ(g.root->children().back(), g.screenChange.transition1);  // on top of everything
 
     // A second press on play does nothing: the menu's handlers went with the first.
     f.pressMenu("play_btn");
     EXPECT_EQ(f.plays("ClickSound"), 1);
 
-    f.stepUntil([&] { return !g.transition1; });
+    f.stepUntil([&] { return !g.screenChange.transition1; });
     // The swap and the opening transition's start happen in the same frame.
     EXPECT_FALSE(g.mainMenu.clip);
     ASSERT_TRUE(g.trackSelect);
-    ASSERT_TRUE(g.transition2);
-    EXPECT_DOUBLE_EQ(g.transition2->scaleX(), 1.17);
-    EXPECT_DOUBLE_EQ(g.transition2->rotation(), 0);
+    ASSERT_TRUE(g.screenChange.transition2);
+    EXPECT_DOUBLE_EQ(g.screenChange.transition2->scaleX(), 1.17);
+    EXPECT_DOUBLE_EQ(g.screenChange.transition2->rotation(), 0);
     EXPECT_EQ(g.runtime().stage().quality(), platform::RenderQuality::High);
-    f.stepUntil([&] { return !g.transition2; });
+    f.stepUntil([&] { return !g.screenChange.transition2; });
     EXPECT_EQ(f.stage().focus(), &f.stage());
 }
 
@@ -171,22 +171,23 @@ TEST(ScreenChange, BackToTheMenuLeavesTheMenuMusicRunning) {
     auto& g = f.g();
     f.toMainMenu();
     f.pressMenu("play_btn");
-    f.stepUntil([&] { return !g.transition1 && !g.transition2; });
+    f.stepUntil([&] { return !g.screenChange.transition1 && !g.screenChange.transition2; });
     g.goTrackSelectToMenu();
-    f.stepUntil([&] { return !g.transition1 && !g.transition2 && g.mainMenu.clip; });
+    f.stepUntil([&] { return !g.screenChange.transition1 && !g.screenChange.transition2 && g.mainMenu.clip; });
     EXPECT_FALSE(g.trackSelect);
-    EXPECT_EQ(g.currentScreen, "mainMenu");
+    EXPECT_EQ(g.currentScreen, game::Screen::MainMenu);
     EXPECT_EQ(f.plays("MenuMusic"), 1);  // not restarted
 }
 
 TEST(MainMenu, PressesAreTestedAgainstTheButtonsInOrder) {
     struct Case {
         const char* pressed;  // "" for an empty part of the menu
-        std::string screen;
+        game::Screen screen;
         bool instructions, credits, moreGames;
     };
-    for (const Case& c : {Case{"", "mainMenu", false, false, false}, Case{"instructions_btn", "instructions", true, false, false},
-                          Case{"credits_btn", "credits", false, true, false}, Case{"moreGames_btn", "mainMenu", false, false, true}}) {
+    using game::Screen;
+    for (const Case& c : {Case{"", Screen::MainMenu, false, false, false}, Case{"instructions_btn", Screen::Instructions, true, false, false},
+                          Case{"credits_btn", Screen::Credits, false, true, false}, Case{"moreGames_btn", Screen::MainMenu, false, false, true}}) {
         SCOPED_TRACE(c.pressed);
         FrontDoor f;
         auto& g = f.g();
@@ -202,10 +203,10 @@ TEST(MainMenu, PressesAreTestedAgainstTheButtonsInOrder) {
         EXPECT_EQ(g.instructionsPanel.clip != nullptr, c.instructions);
         EXPECT_EQ(g.creditsPanel.clip != nullptr, c.credits);
         EXPECT_EQ(std::count(f.ads.calls.begin(), f.ads.calls.end(), "moreGames"), c.moreGames ? 1 : 0);
-        EXPECT_FALSE(g.transition1);
+        EXPECT_FALSE(g.screenChange.transition1);
         if (!c.instructions && !c.credits) {  // the menu stays fully usable
             f.pressMenu("play_btn");
-            EXPECT_TRUE(g.transition1);
+            EXPECT_TRUE(g.screenChange.transition1);
         }
     }
 }
@@ -245,8 +246,13 @@ TEST(MainMenu, TheVolumeControlSetsBothLevelsWithinItsRangeAndPlaysNoClick) {
     EXPECT_NEAR(g.volumes.globalMusicLevel, 0.5, 1e-9);
     EXPECT_NEAR(g.effectsVolume.level, 0.5, 1e-9);
     EXPECT_NEAR(platform::SilentAudio::levelOf(*g.musicChannel), 0.5, 1e-9);  // at once
-    f.stage().pointerMove(at(55));  // outside 10..50: ignored
-    EXPECT_NEAR(knob->x(), 30, 1e-9);
+    f.stage().pointerMove(at(55));  // past the end of 10..50: the end
+    EXPECT_NEAR(knob->x(), 50, 1e-9);
+    EXPECT_NEAR(g.volumes.globalMusicLevel, 1, 1e-9);
+    // A flick far to the left and off the control: silence, the knob at its left end.
+    f.stage().pointerMove({at(-400).x, at(0).y + 80});
+    EXPECT_NEAR(knob->x(), 10, 1e-9);
+    EXPECT_NEAR(g.volumes.globalSoundLevel, 0, 1e-9);
     f.stage().pointerMove(at(10));
     EXPECT_NEAR(g.volumes.globalMusicLevel, 0, 1e-9);
     f.stage().pointerUp(at(10));
@@ -301,7 +307,7 @@ TEST(InfoPanels, SlideInCloseBySpaceEnterOrButtonAndGiveTheMenuBack) {
         EXPECT_LT(panel.clip->y(), 0);
         // The menu underneath takes no input meanwhile.
         f.pressMenu("play_btn");
-        EXPECT_FALSE(g.transition1);
+        EXPECT_FALSE(g.screenChange.transition1);
         if (c.key) {
             f.stage().keyDown(c.key);
         } else {
@@ -314,7 +320,7 @@ TEST(InfoPanels, SlideInCloseBySpaceEnterOrButtonAndGiveTheMenuBack) {
         f.step(16);  // 0.5 s
         EXPECT_FALSE(panel.clip);
         f.pressMenu("play_btn");
-        EXPECT_TRUE(g.transition1);
+        EXPECT_TRUE(g.screenChange.transition1);
     }
 }
 
@@ -326,8 +332,8 @@ TEST(InfoPanels, SpaceAndEnterDoNothingOnTheBareMenu) {
     f.step();
     EXPECT_FALSE(f.g().instructionsPanel.clip);
     EXPECT_FALSE(f.g().creditsPanel.clip);
-    EXPECT_FALSE(f.g().transition1);
-    EXPECT_EQ(f.g().currentScreen, "mainMenu");
+    EXPECT_FALSE(f.g().screenChange.transition1);
+    EXPECT_EQ(f.g().currentScreen, game::Screen::MainMenu);
 }
 
 TEST(AppKeys, TheBackKeyNeverClosesTheGameByItself) {
@@ -400,6 +406,24 @@ TEST(ScriptHolds, AHoldPendingFor900FramesFailsNamingItsLine) {
     FrontDoor g;
     const auto waited = runScript(g, "1 wait currentScreen=play\n", 1000);
     EXPECT_EQ(waited.error, "script line 1: wait 'currentScreen=play' still pending after 900 frames");
+}
+
+TEST(ScriptHolds, AHoldStillPendingWhenTheRunEndsIsNamedWithTheLastFrame) {
+    const auto parsed = game::parseInputScript("2 key 32\n4 click nothing_btn\n");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    FrontDoor f;
+    game::ScriptRunner runner(parsed);
+    const auto deliver = [](const platform::InputEvent&) {};
+    for (long number = 1; number <= 3; ++number) {
+        ASSERT_TRUE(runner.beforeFrame(number, f.g(), deliver));
+        f.step();
+    }
+    EXPECT_EQ(runner.pendingAtEnd(3), "");  // the click's frame has not come: nothing is pending
+    for (long number = 4; number <= 10; ++number) {
+        ASSERT_TRUE(runner.beforeFrame(number, f.g(), deliver));
+        f.step();
+    }
+    EXPECT_EQ(runner.pendingAtEnd(10), "script line 2: click 'nothing_btn' still pending when the run ended at frame 10");
 }
 
 TEST(ScriptHolds, ParsingClickAndWait) {

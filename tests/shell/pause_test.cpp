@@ -41,7 +41,7 @@ TEST(Pause, PTwicePausesAndResumesAndEWithoutThePanelDoesNothing) {
     Racing f;
     auto& g = f.g();
     f.stage().keyDown(69);
-    EXPECT_EQ(g.race.racePhase, "race");
+    EXPECT_EQ(g.race.racePhase, game::RacePhase::Race);
     f.stage().keyDown(80);
     ASSERT_TRUE(g.pausePanel);
     EXPECT_EQ(g.pausePanel->parent(), g.root.get());
@@ -96,7 +96,7 @@ TEST(Pause, NitroBurnContinuesAfterResumeAndExitEndsIt) {
 
     f.stage().keyDown(80);
     f.stage().keyDown(69);  // exit
-    EXPECT_EQ(g.race.racePhase, "pauseExit");
+    EXPECT_EQ(g.race.racePhase, game::RacePhase::PauseExit);
     EXPECT_FALSE(g.rider.nitroActive);
     EXPECT_DOUBLE_EQ(g.rider.topSpeed, g.rider.baseTopSpeed);
     EXPECT_FALSE(g.nitroTimer.running());
@@ -104,7 +104,7 @@ TEST(Pause, NitroBurnContinuesAfterResumeAndExitEndsIt) {
     EXPECT_FALSE(g.pausePanel) << "the panel goes as the closing transition starts";
     f.step(90);  // through the transition back to the selection screen
     EXPECT_FALSE(g.scene.built());
-    EXPECT_EQ(g.currentScreen, "chooseTrack");
+    EXPECT_EQ(g.currentScreen, game::Screen::ChooseTrack);
     EXPECT_EQ(g.progress.moneyTotal, money);
 }
 
@@ -189,11 +189,38 @@ TEST(Pause, VolumeSlidersSetTheLevelsAndKeysWaitForTheRelease) {
     }
     f.stage().pointerDown(f.onSlider("musicSlider_mc", 40));
     f.stage().pointerMove(f.onSlider("musicSlider_mc", 40));
-    f.stage().pointerMove(f.onSlider("musicSlider_mc", 65));  // beyond the music range: ignored
-    EXPECT_NEAR(g.volumes.globalMusicLevel, (40 - 13) / 40.0, 1e-9);
+    f.stage().pointerMove(f.onSlider("musicSlider_mc", 65));  // beyond the music range: its end
+    EXPECT_NEAR(g.volumes.globalMusicLevel, 0.925, 1e-9);
     f.stage().pointerUp({0, 0});  // a release anywhere ends the drag
     f.stage().keyDown(80);
     EXPECT_FALSE(g.pausePanel);
+}
+
+TEST(Pause, AFlickPastASlidersEndSetsThatEnd) {
+    // A quick drag: one sample inside, the next far past the end and off the slider's area.
+    const struct {
+        const char* slider;
+        double from, to, dy;
+        double knob, level;
+    } cases[] = {{"soundSlider_mc", 40, -300, 0, 13, 0},  {"soundSlider_mc", 20, 400, 60, 70, 1},
+                 {"musicSlider_mc", 40, -300, -40, 13, 0}, {"musicSlider_mc", 20, 400, 0, 50, 0.925}};
+    for (const auto& c : cases) {
+        Racing f;
+        auto& g = f.g();
+        f.stage().keyDown(80);
+        const bool music = std::string_view(c.slider) == "musicSlider_mc";
+        f.stage().pointerDown(f.onSlider(c.slider, c.from));
+        f.stage().pointerMove(f.onSlider(c.slider, c.from));
+        platform::Point far = f.onSlider(c.slider, c.to);
+        far.y += c.dy;
+        f.stage().pointerMove(far);
+        EXPECT_NEAR(g.pausePanel->findByPath(std::string(c.slider) + "/volumeBar")->x(), c.knob, 1e-9) << c.slider << " to " << c.to;
+        EXPECT_NEAR(music ? g.volumes.globalMusicLevel : g.volumes.globalSoundLevel, c.level, 1e-9) << c.slider << " to " << c.to;
+        f.stage().pointerUp(far);
+        // After the release, moves no longer drag.
+        f.stage().pointerMove(f.onSlider(c.slider, 30));
+        EXPECT_NEAR(music ? g.volumes.globalMusicLevel : g.volumes.globalSoundLevel, c.level, 1e-9);
+    }
 }
 
 TEST(Pause, QualityOnHoldsForTheNextRacesOfTheRun) {

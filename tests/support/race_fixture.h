@@ -10,6 +10,7 @@
 #include "platform/media/audio.h"
 #include "platform/runtime.h"
 #include "shell/game.h"
+#include "support/game_printers.h"
 #include "support/recording_ad_service.h"
 
 namespace test {

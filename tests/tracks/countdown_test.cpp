@@ -23,7 +23,7 @@ std::string numberText(const game::Game& g) {
 TEST(Countdown, RunsSixSecondsFromSetupToTheStart) {
     RaceFixture f(11);
     auto& g = f.g();
-    EXPECT_EQ(g.race.racePhase, "start");
+    EXPECT_EQ(g.race.racePhase, game::RacePhase::Start);
     f.step(59);
     EXPECT_FALSE(g.countdownClip);
     f.step();  // 2 s: the clip comes in, transparent
@@ -45,10 +45,10 @@ TEST(Countdown, RunsSixSecondsFromSetupToTheStart) {
     EXPECT_EQ(numberText(g), "1");
     EXPECT_EQ(beeps(f.audio), 1);  // one beep only
     f.step(29);
-    EXPECT_EQ(g.race.racePhase, "start");
+    EXPECT_EQ(g.race.racePhase, game::RacePhase::Start);
 
     f.step();  // 6 s: the start
-    EXPECT_EQ(g.race.racePhase, "race");
+    EXPECT_EQ(g.race.racePhase, game::RacePhase::Race);
     EXPECT_EQ(g.countdownClip->currentFrame(), 6);
     EXPECT_FALSE(g.countdownTimer.running());
     EXPECT_TRUE(g.raceClock.running());
@@ -76,7 +76,7 @@ TEST(Countdown, RaceKeysAreDeadUntilTheStartAndRivalsStandStill) {
     EXPECT_EQ(g.scene.vehicles[3]->currentTile, rivalAt);
     f.stage().keyUp(38);
     f.step(70);  // past the start
-    ASSERT_EQ(g.race.racePhase, "race");
+    ASSERT_EQ(g.race.racePhase, game::RacePhase::Race);
     f.stage().keyDown(38);
     EXPECT_TRUE(g.rider.keyAccelerate);
     f.step();

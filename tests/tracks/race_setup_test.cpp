@@ -7,6 +7,7 @@
 #include "platform/backend/renderer.h"
 #include "platform/backend/target_cover.h"
 #include "platform/display/draw_list.h"
+#include "race/autopilot.h"
 #include "race/ground.h"
 #include "support/race_fixture.h"
 
@@ -53,7 +54,7 @@ TEST(RaceSetup, BuildsTheSceneTreeInItsOrderAndPlaces) {
     EXPECT_DOUBLE_EQ(s.playerTrail2->y(), 485);
     EXPECT_DOUBLE_EQ(s.fullScreenButton->y(), 600);
     EXPECT_EQ(s.vehicles.size(), 9u);
-    EXPECT_EQ(f.g().currentScreen, "play");
+    EXPECT_EQ(f.g().currentScreen, game::Screen::Play);
     EXPECT_EQ(f.ads.calls.back(), "showKeyboard");  // race setup asks for the on-screen keys
 }
 
@@ -163,6 +164,30 @@ TEST(RaceSetup, TeardownLeavesTheSameConditionsForTheNextRace) {
     EXPECT_EQ(snapshot(fresh.g()), second);
 }
 
+TEST(RaceSetup, TeardownResetsTheRidersAndTheRoadsPerRacePartWhole) {
+    // Ridden by the autopilot until the bike bounces after a landing, mid-air: the per-race
+    // values are as far from their start as a race takes them.
+    RaceFixture f(3);
+    auto& g = f.g();
+    f.start();
+    game::Autopilot autopilot(g);
+    for (int i = 0; i < 30 * 120 && g.rider.bounceCounter == 0; ++i) {
+        autopilot.drive(f.stage());
+        f.step();
+    }
+    ASSERT_GT(g.rider.bounceCounter, 0);
+    ASSERT_NE(g.road, game::RoadProjection{});
+    const double baseTopSpeed = g.rider.baseTopSpeed;
+    const double handling = g.rider.handling;
+
+    g.teardownRace();
+    EXPECT_EQ(g.rider.run(), game::RiderRun{});
+    EXPECT_EQ(g.road, game::RoadProjection{});
+    // The upgrades' part outlives the race.
+    EXPECT_EQ(g.rider.baseTopSpeed, baseTopSpeed);
+    EXPECT_EQ(g.rider.handling, handling);
+}
+
 TEST(RaceSetup, HudButtonsOpenMoreGamesAndToggleFullScreen) {
     RaceFixture f(11);
     f.step();
@@ -208,7 +233,7 @@ TEST(RaceEntry, HelpPanelFirstThenTheTransitionIntoTheRace) {
         EXPECT_FALSE(g.scene.built());  // the scene comes at the swap of the transition
         f.step(40);
         EXPECT_TRUE(g.scene.built());
-        EXPECT_EQ(g.race.racePhase, "start");
+        EXPECT_EQ(g.race.racePhase, game::RacePhase::Start);
         EXPECT_EQ(f.stage().quality(), platform::RenderQuality::Low);
 
         // The next race goes straight into the transition.
@@ -228,7 +253,7 @@ TEST(RaceExit, TimeOutScreenAndResultsLeadThroughTheTransitionToTheSelectionScre
         f.start();
         g.track.elapsedSeconds = 319;
         f.step(30);  // standing still, the rider is at rest the moment time runs out
-        ASSERT_EQ(g.race.racePhase, "timeOut_end");
+        ASSERT_EQ(g.race.racePhase, game::RacePhase::TimeOutEnd);
         ASSERT_TRUE(g.timeOutScreen);
         f.stage().keyDown(13);
         f.stage().keyDown(32);  // a second press while leaving does nothing
@@ -237,7 +262,7 @@ TEST(RaceExit, TimeOutScreenAndResultsLeadThroughTheTransitionToTheSelectionScre
         EXPECT_FALSE(g.scene.built());
         EXPECT_EQ(g.rider.currentTile, 0);
         f.step(60);
-        EXPECT_EQ(g.currentScreen, "chooseTrack");
+        EXPECT_EQ(g.currentScreen, game::Screen::ChooseTrack);
         EXPECT_TRUE(g.trackSelect);
     }
     // Results: continue once the screen is active.
@@ -257,7 +282,7 @@ TEST(RaceExit, TimeOutScreenAndResultsLeadThroughTheTransitionToTheSelectionScre
         f.step(80);
         EXPECT_FALSE(g.resultsScreen);
         EXPECT_FALSE(g.scene.built());
-        EXPECT_EQ(g.currentScreen, "chooseTrack");
+        EXPECT_EQ(g.currentScreen, game::Screen::ChooseTrack);
         EXPECT_EQ(g.progress.moneyTotal, money);
     }
 }

@@ -4,15 +4,18 @@
     render.py SOUNDFONT IN.mid OUT.ogg WORKDIR [--gain G] [--quality Q]
 
 fluidsynth renders the piece through the General MIDI soundfont; the rendering is then made the
-piece's own length (up to its last event, by its tempo map: cut where notes ring on, padded with
-silence where the piece ends on a rest), as a MIDI player loops it, so that the compressed piece
-loops in time; oggenc encodes it. The gain (0.8 unless given) is the synthesizer's output gain;
+piece's own length (up to its last event, by its tempo map), as a MIDI player loops it, so that the
+compressed piece loops in time. What rings on past the end (the last notes' release and reverb) is
+laid over the rendering's start, where a looping player would sound it over the next pass, so the
+loop joins without a click or a gap; oggenc encodes it. The gain (0.8 unless given) is the synthesizer's output gain;
 the quality is oggenc's (-1 to 10, 3 unless given).
 """
 import argparse
+import array
 import os
 import struct
 import subprocess
+import sys
 import wave
 
 
@@ -25,7 +28,7 @@ def midi_seconds(path):
     if division & 0x8000:
         raise SystemExit(f'{path}: SMPTE time is not supported')
     pos = 8 + header_length
-    tempos = [(0, 500000)]  # (tick, microseconds per quarter note)
+    tempos = [(0, 500000)]  # (tick, microseconds per quarter note); the file's own replace the default
     last_tick = 0
     for _ in range(track_count):
         if data[pos:pos + 4] != b'MTrk':
@@ -65,7 +68,7 @@ def midi_seconds(path):
                 i += 1 if (status & 0xf0) in (0xc0, 0xd0) else 2
             last_tick = max(last_tick, tick)
         pos = end
-    tempos.sort()
+    tempos.sort(key=lambda t: t[0])  # by tick alone: a tempo at tick 0 comes after the default
     seconds, at, tempo = 0.0, 0, 500000
     for tick, value in tempos:
         if tick > last_tick:
@@ -73,6 +76,23 @@ def midi_seconds(path):
         seconds += (tick - at) * tempo / division / 1e6
         at, tempo = tick, value
     return seconds + (last_tick - at) * tempo / division / 1e6
+
+
+def looped(pcm, channels, frames):
+    """16-bit PCM made exactly `frames` long: padded with silence when shorter, and what lies past
+    the end added onto the start (wrapping as often as needed), clipped to the 16-bit range."""
+    rendered = array.array('h')
+    rendered.frombytes(pcm)
+    if sys.byteorder == 'big':
+        rendered.byteswap()
+    length = frames * channels
+    mixed = [0] * length
+    for i, sample in enumerate(rendered):
+        mixed[i % length] += sample
+    out = array.array('h', (max(-32768, min(32767, v)) for v in mixed))
+    if sys.byteorder == 'big':
+        out.byteswap()
+    return out
 
 
 def main():
@@ -93,10 +113,11 @@ def main():
     subprocess.run(['fluidsynth', '-ni', '-q', '-F', full, '-r', '44100', '-g', args.gain, soundfont, source], check=True)
     seconds = midi_seconds(source)
     with wave.open(full) as r, wave.open(cut, 'wb') as w:
+        if r.getsampwidth() != 2:
+            raise SystemExit(f'{full}: 16-bit samples expected')
         w.setparams(r.getparams())
         frames = int(round(seconds * r.getframerate()))
-        rendered = r.readframes(min(frames, r.getnframes()))
-        w.writeframes(rendered + bytes(r.getsampwidth() * r.getnchannels() * max(0, frames - r.getnframes())))
+        w.writeframes(looped(r.readframes(r.getnframes()), r.getnchannels(), frames).tobytes())
     subprocess.run(['oggenc', '-Q', '-q', args.quality, '-o', target, cut], check=True)
 
 

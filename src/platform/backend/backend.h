@@ -39,6 +39,7 @@ struct BackendOptions {
     bool headless = false;      // no window and no audio device
     bool fullScreen = false;    // start in full screen (desktop resolution)
     std::string windowTitle = "Motorcycle";
+    std::string windowIcon;     // a PNG the window shows as its icon; empty: the system's
 };
 
 // The device: a window with a renderer (or an offscreen surface headless), and its input.

@@ -1,8 +1,11 @@
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "platform/backend/backend.h"
@@ -12,6 +15,7 @@
 #include "platform/backend/sdl_handles.h"
 #include "platform/backend/sdl_pads.h"
 #include "platform/backend/stage_view.h"
+#include "platform/text/quote_for_line.h"
 
 namespace platform {
 
@@ -20,8 +24,16 @@ namespace {
 constexpr int kWindowWidth = 960;
 constexpr int kWindowHeight = 720;
 
-constexpr const char* kNoDisplay =
-    "there is no display to open a window on (no DISPLAY or WAYLAND_DISPLAY); use --headless to run without one";
+// Why no window opens when SDL found no display: none named, or the one(s) named unreachable.
+std::string noDisplayMessage() {
+    std::string named;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* display = std::getenv(variable); display != nullptr && display[0] != '\0')
+            named += (named.empty() ? "" : " or ") + quoteForLine(display) + " (" + variable + ")";
+    if (named.empty())
+        return "there is no display to open a window on (no DISPLAY or WAYLAND_DISPLAY); use --headless to run without one";
+    return "cannot reach the display " + named + " to open a window on; use --headless to run without one";
+}
 
 // SDL's video and event subsystems for the lifetime of one backend (SDL counts the starts).
 class VideoSubsystem {
@@ -112,7 +124,7 @@ bool SdlBackend::open(const BackendOptions& options, std::string& error) {
     if (!video_.start(error)) return false;
     if (const char* driver = SDL_GetCurrentVideoDriver();
         !driverChosen && driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        error = kNoDisplay;
+        error = noDisplayMessage();
         return false;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -122,6 +134,13 @@ bool SdlBackend::open(const BackendOptions& options, std::string& error) {
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
+    }
+    // The same picture as the desktop entry's icon; without it the window still opens.
+    if (!options.windowIcon.empty()) {
+        if (SurfaceHandle icon{IMG_Load(options.windowIcon.c_str())})
+            SDL_SetWindowIcon(window_.get(), icon.get());
+        else
+            std::fprintf(stderr, "display: no window icon: %s\n", IMG_GetError());
     }
     sdl_.reset(SDL_CreateRenderer(window_.get(), -1,
                                   SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));

@@ -1,10 +1,12 @@
 #include "platform/services/local_ad_service.h"
 
-#include <iostream>
+#include <ostream>
 
 namespace platform {
 
-void LocalAdService::note(std::string_view operation) { std::cerr << "ad service: " << operation << "\n"; }
+void LocalAdService::note(std::string_view operation) {
+    if (log_) *log_ << "ad service: " << operation << "\n";
+}
 
 void LocalAdService::attachToStage(Stage&) { note("attach to stage"); }
 void LocalAdService::initialise() { note("initialise"); }

@@ -1,15 +1,19 @@
 #pragma once
 
+#include <iosfwd>
 #include <string_view>
 
 #include "platform/services/ad_service.h"
 
 namespace platform {
 
-// The desktop stand-in for the phone's advertising service: every operation writes one debug
-// line "ad service: <operation>" to stderr and succeeds.
+// The desktop stand-in for the phone's advertising service: every operation succeeds, and
+// writes one debug line "ad service: <operation>" to `log` when there is one (the program's
+// --verbose gives it stderr).
 class LocalAdService : public AdService {
 public:
+    explicit LocalAdService(std::ostream* log = nullptr) : log_(log) {}
+
     void attachToStage(Stage& stage) override;
     void initialise() override;
     void setBannerPosition(const std::string& position) override;
@@ -22,7 +26,9 @@ public:
     void hideKeyboard() override;
 
 private:
-    static void note(std::string_view operation);
+    void note(std::string_view operation);
+
+    std::ostream* log_;  // not owned; null: quiet
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -44,13 +45,17 @@ const std::vector<Call>& everyOperation() {
     return calls;
 }
 
-TEST(AdServiceLocal, EveryOperationWritesOneLineAndSucceeds) {
-    platform::LocalAdService ads;
+TEST(AdServiceLocal, EveryOperationSucceedsWritingOneLineToItsLogOnly) {
+    platform::LocalAdService logged(&std::cerr);
+    platform::LocalAdService quiet;
     platform::Stage stage;
     for (const Call& call : everyOperation()) {
         testing::internal::CaptureStderr();
-        EXPECT_NO_THROW(call.run(ads, stage));
+        EXPECT_NO_THROW(call.run(logged, stage));
         EXPECT_EQ(testing::internal::GetCapturedStderr(), call.localLine);
+        testing::internal::CaptureStderr();
+        EXPECT_NO_THROW(call.run(quiet, stage));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }
 }
 

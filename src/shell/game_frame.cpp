@@ -1,0 +1,25 @@
+// What the game does once per display frame, in one place and in this order. The stage's clips
+// have advanced and the timers and tweens have run before it (see platform::Runtime::step).
+
+#include "shell/game.h"
+
+namespace game {
+
+void Game::onFrame() {
+    const FrameSteps frameStart = frameSteps_;
+    // 1. The controller's buttons take the meaning of the screen: race keys while riding, menu
+    // keys elsewhere.
+    updatePadMode();
+    // 2. The keyboard focus frame follows its button.
+    focus.update();
+    // 3. Start-up: the preloader while the package loads, then the start of the intro.
+    if (frameSteps_.due(FrameSteps::Loader, frameStart)) onLoaderFrame();
+    // 4. The intro, until it reaches its end.
+    if (frameSteps_.due(FrameSteps::Intro, frameStart)) onIntroFrame();
+    // 5. The race advances one step and its picture is rebuilt.
+    if (frameSteps_.due(FrameSteps::Race, frameStart)) onRaceFrame();
+    // 6. A screen change waits for its transition to finish.
+    if (frameSteps_.due(FrameSteps::ScreenChange, frameStart)) stepScreenChange();
+}
+
+}  // namespace game
