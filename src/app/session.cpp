@@ -1,5 +1,7 @@
 #include "app/session.h"
 
+#include <algorithm>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -249,10 +251,14 @@ bool Session::screenshot(const std::string& path) {
 
 void Session::windowPass() {
     // Steps the frames real time owes, draws only what is new (or what the window lost) and
-    // sleeps until the next frame is due or input arrives. The first frame runs at once: the
-    // first picture is the game's.
+    // sleeps until the next frame is due, the next present is, or input arrives. The first frame
+    // runs at once: the first picture is the game's. With smooth motion a running race is
+    // presented at every refresh of the display, drawn between its two latest steps; otherwise
+    // (and off the race) once per step.
     platform::Stage& stage = runtime_->stage();
     if (!pacer_) pacer_.emplace(platform::Clock::kFrameMs, runtime_->clock().nowMs());
+    if (!motionPacer_) motionPacer_.emplace(backend_->refreshIntervalMs());
+    motionPacer_->setRefreshMs(backend_->refreshIntervalMs());
     input_.clear();
     backend_->pollInput(input_);
     for (const auto& e : input_) deliver(e);
@@ -262,14 +268,35 @@ void Session::windowPass() {
     const platform::DisplayState state = backend_->applyDisplayState(stage.requestedDisplayState());
     stage.displayStateChanged(state);
     backend_->setHandCursor(stage.handCursorShown());
-    if (pacer_->shouldPresent(stepped, backend_->takeDamage())) {
-        drawBuilder_.build(stage, drawList_);
-        backend_->present(drawList_, stage);
-    }
+    const bool damaged = backend_->takeDamage();
+    const bool onceAStep = pacer_->shouldPresent(stepped, damaged);
+    if (options_.motion) game_->motion.smoothChosen = *options_.motion != "classic";
+    const bool betweenSteps = game_->motion.smooth() && game_->canDrawBetweenSteps();
+    if (betweenSteps ? damaged || motionPacer_->presentDue(runtime_->clock().nowMs()) : onceAStep) present(betweenSteps);
     backend_->loadAhead(runtime_->prefetchedImages(), kLoadAheadMsPerPass);
     // After the art asked for ahead is queued, so that art stays.
     if (runtime_->takeScreensSwapped()) backend_->releaseUndrawnArt();
-    backend_->waitForInput(pacer_->msUntilNextFrame(runtime_->clock().nowMs()));
+    const double now = runtime_->clock().nowMs();
+    double waitMs = pacer_->msUntilNextFrame(now);
+    if (betweenSteps) waitMs = std::min(waitMs, motionPacer_->msUntilNextPresent(now));
+    backend_->waitForInput(waitMs);
+}
+
+void Session::present(bool betweenSteps) {
+    platform::Stage& stage = runtime_->stage();
+    const double startMs = runtime_->clock().nowMs();
+    // The cost of a present is the processor time it takes, on all threads (a software
+    // rasterizer draws on several), not the time it waits for the display.
+    const std::clock_t cpuStart = std::clock();
+    {
+        // The picture between steps is held only while the draw list is made.
+        const game::BetweenStepsPicture between =
+            betweenSteps ? game_->poseBetweenSteps(pacer_->fractionOfFrame(startMs)) : game::BetweenStepsPicture{};
+        drawBuilder_.build(stage, drawList_);
+    }
+    backend_->present(drawList_, stage);
+    motionPacer_->presented(startMs, static_cast<double>(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC);
+    game_->motion.tooSlow = !motionPacer_->keepsUp() && options_.motion != "smooth-always";
 }
 
 int Session::run() {

@@ -44,7 +44,7 @@ void Game::recordStepView() {
     view.backgroundWidth = scene.bg->width();
     view.collectedCount = collectedTiles.size();
     view.rivals.clear();
-    const bool starting = race.racePhase == "start";
+    const bool starting = race.racePhase == RacePhase::Start;
     for (const auto& rival : scene.visibleVehicles)
         view.rivals.push_back({rival.get(), static_cast<long>(std::floor(rival->currentTile)) - riderStrip,
                                rival->swayValue, starting ? 0 : rival->changeInY, rival->clip->rotation()});

@@ -112,9 +112,6 @@ void Game::onRaceFrame() {
         resetRider();
         ++raceStats.penalties;
     }
-
-    // What drawing between this step and the next needs.
-    recordStepView();
 }
 
 void Game::onRaceClockTick() {

@@ -22,6 +22,7 @@
 #include "shell/controls_panel.h"
 #include "shell/controls_state.h"
 #include "shell/focus_ring.h"
+#include "shell/motion_setting.h"
 #include "shell/frame_steps.h"
 #include "shell/front_screens.h"
 #include "shell/screen.h"
@@ -219,6 +220,12 @@ public:
     // Puts back what poseBetweenSteps changed (the hold calls it).
     void restoreStepPicture();
     StepViews stepViews;
+    MotionSetting motion;
+    // True when the last two frames were race steps of the race on show: a present now may draw
+    // between them.
+    bool canDrawBetweenSteps() const {
+        return scene.built() && stepViews.consecutiveAt(static_cast<long>(runtime_.clock().frames()), scene.raceRoot.get());
+    }
 
     // --- the rider (race/rider.cpp) ------------------------------------------------------------
     void updateRider();

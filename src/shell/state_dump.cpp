@@ -92,6 +92,7 @@ nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     j["crashFlash"] = g.feedback.crashFramesLeft;
     j["renderQuality"] = stage.quality() == platform::RenderQuality::High ? "high" : "low";
     j["cameraTilt"] = g.controls.cameraTilt;
+    j["motion"] = g.motion.text();
     j["keyBindings"] = g.controls.keyBindings.codes();
     j["touchControls"] = g.controls.touch.shown();
     j["padPlaying"] = g.controls.pad.playingPad() >= 0;

@@ -1,0 +1,37 @@
+#include "platform/anim/motion_pacer.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// A present this close to due is due: the display's own wait (vsync) absorbs the rest.
+constexpr double kEarlyMs = 1.5;
+
+}  // namespace
+
+void MotionPacer::setRefreshMs(double refreshMs) {
+    if (refreshMs > 0) refreshMs_ = refreshMs;
+}
+
+void MotionPacer::presented(double startMs, double costMs) {
+    lastPresentMs_ = startMs;
+    recent_.push_back({startMs, std::max(0.0, costMs)});
+    while (!recent_.empty() && recent_.front().startMs < startMs - kWindowMs) recent_.pop_front();
+    if (windowStartMs_ < 0) windowStartMs_ = startMs;
+    if (startMs - windowStartMs_ < kWindowMs) return;
+    // A second has passed: decide from the presents in it.
+    windowStartMs_ = startMs;
+    double total = 0;
+    for (const Present& p : recent_) total += p.costMs;
+    const double share = total / static_cast<double>(recent_.size()) / refreshMs_;
+    if (keepsUp_ && share > kTooSlowShare) keepsUp_ = false;
+    else if (!keepsUp_ && share <= kFastEnoughShare) keepsUp_ = true;
+}
+
+double MotionPacer::msUntilNextPresent(double nowMs) const {
+    return std::max(0.0, lastPresentMs_ + refreshMs_ - kEarlyMs - nowMs);
+}
+
+}  // namespace platform
