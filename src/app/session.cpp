@@ -268,33 +268,29 @@ void Session::windowPass() {
     const platform::DisplayState state = backend_->applyDisplayState(stage.requestedDisplayState());
     stage.displayStateChanged(state);
     backend_->setHandCursor(stage.handCursorShown());
-    const bool damaged = backend_->takeDamage();
-    const bool onceAStep = pacer_->shouldPresent(stepped, damaged);
     if (options_.motion) game_->motion.smoothChosen = *options_.motion != "classic";
-    const bool betweenSteps = game_->motion.smooth() && game_->canDrawBetweenSteps();
-    if (betweenSteps ? damaged || motionPacer_->presentDue(runtime_->clock().nowMs()) : onceAStep) present(betweenSteps);
+    const platform::PresentChoice choice =
+        platform::choosePresent(*pacer_, *motionPacer_, runtime_->clock().nowMs(), stepped, backend_->takeDamage(),
+                                game_->motion.smooth() && game_->canDrawBetweenSteps());
+    if (choice.present) present(choice);
     backend_->loadAhead(runtime_->prefetchedImages(), kLoadAheadMsPerPass);
     // After the art asked for ahead is queued, so that art stays.
     if (runtime_->takeScreensSwapped()) backend_->releaseUndrawnArt();
-    const double now = runtime_->clock().nowMs();
-    double waitMs = pacer_->msUntilNextFrame(now);
-    if (betweenSteps) waitMs = std::min(waitMs, motionPacer_->msUntilNextPresent(now));
-    backend_->waitForInput(waitMs);
+    backend_->waitForInput(platform::msUntilNextPass(*pacer_, *motionPacer_, runtime_->clock().nowMs(), choice.betweenSteps));
 }
 
-void Session::present(bool betweenSteps) {
+void Session::present(const platform::PresentChoice& choice) {
     platform::Stage& stage = runtime_->stage();
     const double startMs = runtime_->clock().nowMs();
     // The cost of a present is the processor time it takes, on all threads (a software
     // rasterizer draws on several), not the time it waits for the display.
     const std::clock_t cpuStart = std::clock();
     {
-        // The picture between steps is held only while the draw list is made.
-        const game::BetweenStepsPicture between =
-            betweenSteps ? game_->poseBetweenSteps(pacer_->fractionOfFrame(startMs)) : game::BetweenStepsPicture{};
+        // The posed picture is held until it is presented (text items are read from their fields).
+        const game::BetweenStepsPicture posed = game_->poseForPresent(choice.betweenSteps, choice.fraction);
         drawBuilder_.build(stage, drawList_);
+        backend_->present(drawList_, stage);
     }
-    backend_->present(drawList_, stage);
     motionPacer_->presented(startMs, static_cast<double>(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC);
     game_->motion.tooSlow = !motionPacer_->keepsUp() && options_.motion != "smooth-always";
 }

@@ -46,9 +46,9 @@ private:
     void frame();
     // One pass of a window run: input, the game frames that real time owes, one present.
     void windowPass();
-    // Draws and presents the stage; `betweenSteps`: the race as it stands between its two latest
-    // steps, at the share of a step that real time has gone since the latest.
-    void present(bool betweenSteps);
+    // Draws and presents the stage, between steps as `choice` says, and tells the game whether
+    // this machine keeps up with smooth motion.
+    void present(const platform::PresentChoice& choice);
     // What a run does when it ends (the --until report, the screenshot, the dump); the exit code.
     int endRun();
     void deliver(const platform::InputEvent& event);

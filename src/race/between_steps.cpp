@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "platform/display/text_field.h"
 
 #include "race/ground.h"
 #include "race/track_codes.h"
@@ -50,24 +53,45 @@ void Game::recordStepView() {
                                rival->swayValue, starting ? 0 : rival->changeInY, rival->clip->rotation()});
 }
 
-BetweenStepsPicture Game::poseBetweenSteps(double alpha) {
-    if (heldStepPicture_.held || !scene.built() ||
-        !stepViews.consecutiveAt(static_cast<long>(runtime_.clock().frames()), scene.raceRoot.get()))
-        return {};
+BetweenStepsPicture Game::poseForPresent(bool betweenSteps, double alpha) {
+    const StepView& b = stepViews.later;
+    if (heldStepPicture_.held || !scene.built() || b.scene != scene.raceRoot.get()) return {};
+    HeldStepPicture& held = heldStepPicture_;
+    held.held = true;
+    held.road = road;
+    held.between = false;
+    held.stripChildren.clear();
+    held.poolsUsed.clear();
+    held.placements.clear();
+
+    // The readout and the lean pose as the latest step left them: the frame loop shows both as
+    // they stood when the step began, one step late.
+    held.speedText.reset();
+    if (const auto speed = scene.raceLayer->child<platform::TextField>("speed_txt")) {
+        held.speedText = speed->text();
+        speed->setText(std::to_string(static_cast<long>(rider.speed * 200)));
+    }
+    held.bikeFrame = scene.playerBike->currentFrame();
+    held.bikePlaying = scene.playerBike->isPlaying();
+    if (race.racePhase == RacePhase::Race) {
+        const std::string_view label = leanLabel(rider.leanCounter);
+        if (scene.playerBike->currentLabel() != label) scene.playerBike->gotoAndStop(label);
+    }
+    if (betweenSteps && canDrawBetweenSteps()) poseBetweenSteps(std::clamp(alpha, 0.0, 1.0));
+    return BetweenStepsPicture(*this);
+}
+
+void Game::poseBetweenSteps(double alpha) {
     const StepView& a = stepViews.earlier;
     const StepView& b = stepViews.later;
-    alpha = std::clamp(alpha, 0.0, 1.0);
     const auto blend = [alpha](double from, double to) { return std::lerp(from, to, alpha); };
 
     // Hold what the step left.
     HeldStepPicture& held = heldStepPicture_;
-    held.held = true;
-    held.road = road;
+    held.between = true;
     held.stripChildren.assign(scene.stripLayer->children().begin(), scene.stripLayer->children().end());
-    held.poolsUsed.clear();
     for (ClipPool* pool : stripPools()) held.poolsUsed.push_back(pool->used());
     for (ClipPool& pool : scene.roadsidePools) held.poolsUsed.push_back(pool.used());
-    held.placements.clear();
     const auto hold = [&](const std::shared_ptr<platform::DisplayObject>& object) {
         if (object) held.placements.push_back(HeldPlacement::of(object));
     };
@@ -130,7 +154,6 @@ BetweenStepsPicture Game::poseBetweenSteps(double alpha) {
     if (b.backgroundX - fromX > wrap / 2) fromX += wrap;
     else if (fromX - b.backgroundX > wrap / 2) fromX -= wrap;
     placeBackgroundCopies(scene, blend(fromX, b.backgroundX), blend(a.backgroundY, b.backgroundY));
-    return BetweenStepsPicture(*this);
 }
 
 void Game::restoreStepPicture() {
@@ -138,20 +161,28 @@ void Game::restoreStepPicture() {
     if (!held.held) return;
     held.held = false;
     if (!scene.built()) return;
-    scene.stripLayer->removeAllChildren();
-    for (const auto& child : held.stripChildren) scene.stripLayer->addChild(child);
-    held.stripChildren.clear();
-    std::size_t i = 0;
-    for (ClipPool* pool : stripPools()) pool->releaseTo(held.poolsUsed[i++]);
-    // Pools the present was the first to need are left empty.
-    for (ClipPool& pool : scene.roadsidePools) pool.releaseTo(i < held.poolsUsed.size() ? held.poolsUsed[i++] : 0);
-    for (const HeldPlacement& placement : held.placements) placement.restore();
-    held.placements.clear();
-    platform::DisplayObject& layer = *scene.backgroundLayer;
-    const bool shown = scene.bg2->parent() == &layer;
-    if (held.secondBackgroundShown && !shown) layer.addChildAt(scene.bg2, 1);
-    if (!held.secondBackgroundShown && shown) layer.removeChild(scene.bg2.get());
-    layGround(scene);
+    if (held.between) {
+        scene.stripLayer->removeAllChildren();
+        for (const auto& child : held.stripChildren) scene.stripLayer->addChild(child);
+        held.stripChildren.clear();
+        std::size_t i = 0;
+        for (ClipPool* pool : stripPools()) pool->releaseTo(held.poolsUsed[i++]);
+        // Pools the present was the first to need are left empty.
+        for (ClipPool& pool : scene.roadsidePools) pool.releaseTo(i < held.poolsUsed.size() ? held.poolsUsed[i++] : 0);
+        // The shadow held is the posed frame's: its placement goes back before the frame does.
+        for (const HeldPlacement& placement : held.placements) placement.restore();
+        platform::DisplayObject& layer = *scene.backgroundLayer;
+        const bool shown = scene.bg2->parent() == &layer;
+        if (held.secondBackgroundShown && !shown) layer.addChildAt(scene.bg2, 1);
+        if (!held.secondBackgroundShown && shown) layer.removeChild(scene.bg2.get());
+        layGround(scene);
+    }
+    if (scene.playerBike->currentFrame() != held.bikeFrame) {
+        if (held.bikePlaying) scene.playerBike->gotoAndPlay(held.bikeFrame);
+        else scene.playerBike->gotoAndStop(held.bikeFrame);
+    }
+    if (held.speedText)
+        if (const auto speed = scene.raceLayer->child<platform::TextField>("speed_txt")) speed->setText(*held.speedText);
     road = held.road;
 }
 

@@ -12,17 +12,6 @@ namespace game {
 
 namespace {
 
-// Lean pose label for a lean counter of -6..6 (positive leans left).
-std::string_view leanLabel(int leanCounter) {
-    if (leanCounter <= -6) return "sag3";
-    if (leanCounter <= -4) return "sag2";
-    if (leanCounter <= -2) return "sag1";
-    if (leanCounter <= 1) return "duz";
-    if (leanCounter <= 3) return "sol1";
-    if (leanCounter <= 5) return "sol2";
-    return "sol3";
-}
-
 void showTrails(Game& game, bool shown) {
     game.scene.playerTrail1->setVisible(shown);
     game.scene.playerTrail2->setVisible(shown);
@@ -69,6 +58,16 @@ void Game::showBank() {
     const double drawn = rider.bank * controls.cameraTilt;
     if (scene.worldLayer) scene.worldLayer->setRotation(drawn);
     if (auto shadow = scene.playerBike->childByName("shadow")) shadow->setRotation(drawn);
+}
+
+std::string_view leanLabel(int leanCounter) {
+    if (leanCounter <= -6) return "sag3";
+    if (leanCounter <= -4) return "sag2";
+    if (leanCounter <= -2) return "sag1";
+    if (leanCounter <= 1) return "duz";
+    if (leanCounter <= 3) return "sol1";
+    if (leanCounter <= 5) return "sol2";
+    return "sol3";
 }
 
 void Game::applyLeanPose() {

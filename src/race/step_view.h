@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -111,11 +113,16 @@ struct HeldPlacement {
     }
 };
 
-// What a present between two steps changed, to be put back as the step left it: the projection's
-// values, stripLayer's children, how far each pool was taken, the placements of the objects the
-// present moved and whether the second background copy was shown.
+// What a present changed, to be put back as the step left it: the speed readout's text and the
+// bike's frame; between two steps also the projection's values, stripLayer's children, how far
+// each pool was taken, the placements of the objects the present moved and whether the second
+// background copy was shown.
 struct HeldStepPicture {
     bool held = false;
+    bool between = false;  // the picture between two steps was posed, not only the latest numbers
+    std::optional<std::string> speedText;
+    int bikeFrame = 1;
+    bool bikePlaying = false;
     RoadProjection road;
     std::vector<std::shared_ptr<platform::DisplayObject>> stripChildren;
     std::vector<std::size_t> poolsUsed;
@@ -125,8 +132,8 @@ struct HeldStepPicture {
 
 class Game;
 
-// Holds a present's picture between two steps while it is drawn; when it goes, the step's own
-// picture is back exactly as the step left it. Empty when there was nothing to draw between.
+// Holds a present's picture while it is drawn and presented; when it goes, the step's own
+// picture is back exactly as the step left it. Empty when no race was posed.
 class BetweenStepsPicture {
 public:
     BetweenStepsPicture() = default;

@@ -213,11 +213,14 @@ public:
     // --- drawing between two race steps (race/between_steps.cpp) --------------------------------
     // End of every race step: what drawing needs of it becomes the latest step view.
     void recordStepView();
-    // Poses the race scene `alpha` (0..1) of the way from the next-to-last step's picture to the
-    // last one's, for one present to draw; the picture goes back to the last step's exactly when
-    // the returned hold goes. Empty (nothing posed) unless the last two frames were race steps.
-    [[nodiscard]] BetweenStepsPicture poseBetweenSteps(double alpha);
-    // Puts back what poseBetweenSteps changed (the hold calls it).
+    // Poses the race for one present: the speed readout and the bike's lean pose as the latest
+    // step left them; with `betweenSteps` (when the last two frames were race steps) also the
+    // whole picture `alpha` (0..1) of the way from the next-to-last step's picture to the last
+    // one's. The step's own picture comes back exactly when the returned hold goes. Empty
+    // (nothing posed) without a race on show.
+    [[nodiscard]] BetweenStepsPicture poseForPresent(bool betweenSteps, double alpha);
+    void poseBetweenSteps(double alpha);
+    // Puts back what poseForPresent changed (the hold calls it).
     void restoreStepPicture();
     StepViews stepViews;
     MotionSetting motion;

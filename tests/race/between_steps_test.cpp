@@ -79,8 +79,8 @@ TEST(BetweenSteps, PresentsChangeNoRaceNumberAndNoStepPicture) {
             plain.step();
             presented.step();
             for (const double alpha : {0.25, 0.5, 0.9}) {
-                const game::BetweenStepsPicture picture = presented.game.poseBetweenSteps(alpha);
-                if (picture) ++posed;
+                if (presented.game.canDrawBetweenSteps()) ++posed;
+                const game::BetweenStepsPicture picture = presented.game.poseForPresent(true, alpha);
                 presented.draw();
             }
             ASSERT_EQ(plain.game.stateDump(), presented.game.stateDump()) << "slot " << slot << ", frame " << frame;
@@ -160,7 +160,8 @@ TEST(BetweenSteps, HalfwayPictureLiesBetweenTheTwoStepsPictures) {
         Picture halfway;
         platform::DrawList halfwayShot;
         {
-            const game::BetweenStepsPicture picture = g.poseBetweenSteps(0.5);
+            ASSERT_TRUE(g.canDrawBetweenSteps());
+            const game::BetweenStepsPicture picture = g.poseForPresent(true, 0.5);
             ASSERT_TRUE(picture);
             halfway = pictureOf(g, static_cast<long>(std::floor(camera)));
             platform::DrawListBuilder builder;

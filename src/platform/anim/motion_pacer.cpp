@@ -34,4 +34,16 @@ double MotionPacer::msUntilNextPresent(double nowMs) const {
     return std::max(0.0, lastPresentMs_ + refreshMs_ - kEarlyMs - nowMs);
 }
 
+PresentChoice choosePresent(FramePacer& frames, const MotionPacer& motion, double nowMs, int stepped, bool damaged,
+                            bool drawBetweenSteps) {
+    const bool onceAStep = frames.shouldPresent(stepped, damaged);
+    if (!drawBetweenSteps) return {onceAStep, false, 1};
+    return {damaged || motion.presentDue(nowMs), true, frames.fractionOfFrame(nowMs)};
+}
+
+double msUntilNextPass(const FramePacer& frames, const MotionPacer& motion, double nowMs, bool drawBetweenSteps) {
+    const double untilFrame = frames.msUntilNextFrame(nowMs);
+    return drawBetweenSteps ? std::min(untilFrame, motion.msUntilNextPresent(nowMs)) : untilFrame;
+}
+
 }  // namespace platform

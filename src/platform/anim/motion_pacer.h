@@ -2,6 +2,8 @@
 
 #include <deque>
 
+#include "platform/anim/frame_pacer.h"
+
 namespace platform {
 
 // Presents between the game's fixed steps ("smooth" motion): when the next one is due at the
@@ -42,5 +44,22 @@ private:
     double lastPresentMs_ = -1e300;
     bool keepsUp_ = true;
 };
+
+// What one pass of the window's loop presents, once it has stepped the frames it owed.
+struct PresentChoice {
+    bool present = false;
+    bool betweenSteps = false;  // drawn between the two latest steps, `fraction` of the way
+    double fraction = 1;
+};
+
+// Between steps (`drawBetweenSteps`: smooth motion is on and the last two frames were race steps)
+// a present is due at every refresh, or when the window lost its pixels; otherwise as the frame
+// pacer says (a new frame, lost pixels, the first pass).
+PresentChoice choosePresent(FramePacer& frames, const MotionPacer& motion, double nowMs, int stepped, bool damaged,
+                            bool drawBetweenSteps);
+
+// How long a pass may wait for input before the next frame, or between steps the next present,
+// is due.
+double msUntilNextPass(const FramePacer& frames, const MotionPacer& motion, double nowMs, bool drawBetweenSteps);
 
 }  // namespace platform
