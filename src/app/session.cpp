@@ -10,6 +10,7 @@
 
 #include "career/money.h"
 #include "platform/anim/frame_pacer.h"
+#include "platform/backend/stage_view.h"
 #include "platform/text/quote_for_line.h"
 #include "tracks/track_table.h"
 
@@ -68,7 +69,8 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
     if (!s->audio_) std::cerr << "motorcycle: no sound: " << audioError << "\n";
 #else
     if (options.headless) {
-        s->backend_ = platform::createHeadlessBackend(s->clips_->atlas());
+        const auto [width, height] = options.outputSize.value_or(std::pair{640, 480});
+        s->backend_ = platform::createHeadlessBackend(s->clips_->atlas(), {static_cast<double>(width), static_cast<double>(height)});
     } else {
         platform::BackendOptions backendOptions;
         backendOptions.fullScreen = options.fullScreen.value_or(false);
@@ -219,6 +221,9 @@ void Session::frame() {
         return;
     }
     if (autopilot_) autopilot_->drive(runtime_->stage());
+    // The game lays out to the part of the stage the output shows now.
+    const platform::Size output = backend_->outputSize();
+    runtime_->stage().setVisibleRect(platform::shownStageRect(runtime_->stage(), output.width, output.height));
     try {
         runtime_->step();
     } catch (const std::exception& e) {

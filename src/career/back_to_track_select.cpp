@@ -19,14 +19,8 @@ void Game::goPauseExitToTrackSelect() {
 }
 
 void Game::swapRaceForTrackSelect() {
-    if (resultsScreen) {
-        resultsScreen->removeFromParent();
-        resultsScreen.reset();
-    }
-    if (timeOutScreen) {
-        timeOutScreen->removeFromParent();
-        timeOutScreen.reset();
-    }
+    resultsScreen.close();
+    timeOutScreen.close();
     teardownRace();
     startMusic(kMenuMusic);  // lets go of the race's music
     buildTrackSelect();

@@ -27,9 +27,9 @@ void Game::showResults() {
     platform::setChildText(hud, "speed_txt", "0");
     switchEngineLoop("EngineIdleSound");
 
-    resultsScreen = runtime_.clips().create("ResultsScreen");
-    hud.addChild(resultsScreen);
-    resultsScreen->setPosition(135, 90);
+    resultsScreen.clip = runtime_.clips().create("ResultsScreen");
+    hud.addChild(resultsScreen.clip);
+    resultsScreen.clip->setPosition(135, 90);
     guardedAdCall("hide keyboard and show a half-page advert", [this] {
         ads_.hideKeyboard();
         ads_.showHalfPageAd();
@@ -41,40 +41,40 @@ void Game::showResults() {
     static constexpr const char* kSuffix[] = {"st!", "nd!", "rd!"};
     const std::string_view prizes[] = {row.first, row.second, row.third};
     const std::string prizeText = place >= 1 && place <= 3 ? std::string(prizes[place - 1]) : "0";
-    platform::setChildText(*resultsScreen, "position_txt", std::to_string(place));
-    platform::setChildText(*resultsScreen, "positionSuffix", place >= 1 && place <= 3 ? kSuffix[place - 1] : "th!");
-    platform::setChildText(*resultsScreen, "prizeMoney", moneyText(prizeText));
+    platform::setChildText(*resultsScreen.clip, "position_txt", std::to_string(place));
+    platform::setChildText(*resultsScreen.clip, "positionSuffix", place >= 1 && place <= 3 ? kSuffix[place - 1] : "th!");
+    platform::setChildText(*resultsScreen.clip, "prizeMoney", moneyText(prizeText));
     const long seconds = static_cast<long>(track.elapsedSeconds);
-    platform::setChildText(*resultsScreen, "raceTime", std::to_string(seconds) + " seconds");
+    platform::setChildText(*resultsScreen.clip, "raceTime", std::to_string(seconds) + " seconds");
 
     // The bet is paid or taken only here.
     int betResult = 0;
     if (bet.betWon) {
-        platform::setChildText(*resultsScreen, "betLine1", "you won the bet");
-        platform::setChildText(*resultsScreen, "betLine2", "and won");
-        platform::setChildText(*resultsScreen, "betMoney", "$ " + moneyText(bet.betAmount));
+        platform::setChildText(*resultsScreen.clip, "betLine1", "you won the bet");
+        platform::setChildText(*resultsScreen.clip, "betLine2", "and won");
+        platform::setChildText(*resultsScreen.clip, "betMoney", "$ " + moneyText(bet.betAmount));
         betResult = bet.betAmount;
     } else if (!bet.betRival.empty()) {
-        platform::setChildText(*resultsScreen, "betLine1", "you lost the bet");
-        platform::setChildText(*resultsScreen, "betLine2", "and lost");
-        platform::setChildText(*resultsScreen, "betMoney", "$ " + moneyText(bet.betAmount));
+        platform::setChildText(*resultsScreen.clip, "betLine1", "you lost the bet");
+        platform::setChildText(*resultsScreen.clip, "betLine2", "and lost");
+        platform::setChildText(*resultsScreen.clip, "betMoney", "$ " + moneyText(bet.betAmount));
         betResult = -bet.betAmount;
     } else {
-        platform::setChildText(*resultsScreen, "betLine1", "no bets");
-        platform::setChildText(*resultsScreen, "betLine2", "for this race");
-        platform::setChildText(*resultsScreen, "betMoney", "");
+        platform::setChildText(*resultsScreen.clip, "betLine1", "no bets");
+        platform::setChildText(*resultsScreen.clip, "betLine2", "for this race");
+        platform::setChildText(*resultsScreen.clip, "betMoney", "");
     }
     const int earned = wholeNumber(prizeText) + betResult;
-    platform::setChildText(*resultsScreen, "totalEarned", moneyText(earned));
+    platform::setChildText(*resultsScreen.clip, "totalEarned", moneyText(earned));
     progress.moneyTotal = addMoney(progress.moneyTotal, earned);
 
     // Score and per-track bests.
     const long timeBonus = static_cast<long>((track.timeLimit - track.elapsedSeconds) * 100);
     const long score = raceStats.overtakeScore + raceStats.topSpeedScore + timeBonus;
-    platform::setChildText(*resultsScreen, "scoreOvertakes", std::to_string(raceStats.overtakeScore));
-    platform::setChildText(*resultsScreen, "scoreTopSpeed", std::to_string(raceStats.topSpeedScore));
-    platform::setChildText(*resultsScreen, "scoreTimeBonus", std::to_string(timeBonus));
-    platform::setChildText(*resultsScreen, "scoreTotal", std::to_string(score));
+    platform::setChildText(*resultsScreen.clip, "scoreOvertakes", std::to_string(raceStats.overtakeScore));
+    platform::setChildText(*resultsScreen.clip, "scoreTopSpeed", std::to_string(raceStats.topSpeedScore));
+    platform::setChildText(*resultsScreen.clip, "scoreTimeBonus", std::to_string(timeBonus));
+    platform::setChildText(*resultsScreen.clip, "scoreTotal", std::to_string(score));
     const auto t = static_cast<std::size_t>(track.currentTrack - 1);
     if (score > career.track_userScores[t]) {
         career.totalScore += score - career.track_userScores[t];
@@ -94,7 +94,7 @@ void Game::showResults() {
 void Game::presentResults() {
     platform::Tweener& tweens = runtime_.tweener();
     // Both lead to the more-games page: shown only where there is one.
-    for (const char* name : {"promo_btn", "moreGames2_btn"}) offerButton(resultsScreen->childByName(name), hasMoreGames());
+    for (const char* name : {"promo_btn", "moreGames2_btn"}) offerButton(resultsScreen.clip->childByName(name), hasMoreGames());
     if (auto more = scene.raceLayer->childByName("moreGames_btn")) tweens.tween(more, {.duration = 1, .alpha = 0});
 
     static constexpr std::pair<const char*, double> kFades[] = {
@@ -103,12 +103,12 @@ void Game::presentResults() {
         // The race's score, under the buttons, as they come in.
         {"scoreOvertakes", 3.6}, {"scoreTopSpeed", 3.7}, {"scoreTimeBonus", 3.8}, {"scoreTotal", 3.9}};
     for (auto [name, at] : kFades) {
-        if (auto field = resultsScreen->childByName(name)) {
+        if (auto field = resultsScreen.clip->childByName(name)) {
             field->setAlpha(0);
             tweens.tween(field, {.duration = 1, .delay = at, .alpha = 1});
         }
     }
-    if (auto promo = resultsScreen->childByName("promo_btn")) {
+    if (auto promo = resultsScreen.clip->childByName("promo_btn")) {
         promo->setAlpha(0);
         promo->setY(700);
         tweens.tween(promo, {.duration = 0, .delay = 3.3, .alpha = 1});
@@ -119,7 +119,7 @@ void Game::presentResults() {
         double x, y, fadeAt;
     } kButtons[] = {{"moreGames2_btn", -5, 281, 3.6}, {"continue_btn", 262, 281, 3.7}};
     for (const auto& b : kButtons) {
-        auto button = resultsScreen->childByName(b.name);
+        auto button = resultsScreen.clip->childByName(b.name);
         if (!button) continue;
         button->setAlpha(0);
         button->setPosition(1000, 1000);
@@ -134,21 +134,22 @@ void Game::activateResultsScreen() {
     if (!resultsScreen) return;
     platform::Stage& stage = runtime_.stage();
     stage.setFocus(&stage);
+    Panel& screen = resultsScreen;
     for (const char* name : {"promo_btn", "moreGames2_btn"})
-        if (auto button = resultsScreen->childByName(name); button && button->visible()) {
+        if (auto button = screen.clip->childByName(name); button && button->visible()) {
             button->setHandCursor(true);
-            button->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { openMoreGames(); });
+            screen.handlers.add(button, platform::EventType::PointerDown, [this](platform::Event&) { openMoreGames(); });
         }
-    if (auto button = resultsScreen->childByName("continue_btn")) {
+    if (auto button = screen.clip->childByName("continue_btn")) {
         button->setHandCursor(true);
-        button->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { leaveResults(); });
+        screen.handlers.add(button, platform::EventType::PointerDown, [this](platform::Event&) { leaveResults(); });
     }
-    resultsKeyListener_ = stage.addEventListener(platform::EventType::KeyDown, [this](platform::Event& e) {
+    screen.handlers.add(runtime_.stagePtr(), platform::EventType::KeyDown, [this](platform::Event& e) {
         if (e.keyCode == 32) leaveResults();
         else if (e.keyCode == 13 && hasMoreGames()) openMoreGames();
     });
     resultsActive = true;
-    offerFocus(resultsScreen, {"continue_btn", "moreGames2_btn", "promo_btn"}, [this] { leaveResults(); });
+    offerFocus(screen.clip, {"continue_btn", "moreGames2_btn", "promo_btn"}, [this] { leaveResults(); });
 }
 
 void Game::leaveResults() {
@@ -156,10 +157,7 @@ void Game::leaveResults() {
     resultsActive = false;
     if (engineChannel) engineChannel->stop();
     if (musicChannel) musicChannel->stop();
-    runtime_.stage().removeEventListener(resultsKeyListener_);
-    resultsKeyListener_ = 0;
-    for (const char* name : {"promo_btn", "moreGames2_btn", "continue_btn"})
-        if (auto button = resultsScreen->childByName(name)) button->removeAllEventListeners();
+    resultsScreen.handlers.clear();
     changeScreen([this] { swapRaceForTrackSelect(); }, [this] { enterTrackSelectQuick(); });
 }
 

@@ -153,7 +153,7 @@ void Game::poseBetweenSteps(double alpha) {
     const double wrap = b.backgroundWidth - 2;
     if (b.backgroundX - fromX > wrap / 2) fromX += wrap;
     else if (fromX - b.backgroundX > wrap / 2) fromX -= wrap;
-    placeBackgroundCopies(scene, blend(fromX, b.backgroundX), blend(a.backgroundY, b.backgroundY));
+    placeBackgroundCopies(scene, runtime_.stage().visibleRect(), blend(fromX, b.backgroundX), blend(a.backgroundY, b.backgroundY));
 }
 
 void Game::restoreStepPicture() {

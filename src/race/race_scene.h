@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/display/clip.h"
+#include "platform/display/listener_group.h"
 #include "platform/display/shape.h"
 #include "race/clip_pool.h"
 #include "race/rival_car.h"
@@ -24,6 +25,7 @@ struct RaceScene {
     ObjectPtr stripLayer;       // at (-320, -480) inside worldLayer; rebuilt every frame
     ObjectPtr bikeLayer;
     ClipPtr raceLayer;          // the RaceHud clip
+    platform::ListenerGroup hudButtons;  // the HUD's more-games and full-screen presses
     std::shared_ptr<platform::Shape> groundFill;  // laid around the background by layGround
     platform::Rgb groundColour{};  // the theme's ground, beside and below the background
     platform::Rgb baseColour{};    // the theme's colour above the background

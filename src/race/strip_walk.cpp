@@ -29,7 +29,7 @@ void stepBackground(Game& game, double bikeRise) {
         scene.playerTrail2->setVisible(false);
     }
     const platform::Clip& bg = *scene.bg;
-    placeBackgroundCopies(scene, bg.x() + game.road.curveValue * 500 * game.rider.speed,
+    placeBackgroundCopies(scene, game.runtime().stage().visibleRect(), bg.x() + game.road.curveValue * 500 * game.rider.speed,
                           bg.y() - game.road.hillValue * 150 * game.rider.speed - bikeRise);
 }
 

@@ -27,6 +27,8 @@ std::optional<T> parseCount(const std::string& text, const std::string& option, 
 }
 
 constexpr int kTrackCount = 15;
+// An output's side, in pixels: large enough to show a button, small enough to allocate.
+constexpr int kMinOutputSide = 16, kMaxOutputSide = 8192;
 
 }  // namespace
 
@@ -43,12 +45,13 @@ std::string commandLineHelp() {
            "                             for this run: the race drawn at every refresh between its\n"
            "                             steps (where the machine keeps up), once a step, or at every\n"
            "                             refresh even where it does not (for measuring)\n"
-           "  --screenshot FILE          write the stage as a 640x480 PNG when the run ends\n"
+           "  --screenshot FILE          write the stage as a PNG (640x480, or --output-size) when the run ends\n"
            "  --screenshot-at N FILE     ... at frame N (repeatable)\n"
            "  --dump-state               print the game state as one JSON object when the run ends\n"
            "  --save-dir DIR             where the save store lives\n"
            "  --seed N                   seed of the random numbers\n"
            "  --print-track SLOT         print the track's theme, time limit and codes as JSON\n"
+           "  --output-size WxH          headless: show the stage on an output of this size (default 640x480)\n"
            "  --fullscreen | --windowed  play in full screen, or in a window\n"
            "  --verbose                  also log the advertising service's calls on stderr\n"
            "  -h, --help                 print this help and exit\n"
@@ -117,6 +120,21 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
              const auto file = value("--screenshot-at");
              if (!file) return false;
              out.screenshotsAt.emplace_back(*frame, *file);
+             return true;
+         }},
+        {"--output-size",
+         [&] {
+             const auto text = value("--output-size");
+             if (!text) return false;
+             const auto x = text->find('x');
+             std::string ignored;
+             const auto w = x == std::string::npos ? std::nullopt : parseCount<int>(text->substr(0, x), "", ignored);
+             const auto h = x == std::string::npos ? std::nullopt : parseCount<int>(text->substr(x + 1), "", ignored);
+             if (!w || !h || *w < kMinOutputSide || *h < kMinOutputSide || *w > kMaxOutputSide || *h > kMaxOutputSide) {
+                 error = "--output-size: expected WIDTHxHEIGHT, each 16 to 8192, not " + platform::quoteForLine(*text);
+                 return false;
+             }
+             out.outputSize = std::pair{*w, *h};
              return true;
          }},
         {"--until",

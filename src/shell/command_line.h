@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -25,6 +26,7 @@ struct CommandLine {
     std::optional<std::uint64_t> seed;
     std::optional<bool> fullScreen;              // --fullscreen / --windowed
     std::optional<int> printTrackSlot;           // print the track's data as JSON and exit
+    std::optional<std::pair<int, int>> outputSize;  // headless: the output's width and height in pixels
     bool verbose = false;                        // log the advertising service's calls
     bool help = false;                           // print the help and exit
     bool version = false;                        // print the name and version and exit

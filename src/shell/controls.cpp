@@ -10,7 +10,7 @@ void Game::listenForControls() {
     platform::Stage& stage = runtime_.stage();
     using platform::EventType;
     const auto listen = [&](EventType type, std::function<void(platform::Event&)> fn) {
-        stageListeners_.push_back(stage.addEventListener(type, std::move(fn)));
+        stageListeners_.add(runtime_.stagePtr(), type, std::move(fn));
     };
     listen(EventType::PadAdded, [this](platform::Event& e) { controls.pad.added(e.padId); });
     listen(EventType::PadRemoved, [this](platform::Event& e) { controls.pad.removed(e.padId); });
@@ -62,6 +62,8 @@ void Game::onFinger(platform::Event& e) {
 void Game::showTouchControls() {
     if (!controls.touch.seen() || !scene.raceLayer) return;
     controls.touch.show(runtime_.clips().create("TouchControls"), *scene.raceLayer, runtime_.stage(), controls.keyBindings);
+    if (controls.touch.clip()) view.touch.capture(*controls.touch.clip());
+    fitToView();
 }
 
 void Game::offerFocus(const std::shared_ptr<platform::DisplayObject>& owner, std::vector<std::string> order,

@@ -50,10 +50,22 @@ struct MainMenuScreen {
     }
 };
 
-// The instructions or the credits panel, from its opening until it has slid away.
-struct InfoPanel {
+// A panel or screen while it is up, with the handlers of its buttons and keys, which go with it.
+struct Panel {
     std::shared_ptr<platform::Clip> clip;
-    platform::ListenerGroup handlers;  // close button, space and enter, the credits' page buttons
+    platform::ListenerGroup handlers;
+
+    explicit operator bool() const { return clip != nullptr; }
+    // Takes the handlers off and the clip from the display; harmless when already gone.
+    void close() {
+        handlers.clear();
+        if (clip) clip->removeFromParent();
+        clip.reset();
+    }
 };
+
+// The instructions or the credits panel, from its opening until it has slid away. Handlers: the
+// close button, space and enter, the credits' page buttons.
+using InfoPanel = Panel;
 
 }  // namespace game

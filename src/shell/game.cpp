@@ -39,15 +39,18 @@ Game::Game(platform::Runtime& runtime, platform::AudioDevice& audio, platform::A
     ads_.initialise();
     ads_.setBannerPosition("CT");
     // 3. The phone's keys, on every screen.
-    stageListeners_.push_back(stage.addEventListener(platform::EventType::AppKey, [this](platform::Event& e) { onStageKeyDown(e); }));
+    stageListeners_.add(runtime.stagePtr(), platform::EventType::AppKey, [this](platform::Event& e) { onStageKeyDown(e); });
     // 4. In the background the whole mix is silenced; loops keep running unheard.
-    stageListeners_.push_back(stage.addEventListener(platform::EventType::Deactivate, [this](platform::Event&) { audio_.setMasterVolume(0); }));
-    stageListeners_.push_back(stage.addEventListener(platform::EventType::Activate, [this](platform::Event&) { audio_.setMasterVolume(1); }));
+    stageListeners_.add(runtime.stagePtr(), platform::EventType::Deactivate, [this](platform::Event&) { audio_.setMasterVolume(0); });
+    stageListeners_.add(runtime.stagePtr(), platform::EventType::Activate, [this](platform::Event&) { audio_.setMasterVolume(1); });
     // The controller and touch become keys; losing focus pauses a race.
     listenForControls();
     // Everything done once per frame, in its order (shell/game_frame.cpp).
-    stageListeners_.push_back(stage.addEventListener(platform::EventType::EnterFrame, [this](platform::Event&) { onFrame(); }));
-    // 5. The timers were made above; their lasting handlers go on here.
+    stageListeners_.add(runtime.stagePtr(), platform::EventType::EnterFrame, [this](platform::Event&) { onFrame(); });
+    // 5. The timers were made above; their lasting handlers go on here. Each timer runs only
+    // while its handler has something to do.
+    countdownTimer.addTickHandler([this] { onCountdownTick(); });
+    raceClock.addTickHandler([this] { onRaceClockTick(); });
     topSpeedTimer.addTickHandler([this] { onTopSpeedTick(); });
     offRoadTimer.addTickHandler([this] { onOffRoadTimer(); });
     nitroTimer.addTickHandler([this] { onNitroTick(); });
@@ -69,11 +72,9 @@ Game::~Game() {
     runtime_.tweener().removeAllTweens();
     runtime_.loader().removeListener(startup.progressListener);
     runtime_.loader().removeListener(startup.completeListener);
-    platform::Stage& stage = runtime_.stage();
-    for (platform::ListenerId id : stageListeners_) stage.removeEventListener(id);
-    stage.setKeyFilter({});
-    for (platform::ListenerId id : {helpKeyListener_, timeOutKeyListener_, resultsKeyListener_, fullScreenListener_})
-        stage.removeEventListener(id);
+    // Every screen's and panel's handlers go with their owners, members of the game.
+    stageListeners_.clear();
+    runtime_.stage().setKeyFilter({});
     for (platform::Timer* timer : {&raceClock, &countdownTimer, &topSpeedTimer, &offRoadTimer, &nitroTimer, &crashCooldown}) {
         timer->stop();
         timer->removeAllTickHandlers();

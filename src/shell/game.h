@@ -24,7 +24,9 @@
 #include "shell/focus_ring.h"
 #include "shell/motion_setting.h"
 #include "shell/frame_steps.h"
+#include "shell/pause_panel.h"
 #include "shell/front_screens.h"
+#include "shell/view_fit.h"
 #include "shell/screen.h"
 #include "shell/screen_change.h"
 #include "tracks/track_state.h"
@@ -111,6 +113,8 @@ public:
     void onVolumePress();
     void onVolumeDrag(platform::Point stagePoint);
     void onVolumeRelease();
+    // The main menu's volume, one step (a tenth) down (-1) or up (+1), saved at once.
+    void stepMenuVolume(int step);
     void openInstructions();
     void closeInstructions();
     void openCredits();
@@ -131,7 +135,7 @@ public:
     void onFirstRaceHelpKey(int keyCode);
     void closeFirstRaceHelp();
     void goTrackSelectToRace();
-    std::shared_ptr<platform::Clip> firstRaceHelpPanel;
+    Panel firstRaceHelpPanel;  // handlers: continue, space and enter
 
     // --- countdown (tracks/countdown.cpp) --------------------------------------------------------
     void onCountdownTick();
@@ -244,18 +248,16 @@ public:
     void startNitro();
     void onNitroTick();
     void endNitro();
-    // Stops the engine channel and loops `cue` on it, `startMs` into the sound, at the effects volume.
-    void switchEngineLoop(std::string_view cue, double startMs = 0);
     void onRaceKeyDown(int keyCode);
     void onRaceKeyUp(int keyCode);
+
+    // --- race start and end (tracks/race_end.cpp) ------------------------------------------------
+    void startRace();
     // Puts the race key handlers on the stage / takes them off (harmless when already so). Putting
     // them on also takes over the race keys the stage holds down at that moment.
     void addRaceKeys();
     void syncHeldRaceKeys();
     void removeRaceKeys();
-
-    // --- race start and end (tracks/race_end.cpp) ------------------------------------------------
-    void startRace();
     // Ends the three smaller race timers the way the finish and the time-out both do.
     void stopRaceTimers();
     // Stops the race clock and takes the race keys off the stage.
@@ -267,7 +269,7 @@ public:
     void timeOut();
     void showTimeOutScreen();
     void closeTimeOutScreen();
-    std::shared_ptr<platform::Clip> timeOutScreen;
+    Panel timeOutScreen;  // handlers: continue, space and enter
 
     // --- results (career/results.cpp) -------------------------------------------------------------
     void checkBetAtFinish();
@@ -275,7 +277,7 @@ public:
     void presentResults();
     void activateResultsScreen();
     void leaveResults();
-    std::shared_ptr<platform::Clip> resultsScreen;
+    Panel resultsScreen;  // handlers, once it is active: continue, more games, the promotion, space and enter
     bool resultsActive = false;
     long lastRaceScore = 0;
 
@@ -356,6 +358,8 @@ public:
     // Replaces the drops by the number the weather option now gives.
     void rebuildRain();
     void removeRain();
+    void makeRainDrops();
+    void removeRainDrops();
     int rainDropCount = 150;
     std::shared_ptr<platform::DisplayObject> rain;  // the rain layer of a "city1" race, else none
     std::vector<std::shared_ptr<platform::Clip>> rainDrops;
@@ -369,15 +373,12 @@ public:
     void showOptions();
     // The volume sliders: a press starts a drag (race keys off until the release anywhere), a
     // move over the slider sets its level.
-    void makeRainDrops();
-    void removeRainDrops();
     void onSliderPress(bool music);
     void onSliderDrag(bool music, platform::Point stagePoint);
     void endSliderDrag();
-    std::shared_ptr<platform::Clip> pausePanel;  // none: not paused
-    bool topSpeedTimerWasRunning = false;
-    bool offRoadTimerWasRunning = false;
-    bool nitroTimerWasRunning = false;
+    // The pause panel's sliders, one step (a tenth) down or up.
+    void stepPauseVolume(bool music, int step);
+    PausePanel pausePanel;  // no clip: not paused
     int qualityOption = 1;   // 1 "off", 2 "on"
     // The rendering quality races are drawn at: high (smooth filtering) with the quality option
     // "on", low (nearest) with "off".
@@ -414,6 +415,16 @@ public:
     void toggleFullScreen();
     void leaveFullScreen();
 
+    // --- the output's shape (shell/view_fit.cpp) -------------------------------------------------
+    ViewFit view;
+    // Lays out again when the visible part of the stage or the backdrop the screen wants has
+    // changed (every frame, first); `fitToView` lays out now, after an object the fit moves is made.
+    void keepFitToView();
+    void fitToView();
+    // The class of the enlarged backdrop under the screen now up; empty in a race, where the
+    // world reaches the edges, and whenever exactly the stage is visible.
+    std::string_view wantedBackdrop() const;
+
     // --- controller, touch and attention (shell/controls.cpp) -----------------------------------
     void listenForControls();
     // A key press or release as the keyboard would make it, for the controller and touch.
@@ -434,10 +445,6 @@ public:
     // escape runs `back` when given. The focus leaves with `owner`.
     void offerFocus(const std::shared_ptr<platform::DisplayObject>& owner, std::vector<std::string> order,
                     std::function<void()> back = {});
-    // The main menu's volume, one step (a tenth) down (-1) or up (+1), saved at once.
-    void stepMenuVolume(int step);
-    // The pause panel's sliders, one step (a tenth) down or up.
-    void stepPauseVolume(bool music, int step);
 
     // --- the controls panel (shell/controls_panel.cpp) ------------------------------------------
     // Opens the panel on top; `afterClose` runs once it has gone.
@@ -468,6 +475,8 @@ public:
     // --- sound (shell/sound.cpp) ----------------------------------------------------------------
     // Plays a cue once at the effects volume.
     void playEffect(std::string_view cue);
+    // Stops the engine channel and loops `cue` on it, `startMs` into the sound, at the effects volume.
+    void switchEngineLoop(std::string_view cue, double startMs = 0);
     // Plays an interface cue once at the louder of the two volumes.
     void playInterfaceCue(std::string_view cue);
     // Keeps this music alone loaded: every other music is let go first, so that no more than one
@@ -493,28 +502,14 @@ private:
     platform::Runtime& runtime_;
     platform::AudioDevice& audio_;
     platform::AdService& ads_;
-    std::vector<platform::ListenerId> stageListeners_;  // the game's own, for its whole life
+    platform::ListenerGroup stageListeners_;  // the game's own, for its whole life
     FrameSteps frameSteps_;
-    platform::ListenerId helpKeyListener_ = 0;
-    platform::ListenerId timeOutKeyListener_ = 0;
-    platform::ListenerId resultsKeyListener_ = 0;
-    platform::ListenerId fullScreenListener_ = 0;
-    platform::TimerHandlerId countdownHandler_ = 0;
-    struct SliderDrag {
-        bool active = false;
-        bool music = false;
-        std::weak_ptr<platform::DisplayObject> slider;
-        platform::ListenerId release = 0;
-        platform::ListenerId move = 0;
-    };
-    SliderDrag sliderDrag_;
+    platform::ListenerGroup fullScreenWatch_;  // leaving full screen from outside, while in it
     // A present between two steps: the rivals as it draws them, and what it changed.
     std::vector<BlendedRival> blendedRivals_;
     HeldStepPicture heldStepPicture_;
     std::pair<double, double> levelsAtPress_{};  // sound and music levels when a volume drag began
-    platform::ListenerId raceKeyDownListener_ = 0;
-    platform::ListenerId raceKeyUpListener_ = 0;
-    platform::TimerHandlerId raceClockHandler_ = 0;
+    platform::ListenerGroup raceKeys_;  // the race's key down and up, while the race takes keys
 };
 
 }  // namespace game

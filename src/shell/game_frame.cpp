@@ -7,6 +7,8 @@ namespace game {
 
 void Game::onFrame() {
     const FrameSteps frameStart = frameSteps_;
+    // 0. What reaches the output's edges follows the output's shape.
+    keepFitToView();
     // 1. The controller's buttons take the meaning of the screen: race keys while riding, menu
     // keys elsewhere.
     updatePadMode();

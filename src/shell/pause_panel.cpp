@@ -46,52 +46,50 @@ double knobX(double level) { return level * 40 + 13; }
 void Game::pauseRace() {
     if (pausePanel) return;
     raceClock.stop();
-    raceClock.removeTickHandler(raceClockHandler_);
-    raceClockHandler_ = 0;
-    frameSteps_.off(FrameSteps::Race);
+        frameSteps_.off(FrameSteps::Race);
     if (engineChannel) engineChannel->stop();
 
     const auto hold = [](platform::Timer& timer, bool& wasRunning) {
         wasRunning = timer.running();
         if (wasRunning) timer.stop();
     };
-    hold(topSpeedTimer, topSpeedTimerWasRunning);
-    hold(offRoadTimer, offRoadTimerWasRunning);
-    hold(nitroTimer, nitroTimerWasRunning);
+    hold(topSpeedTimer, pausePanel.topSpeedTimerWasRunning);
+    hold(offRoadTimer, pausePanel.offRoadTimerWasRunning);
+    hold(nitroTimer, pausePanel.nitroTimerWasRunning);
 
-    pausePanel = runtime_.clips().create("PausePanel");
-    pausePanel->setPosition(135, 95);
-    root->addChild(pausePanel);
+    pausePanel.clip = runtime_.clips().create("PausePanel");
+    pausePanel.clip->setPosition(135, 95);
+    root->addChild(pausePanel.clip);
     for (const OptionButton& option : kOptionButtons) {
-        auto button = pausePanel->childByName(option.name);
+        auto button = pausePanel.clip->childByName(option.name);
         if (!button) continue;
         button->setHandCursor(true);
-        button->addEventListener(platform::EventType::PointerDown, [this, option](platform::Event&) { onOptionPress(option.name); });
+        pausePanel.handlers.add(button, platform::EventType::PointerDown, [this, option](platform::Event&) { onOptionPress(option.name); });
     }
     const struct {
         const char* name;
         bool music;
     } sliders[] = {{"soundSlider_mc", false}, {"musicSlider_mc", true}};
     for (const auto& s : sliders) {
-        auto slider = pausePanel->childByName(s.name);
+        auto slider = pausePanel.clip->childByName(s.name);
         if (!slider) continue;
         slider->setHandCursor(true);
         if (auto knob = slider->childByName("volumeBar"))
             knob->setX(knobX(s.music ? volumes.globalMusicLevel : volumes.globalSoundLevel));
-        slider->addEventListener(platform::EventType::PointerDown, [this, music = s.music](platform::Event&) { onSliderPress(music); });
+        pausePanel.handlers.add(slider, platform::EventType::PointerDown, [this, music = s.music](platform::Event&) { onSliderPress(music); });
     }
-    if (auto exit = pausePanel->childByName("exit_btn")) {
+    if (auto exit = pausePanel.clip->childByName("exit_btn")) {
         exit->setHandCursor(true);
-        exit->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { exitRace(); });
+        pausePanel.handlers.add(exit, platform::EventType::PointerDown, [this](platform::Event&) { exitRace(); });
     }
-    if (auto resume = pausePanel->childByName("resume_btn")) {
+    if (auto resume = pausePanel.clip->childByName("resume_btn")) {
         resume->setHandCursor(true);
-        resume->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { resumeRace(); });
+        pausePanel.handlers.add(resume, platform::EventType::PointerDown, [this](platform::Event&) { resumeRace(); });
     }
     // The controls panel over the pause panel: the race keys wait until it closes.
-    if (auto controlsButton = pausePanel->childByName("controls_btn")) {
+    if (auto controlsButton = pausePanel.clip->childByName("controls_btn")) {
         controlsButton->setHandCursor(true);
-        controlsButton->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) {
+        pausePanel.handlers.add(controlsButton, platform::EventType::PointerDown, [this](platform::Event&) {
             removeRaceKeys();
             openControlsPanel([this] {
                 if (pausePanel && race.racePhase == RacePhase::Race) addRaceKeys();
@@ -99,7 +97,7 @@ void Game::pauseRace() {
         });
     }
     FocusLayer layer;
-    layer.owner = pausePanel;
+    layer.owner = pausePanel.clip;
     layer.order = {"resume_btn", "exit_btn", "controls_btn"};
     for (const OptionButton& option : kOptionButtons) layer.order.push_back(option.name);
     layer.order.push_back("soundSlider_mc");
@@ -115,8 +113,10 @@ void Game::closePausePanel() {
     if (!pausePanel) return;
     closeControlsPanel();
     endSliderDrag();
-    pausePanel->removeFromParent();
-    pausePanel.reset();  // releases the panel with its fourteen handlers
+    // The panel goes with its handlers; which timers pausing stopped stays for resuming.
+    pausePanel.handlers.clear();
+    pausePanel.clip->removeFromParent();
+    pausePanel.clip.reset();
     platform::Stage& stage = runtime_.stage();
     stage.setFocus(&stage);
 }
@@ -131,11 +131,10 @@ void Game::resumeRace() {
                                                : "EngineDecelSound");
     }
     // Each restarted timer begins a full new period.
-    if (topSpeedTimerWasRunning) topSpeedTimer.start();
-    if (offRoadTimerWasRunning) offRoadTimer.start();
-    if (nitroTimerWasRunning) nitroTimer.start();
+    if (pausePanel.topSpeedTimerWasRunning) topSpeedTimer.start();
+    if (pausePanel.offRoadTimerWasRunning) offRoadTimer.start();
+    if (pausePanel.nitroTimerWasRunning) nitroTimer.start();
     raceClock.start();
-    raceClockHandler_ = raceClock.addTickHandler([this] { onRaceClockTick(); });
     frameSteps_.on(FrameSteps::Race);
 }
 
@@ -144,22 +143,22 @@ void Game::exitRace() {
     race.racePhase = RacePhase::PauseExit;
     if (musicChannel) musicChannel->stop();
     if (engineChannel) engineChannel->stop();
-    if (topSpeedTimerWasRunning) {
+    if (pausePanel.topSpeedTimerWasRunning) {
         topSpeedTimer.stop();
         clearHudMessage();
     }
-    if (offRoadTimerWasRunning) {
+    if (pausePanel.offRoadTimerWasRunning) {
         offRoadTimer.stop();
         race.resetOffered = false;
         clearHudMessage();
     }
-    if (nitroTimerWasRunning) {
+    if (pausePanel.nitroTimerWasRunning) {
         nitroTimer.stop();
         rider.nitroActive = false;
         rider.topSpeed = rider.baseTopSpeed;
         clearHudMessage();
     }
-    topSpeedTimerWasRunning = offRoadTimerWasRunning = nitroTimerWasRunning = false;
+    pausePanel.topSpeedTimerWasRunning = pausePanel.offRoadTimerWasRunning = pausePanel.nitroTimerWasRunning = false;
     removeRaceKeys();
     // Leaving a paused race pays nothing, records nothing and saves nothing.
     goPauseExitToTrackSelect();
@@ -203,9 +202,9 @@ void Game::showOptions() {
         if (level < 1 || static_cast<std::size_t>(level) > words) continue;  // out of range: as it was
         for (const OptionButton& option : kOptionButtons)
             if (option.row == row)
-                if (auto button = pausePanel->childByName(option.name)) button->setAlpha(option.level == level ? 1 : 0);
+                if (auto button = pausePanel.clip->childByName(option.name)) button->setAlpha(option.level == level ? 1 : 0);
         const std::string field = "option" + std::to_string(row) + "_txt";
-        if (auto text = pausePanel->child<platform::TextField>(field))
+        if (auto text = pausePanel.clip->child<platform::TextField>(field))
             text->setText(kLevelWords[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(level - 1)]);
     }
 }
@@ -213,37 +212,36 @@ void Game::showOptions() {
 void Game::onSliderPress(bool music) {
     if (!pausePanel) return;
     endSliderDrag();
-    const auto slider = pausePanel->childByName(music ? "musicSlider_mc" : "soundSlider_mc");
+    const auto slider = pausePanel.clip->childByName(music ? "musicSlider_mc" : "soundSlider_mc");
     if (!slider) return;
     removeRaceKeys();  // keys neither resume nor exit during a drag
-    platform::Stage& stage = runtime_.stage();
-    sliderDrag_.active = true;
-    sliderDrag_.music = music;
-    sliderDrag_.release = stage.addEventListener(platform::EventType::PointerUp, [this](platform::Event&) {
+    pausePanel.sliderDrag.active = true;
+    pausePanel.sliderDrag.music = music;
+    pausePanel.sliderDrag.handlers.add(runtime_.stagePtr(), platform::EventType::PointerUp, [this](platform::Event&) {
         endSliderDrag();
         addRaceKeys();
     });
-    sliderDrag_.slider = slider;
+    pausePanel.sliderDrag.slider = slider;
     // Moves anywhere count while the button is down: a flick past an end reaches that end.
-    sliderDrag_.move = stage.addEventListener(platform::EventType::PointerMove, [this, music](platform::Event& e) {
+    pausePanel.sliderDrag.handlers.add(runtime_.stagePtr(), platform::EventType::PointerMove, [this, music](platform::Event& e) {
         onSliderDrag(music, e.stage);
     });
 }
 
 void Game::stepPauseVolume(bool music, int step) {
     if (!pausePanel) return;
-    const auto slider = pausePanel->childByName(music ? "musicSlider_mc" : "soundSlider_mc");
+    const auto slider = pausePanel.clip->childByName(music ? "musicSlider_mc" : "soundSlider_mc");
     if (!slider) return;
     // Through the drag's own rule, at the knob's place one tenth further on.
     const double level = music ? volumes.globalMusicLevel : volumes.globalSoundLevel;
     const double x = std::clamp(knobX(std::round(level * 10 + step) / 10), 13.0, music ? 50.0 : 53.0);
-    sliderDrag_.slider = slider;
+    pausePanel.sliderDrag.slider = slider;
     onSliderDrag(music, slider->localToGlobal({x, 0}));
-    sliderDrag_.slider.reset();
+    pausePanel.sliderDrag.slider.reset();
 }
 
 void Game::onSliderDrag(bool music, platform::Point stagePoint) {
-    const auto slider = sliderDrag_.slider.lock();
+    const auto slider = pausePanel.sliderDrag.slider.lock();
     if (!slider) return;
     // Past an end the knob stands at that end.
     const double x = std::clamp(slider->globalToLocal(stagePoint).x, 13.0, music ? 50.0 : 70.0);
@@ -263,10 +261,8 @@ void Game::onSliderDrag(bool music, platform::Point stagePoint) {
 }
 
 void Game::endSliderDrag() {
-    if (!sliderDrag_.active) return;
-    runtime_.stage().removeEventListener(sliderDrag_.release);
-    runtime_.stage().removeEventListener(sliderDrag_.move);
-    sliderDrag_ = {};
+    if (!pausePanel.sliderDrag.active) return;
+    pausePanel.sliderDrag = {};
 }
 
 }  // namespace game

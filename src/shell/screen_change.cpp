@@ -10,20 +10,15 @@
 
 namespace game {
 
-namespace {
-
-constexpr double kTransitionScale = 1.17;
-
-}  // namespace
-
 void Game::changeScreen(std::function<void()> swap, std::function<void()> arrive) {
     // The closing transition is the opening one's placement turned half a turn about the
     // stage centre (320, 240).
     screenChange.transition1 = runtime_.clips().create("Transition1");
     screenChange.transition1->setScale(kTransitionScale);
     screenChange.transition1->setRotation(180);
-    screenChange.transition1->setPosition(640, 480);
+    screenChange.transition1->setPosition(kClosingTransitionHome.x, kClosingTransitionHome.y);
     root->addChild(screenChange.transition1);
+    fitToView();
     screenChange.swap = std::move(swap);
     screenChange.arrive = std::move(arrive);
     frameSteps_.on(FrameSteps::ScreenChange);
@@ -40,7 +35,9 @@ void Game::stepScreenChange() {
         // which is watched from the next frame on.
         change.transition2 = runtime_.clips().create("Transition2");
         change.transition2->setScale(kTransitionScale);
+        change.transition2->setPosition(kOpeningTransitionHome.x, kOpeningTransitionHome.y);
         root->addChild(change.transition2);
+        fitToView();
         frameSteps_.on(FrameSteps::ScreenChange);
         return;
     }

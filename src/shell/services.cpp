@@ -64,16 +64,15 @@ void Game::toggleFullScreen() {
     stage.setFullScreenSourceRect({0, 0, platform::Stage::kWidth, platform::Stage::kHeight});
     stage.setDisplayState(platform::DisplayState::FullScreen);
     stage.setFocus(&stage);
-    stage.removeEventListener(fullScreenListener_);
-    fullScreenListener_ = stage.addEventListener(platform::EventType::FullScreenChange, [this](platform::Event&) {
+    fullScreenWatch_.clear();
+    fullScreenWatch_.add(runtime_.stagePtr(), platform::EventType::FullScreenChange, [this](platform::Event&) {
         if (runtime_.stage().displayState() == platform::DisplayState::Normal) leaveFullScreen();
     });
 }
 
 void Game::leaveFullScreen() {
     platform::Stage& stage = runtime_.stage();
-    stage.removeEventListener(fullScreenListener_);
-    fullScreenListener_ = 0;
+    fullScreenWatch_.clear();
     stage.setDisplayState(platform::DisplayState::Normal);
     stage.setFullScreenSourceRect({0, 0, platform::Stage::kWidth, platform::Stage::kHeight});
     stage.setFocus(&stage);

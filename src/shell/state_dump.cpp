@@ -82,10 +82,10 @@ nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     j["track_userTimes"] = g.career.track_userTimes;
     j["track_userScores"] = g.career.track_userScores;
     j["firstRaceHelpPending"] = g.career.firstRaceHelpPending;
-    j["firstRaceHelpShown"] = g.firstRaceHelpPanel != nullptr;
+    j["firstRaceHelpShown"] = static_cast<bool>(g.firstRaceHelpPanel);
     j["countdownCount"] = g.countdownCount;
     j["lastRaceScore"] = g.lastRaceScore;
-    j["paused"] = g.pausePanel != nullptr;
+    j["paused"] = static_cast<bool>(g.pausePanel);
     j["weatherLevel"] = g.weatherLevel;
     j["qualityOption"] = g.qualityOption;
     j["scorePopups"] = g.scorePopupTexts();

@@ -58,8 +58,6 @@ void Game::onCountdownTick() {
                                                 .onComplete = [this, clip] { removeCountdownClip(clip); }});
             }
             countdownTimer.stop();
-            countdownTimer.removeTickHandler(countdownHandler_);
-            countdownHandler_ = 0;
             startRace();
             break;
         }

@@ -14,17 +14,15 @@ void Game::startRace() {
     switchEngineLoop("EngineIdleSound");
     startMusic(kRaceMusic);
     raceClock.start();
-    raceClockHandler_ = raceClock.addTickHandler([this] { onRaceClockTick(); });
     addRaceKeys();
     // A countdown that ran out while the game was in the background starts the race paused.
     if (!runtime_.stage().active()) pauseOnFocusLoss();
 }
 
 void Game::addRaceKeys() {
-    if (raceKeyDownListener_) return;
-    platform::Stage& stage = runtime_.stage();
-    raceKeyDownListener_ = stage.addEventListener(platform::EventType::KeyDown, [this](platform::Event& e) { onRaceKeyDown(e.keyCode); });
-    raceKeyUpListener_ = stage.addEventListener(platform::EventType::KeyUp, [this](platform::Event& e) { onRaceKeyUp(e.keyCode); });
+    if (!raceKeys_.empty()) return;
+    raceKeys_.add(runtime_.stagePtr(), platform::EventType::KeyDown, [this](platform::Event& e) { onRaceKeyDown(e.keyCode); });
+    raceKeys_.add(runtime_.stagePtr(), platform::EventType::KeyUp, [this](platform::Event& e) { onRaceKeyUp(e.keyCode); });
     syncHeldRaceKeys();
 }
 
@@ -46,12 +44,7 @@ void Game::syncHeldRaceKeys() {
     rider.keyNitro = !pausePanel && held(RaceRole::Nitro);
 }
 
-void Game::removeRaceKeys() {
-    platform::Stage& stage = runtime_.stage();
-    stage.removeEventListener(raceKeyDownListener_);
-    stage.removeEventListener(raceKeyUpListener_);
-    raceKeyDownListener_ = raceKeyUpListener_ = 0;
-}
+void Game::removeRaceKeys() { raceKeys_.clear(); }
 
 void Game::stopRaceTimers() {
     if (topSpeedTimer.running()) {
@@ -73,8 +66,6 @@ void Game::stopRaceTimers() {
 
 void Game::endRaceInput() {
     raceClock.stop();
-    raceClock.removeTickHandler(raceClockHandler_);
-    raceClockHandler_ = 0;
     removeRaceKeys();
 }
 
@@ -104,25 +95,24 @@ void Game::showTimeOutScreen() {
     if (engineChannel) engineChannel->stop();
     platform::Stage& stage = runtime_.stage();
     stage.setFocus(&stage);
-    timeOutScreen = runtime_.clips().create("TimeOutScreen");
-    timeOutScreen->setPosition(200, 200);
-    root->addChild(timeOutScreen);
-    if (auto button = timeOutScreen->childByName("continue_btn")) {
+    Panel& screen = timeOutScreen;
+    screen.clip = runtime_.clips().create("TimeOutScreen");
+    screen.clip->setPosition(200, 200);
+    root->addChild(screen.clip);
+    if (auto button = screen.clip->childByName("continue_btn")) {
         button->setHandCursor(true);
-        button->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { closeTimeOutScreen(); });
+        screen.handlers.add(button, platform::EventType::PointerDown, [this](platform::Event&) { closeTimeOutScreen(); });
     }
-    timeOutKeyListener_ = stage.addEventListener(platform::EventType::KeyDown, [this](platform::Event& e) {
+    screen.handlers.add(runtime_.stagePtr(), platform::EventType::KeyDown, [this](platform::Event& e) {
         if (e.keyCode == 32 || e.keyCode == 13) closeTimeOutScreen();
     });
-    offerFocus(timeOutScreen, {"continue_btn"}, [this] { closeTimeOutScreen(); });
+    offerFocus(screen.clip, {"continue_btn"}, [this] { closeTimeOutScreen(); });
 }
 
 void Game::closeTimeOutScreen() {
-    if (!timeOutScreen || timeOutKeyListener_ == 0) return;  // already leaving
+    if (!timeOutScreen || timeOutScreen.handlers.empty()) return;  // already leaving
     if (engineChannel) engineChannel->stop();
-    runtime_.stage().removeEventListener(timeOutKeyListener_);
-    timeOutKeyListener_ = 0;
-    if (auto button = timeOutScreen->childByName("continue_btn")) button->removeAllEventListeners();
+    timeOutScreen.handlers.clear();
     goTimeOutToTrackSelect();
 }
 

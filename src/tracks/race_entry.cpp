@@ -9,16 +9,18 @@ namespace game {
 void Game::showFirstRaceHelp() {
     unwireTrackSelect();
     playInterfaceCue("ClickSound");
-    firstRaceHelpPanel = runtime_.clips().create("FirstRaceHelpPanel");
-    firstRaceHelpPanel->setPosition(0, 0);
-    root->addChild(firstRaceHelpPanel);
-    showHelpKeys(*firstRaceHelpPanel, controls.keyBindings);
-    if (auto button = firstRaceHelpPanel->childByName("continue_btn")) {
+    Panel& help = firstRaceHelpPanel;
+    help.clip = runtime_.clips().create("FirstRaceHelpPanel");
+    help.clip->setPosition(0, 0);
+    root->addChild(help.clip);
+    fitToView();
+    showHelpKeys(*help.clip, controls.keyBindings);
+    if (auto button = help.clip->childByName("continue_btn")) {
         button->setHandCursor(true);
-        button->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { closeFirstRaceHelp(); });
+        help.handlers.add(button, platform::EventType::PointerDown, [this](platform::Event&) { closeFirstRaceHelp(); });
     }
-    helpKeyListener_ = runtime_.stage().addEventListener(platform::EventType::KeyDown, [this](platform::Event& e) { onFirstRaceHelpKey(e.keyCode); });
-    offerFocus(firstRaceHelpPanel, {"continue_btn"});
+    help.handlers.add(runtime_.stagePtr(), platform::EventType::KeyDown, [this](platform::Event& e) { onFirstRaceHelpKey(e.keyCode); });
+    offerFocus(help.clip, {"continue_btn"});
 }
 
 void Game::onFirstRaceHelpKey(int keyCode) {
@@ -28,10 +30,7 @@ void Game::onFirstRaceHelpKey(int keyCode) {
 void Game::closeFirstRaceHelp() {
     if (!firstRaceHelpPanel) return;  // a second press in the same frame
     career.firstRaceHelpPending = false;
-    runtime_.stage().removeEventListener(helpKeyListener_);
-    helpKeyListener_ = 0;
-    firstRaceHelpPanel->removeFromParent();
-    firstRaceHelpPanel.reset();  // releases the panel and its press handler
+    firstRaceHelpPanel.close();
     goTrackSelectToRace();
 }
 

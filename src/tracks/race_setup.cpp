@@ -68,6 +68,7 @@ void Game::setupRace() {
     scene.stripLayer = container(-320, -480);
     scene.bikeLayer = container(0, 0);
     scene.raceLayer = clips.create("RaceHud");
+    view.hud.capture(*scene.raceLayer);  // its own children only, before the popups join them
     if (auto clock = scene.raceLayer->childByName("clock_mc")) clock->setVisible(false);  // the last 30 s only
     prepareFeedback();
     prepareAchievementBanner();
@@ -91,7 +92,7 @@ void Game::setupRace() {
     scene.playerTrail2->setPosition(kBikeX, 485);
     scene.raceRoot->addChild(scene.raceLayer);
     scene.raceRoot->addChild(scene.fullScreenButton);
-    scene.fullScreenButton->setPosition(10, 600);
+    scene.fullScreenButton->setPosition(kFullScreenButtonX, 600);
     setupRain();
     scene.stripLayer->setChildrenTakeInput(false);
     scene.stripLayer->setTakesInput(false);
@@ -125,21 +126,21 @@ void Game::setupRace() {
     }
 
     showTouchControls();
+    fitToView();
     race.finishTriggered = false;
     race.racePhase = RacePhase::Start;
     countdownCount = 6;
     countdownTimer.reset();
     countdownTimer.start();
-    countdownHandler_ = countdownTimer.addTickHandler([this] { onCountdownTick(); });
 
     frameSteps_.on(FrameSteps::Race);
     if (auto more = scene.raceLayer->childByName("moreGames_btn")) {
         offerButton(more, hasMoreGames());  // only where there is a more-games page
         more->setHandCursor(true);
-        more->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { openMoreGames(); });
+        scene.hudButtons.add(more, platform::EventType::PointerDown, [this](platform::Event&) { openMoreGames(); });
     }
     scene.fullScreenButton->setHandCursor(true);
-    scene.fullScreenButton->addEventListener(platform::EventType::PointerDown, [this](platform::Event&) { toggleFullScreen(); });
+    scene.hudButtons.add(scene.fullScreenButton, platform::EventType::PointerDown, [this](platform::Event&) { toggleFullScreen(); });
 }
 
 void Game::teardownRace() {
@@ -150,18 +151,12 @@ void Game::teardownRace() {
     // The countdown has always ended before a race can be left through the game's own screens;
     // stopping it here as well keeps a teardown at any other moment from ticking into no scene.
     countdownTimer.stop();
-    countdownTimer.removeTickHandler(countdownHandler_);
-    countdownHandler_ = 0;
     countdownClip.reset();
 
     frameSteps_.off(FrameSteps::Race);
     removeRaceKeys();
-    raceClock.removeTickHandler(raceClockHandler_);
-    raceClockHandler_ = 0;
 
-    if (scene.raceLayer)
-        if (auto more = scene.raceLayer->childByName("moreGames_btn")) more->removeAllEventListeners();
-    if (scene.fullScreenButton) scene.fullScreenButton->removeAllEventListeners();
+    scene.hudButtons.clear();
     if (scene.stripLayer) scene.stripLayer->removeAllChildren();
     scene.roadPieces.clear();
     scene.roadsidePieces.clear();
@@ -176,6 +171,8 @@ void Game::teardownRace() {
     banner = AchievementBanner{};
 
     controls.touch.remove();
+    view.hud.clear();
+    view.touch.clear();
     // Take the tree apart; only the bike is kept.
     if (scene.bikeLayer) scene.bikeLayer->removeAllChildren();
     if (scene.raceRoot) scene.raceRoot->removeFromParent();

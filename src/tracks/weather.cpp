@@ -31,9 +31,12 @@ void Game::setupRain() {
 
 void Game::makeRainDrops() {
     platform::Random& random = runtime_.random();
+    // Over the whole visible part of the stage; as many random numbers whatever its shape, so the
+    // output's shape never changes what the race draws next.
+    const platform::Rect area = runtime_.stage().visibleRect();
     for (int i = 0; i < rainDropCount; ++i) {
         auto drop = runtime_.clips().create("RainDrop");
-        drop->setPosition(random.next() * 640, random.next() * 480);
+        drop->setPosition(area.x + random.next() * area.width, area.y + random.next() * area.height);
         rain->addChild(drop);
         rainDrops.push_back(std::move(drop));
     }
@@ -46,11 +49,12 @@ void Game::removeRainDrops() {
 
 void Game::stepRain() {
     platform::Random& random = runtime_.random();
+    const platform::Rect area = runtime_.stage().visibleRect();
     for (const auto& drop : rainDrops) {
         double y = drop->y() + kRainFall;
-        if (y > 480) {
-            drop->setX(random.next() * 640);
-            y -= 480;
+        if (y > area.bottom()) {
+            drop->setX(area.x + random.next() * area.width);
+            y -= area.height;
         }
         drop->setY(y);
     }

@@ -27,7 +27,7 @@ TEST(ResultsScoreLines, ShowTheRacesScoreAsTheResultsComputeIt) {
     ASSERT_EQ(g.race.racePhase, game::RacePhase::Results);
     const std::string expected[] = {"600", "1300", "22500", "24400"};
     for (std::size_t i = 0; i < 4; ++i) {
-        const auto field = g.resultsScreen->child<platform::TextField>(kLines[i]);
+        const auto field = g.resultsScreen.clip->child<platform::TextField>(kLines[i]);
         ASSERT_TRUE(field) << kLines[i];
         EXPECT_EQ(field->text(), expected[i]);
         EXPECT_EQ(field->alpha(), 0) << "faded in with the rest of the screen";
@@ -35,17 +35,17 @@ TEST(ResultsScoreLines, ShowTheRacesScoreAsTheResultsComputeIt) {
     EXPECT_EQ(g.lastRaceScore, 24400);
 
     // Under the panel and its buttons, on the stage.
-    const double panelBottom = g.resultsScreen->localToGlobal({0, 300}).y;
-    const double buttonsBottom = g.resultsScreen->localToGlobal({0, 281}).y + 40;
+    const double panelBottom = g.resultsScreen.clip->localToGlobal({0, 300}).y;
+    const double buttonsBottom = g.resultsScreen.clip->localToGlobal({0, 281}).y + 40;
     for (const char* name : kLines) {
-        const platform::Rect b = g.resultsScreen->childByName(name)->bounds(nullptr);
+        const platform::Rect b = g.resultsScreen.clip->childByName(name)->bounds(nullptr);
         EXPECT_GT(b.y, std::max(panelBottom, buttonsBottom) - 1) << name;
         EXPECT_LE(b.bottom(), 480) << name;
     }
 
     f.step(3 * 30);  // 3 s: the screen's own lines are coming in, the score not yet
-    for (const char* name : kLines) EXPECT_EQ(g.resultsScreen->childByName(name)->alpha(), 0) << name;
+    for (const char* name : kLines) EXPECT_EQ(g.resultsScreen.clip->childByName(name)->alpha(), 0) << name;
     f.step(60);  // 5 s: all faded in, and the screen takes input
-    for (const char* name : kLines) EXPECT_DOUBLE_EQ(g.resultsScreen->childByName(name)->alpha(), 1) << name;
+    for (const char* name : kLines) EXPECT_DOUBLE_EQ(g.resultsScreen.clip->childByName(name)->alpha(), 1) << name;
     EXPECT_TRUE(g.resultsActive);
 }

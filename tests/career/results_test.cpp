@@ -10,7 +10,7 @@ using test::RaceFixture;
 namespace {
 
 std::string textOf(const game::Game& g, std::string_view name) {
-    auto field = g.resultsScreen->child<platform::TextField>(name);
+    auto field = g.resultsScreen.clip->child<platform::TextField>(name);
     return field ? field->text() : "<missing " + std::string(name) + ">";
 }
 
@@ -168,7 +168,7 @@ TEST(Results, TimeOutPaysNothingAndCoastingOverTheLineGivesNoTimeBonus) {
     EXPECT_EQ(g.race.racePhase, game::RacePhase::TimeOutEnd);
     EXPECT_EQ(g.progress.moneyTotal, 200);
     ASSERT_TRUE(g.timeOutScreen);
-    EXPECT_EQ(g.timeOutScreen->parent(), g.root.get());
+    EXPECT_EQ(g.timeOutScreen.clip->parent(), g.root.get());
 
     RaceFixture over(11);
     auto& o = over.g();
@@ -191,20 +191,20 @@ TEST(Results, ScreenIgnoresInputUntilItsButtonsHaveFadedIn) {
     auto& g = f.g();
     f.step(2);
     ASSERT_TRUE(g.resultsScreen);
-    EXPECT_EQ(g.resultsScreen->parent(), g.scene.raceLayer.get());
-    EXPECT_DOUBLE_EQ(g.resultsScreen->x(), 135);
+    EXPECT_EQ(g.resultsScreen.clip->parent(), g.scene.raceLayer.get());
+    EXPECT_DOUBLE_EQ(g.resultsScreen.clip->x(), 135);
     f.stage().keyDown(32);
     f.step(100);  // 3.4 s in
     EXPECT_FALSE(g.resultsActive);
     EXPECT_EQ(g.race.racePhase, game::RacePhase::Results);
     f.step(45);  // past 4.7 s
     EXPECT_TRUE(g.resultsActive);
-    const auto cont = g.resultsScreen->childByName("continue_btn");
+    const auto cont = g.resultsScreen.clip->childByName("continue_btn");
     EXPECT_DOUBLE_EQ(cont->x(), 262);
     EXPECT_DOUBLE_EQ(cont->y(), 281);
     EXPECT_DOUBLE_EQ(cont->alpha(), 1);
-    EXPECT_DOUBLE_EQ(g.resultsScreen->childByName("promo_btn")->y(), 255);
-    EXPECT_DOUBLE_EQ(g.resultsScreen->child<platform::TextField>("totalEarned")->alpha(), 1);
+    EXPECT_DOUBLE_EQ(g.resultsScreen.clip->childByName("promo_btn")->y(), 255);
+    EXPECT_DOUBLE_EQ(g.resultsScreen.clip->child<platform::TextField>("totalEarned")->alpha(), 1);
     f.ads.calls.clear();
     f.stage().keyDown(13);
     EXPECT_EQ(f.ads.calls, (std::vector<std::string>{"moreGames"}));

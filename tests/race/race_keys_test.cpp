@@ -99,7 +99,7 @@ TEST(HeldRaceKeys, AKeyLetGoBeforeTheStartOrAPauseKeyHeldDoesNothing) {
     f.stage().keyDown(69);
     rideToTheStart(f);
     EXPECT_FALSE(f.g().rider.keyAccelerate);
-    EXPECT_EQ(f.g().pausePanel, nullptr);
+    EXPECT_FALSE(f.g().pausePanel);
 }
 
 TEST(HeldRaceKeys, AKeyHeldIntoTheNextRaceCountsThere) {

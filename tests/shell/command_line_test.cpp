@@ -37,6 +37,7 @@ TEST(CommandLine, RejectsBadInputWithOneLine) {
         {"--race", "0"},      {"--race", "16"},       {"--race", "3x"},        {"--until", "novalue"},
         {"--until", "=x"},    {"--bet", "triple", "--race", "1"},              {"--bet", "single"},
         {"--screenshot-at", "4"}, {"--seed", "1.5"},  {"--print-track", "99"},
+        {"--output-size", "1920"}, {"--output-size", "5x5"}, {"--output-size", "1920x99999"}, {"--output-size", "x480"},
     };
     for (const auto& args : cases) {
         const auto r = parseCommandLine(args);
@@ -44,6 +45,13 @@ TEST(CommandLine, RejectsBadInputWithOneLine) {
         EXPECT_FALSE(r.error.empty()) << args[0];
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
     }
+}
+
+TEST(CommandLine, TakesAHeadlessOutputSize) {
+    const auto r = parseCommandLine({"--headless", "--output-size", "1120x480"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->outputSize, (std::pair{1120, 480}));
+    EXPECT_FALSE(parseCommandLine({}).options->outputSize);
 }
 
 TEST(CommandLine, AcceptsTheGnuFormsOfOptions) {

@@ -198,10 +198,10 @@ TEST(TouchControls, SeveralFingersSteerAndAccelerateTogether) {
 TEST(TouchControls, PauseAtTheTopPausesAndTheControlsComeOnlyAfterATouch) {
     TouchRace f;
     f.stage().fingerDown(1, f.centre("touch_pause"));
-    EXPECT_NE(f.g().pausePanel, nullptr);
+    EXPECT_TRUE(f.g().pausePanel);
     f.stage().fingerUp(1, f.centre("touch_pause"));
     f.stage().fingerDown(1, f.centre("touch_pause"));
-    EXPECT_EQ(f.g().pausePanel, nullptr);
+    EXPECT_FALSE(f.g().pausePanel);
 
     test::RaceFixture untouched;
     untouched.start();
@@ -236,16 +236,16 @@ TEST(FocusLoss, PausesARaceAndARaceThatStartsInTheBackgroundStartsPaused) {
         f.start();
         f.stage().keyDown(38);
         f.stage().deactivate();
-        ASSERT_NE(f.g().pausePanel, nullptr);
+        ASSERT_TRUE(f.g().pausePanel);
         EXPECT_FALSE(f.g().rider.keyAccelerate);  // its release will never be heard
         f.stage().activate();
-        EXPECT_NE(f.g().pausePanel, nullptr);  // still paused on return
+        EXPECT_TRUE(f.g().pausePanel);  // still paused on return
     }
     test::RaceFixture counting;
     counting.stage().deactivate();  // during the countdown: nothing to pause yet
-    EXPECT_EQ(counting.g().pausePanel, nullptr);
+    EXPECT_FALSE(counting.g().pausePanel);
     counting.start();
-    EXPECT_NE(counting.g().pausePanel, nullptr);
+    EXPECT_TRUE(counting.g().pausePanel);
 }
 
 }  // namespace
@@ -263,7 +263,7 @@ TEST(HelpKeys, TheHelpScreensShowTheCurrentKeysAfterARemap) {
             f.g().track.currentTrack = 11;
             f.g().career.firstRaceHelpPending = true;
             f.g().loadTrack();
-            return std::shared_ptr<platform::DisplayObject>(f.g().firstRaceHelpPanel);
+            return std::shared_ptr<platform::DisplayObject>(f.g().firstRaceHelpPanel.clip);
         },
     };
     for (const auto& open : opens) {

@@ -146,7 +146,7 @@ TEST(Focus, PausePanelStartsOnResumeAndKeysWithoutTheFocusStillResume) {
 TEST(Focus, ControlsPanelRemapsAKeyRefusingOneInUse) {
     Paused f;
     auto& g = f.g();
-    const auto controls = g.pausePanel->childByName("controls_btn");
+    const auto controls = g.pausePanel.clip->childByName("controls_btn");
     ASSERT_TRUE(controls);
     const platform::Rect r = controls->bounds(nullptr);
     f.stage().pointerDown({r.x + r.width / 2, r.y + r.height / 2});

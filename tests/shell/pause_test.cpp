@@ -17,14 +17,14 @@ std::vector<int> straightTrack() {
 struct Racing : RaceFixture {
     Racing() : RaceFixture(11, straightTrack()) { start(); }
     void press(std::string_view name) {
-        const auto target = g().pausePanel->findByPath(name);
+        const auto target = g().pausePanel.clip->findByPath(name);
         ASSERT_TRUE(target) << name;
         const platform::Rect b = target->bounds(nullptr);
         stage().pointerDown({b.x + b.width / 2, b.y + b.height / 2});
     }
     // A stage point at x in the slider's own coordinates, on its middle line.
     platform::Point onSlider(std::string_view slider, double x) {
-        const auto s = g().pausePanel->childByName(slider);
+        const auto s = g().pausePanel.clip->childByName(slider);
         const platform::Rect local = s->bounds(s.get());
         return s->localToGlobal({x, local.y + local.height / 2});
     }
@@ -44,8 +44,8 @@ TEST(Pause, PTwicePausesAndResumesAndEWithoutThePanelDoesNothing) {
     EXPECT_EQ(g.race.racePhase, game::RacePhase::Race);
     f.stage().keyDown(80);
     ASSERT_TRUE(g.pausePanel);
-    EXPECT_EQ(g.pausePanel->parent(), g.root.get());
-    EXPECT_DOUBLE_EQ(g.pausePanel->x(), 135);
+    EXPECT_EQ(g.pausePanel.clip->parent(), g.root.get());
+    EXPECT_DOUBLE_EQ(g.pausePanel.clip->x(), 135);
     f.stage().keyDown(80);
     EXPECT_FALSE(g.pausePanel);
     f.stage().keyDown(27);  // escape pauses too, and space resumes
@@ -131,15 +131,15 @@ TEST(Pause, OptionsShowTheirLevelAndApply) {
     Racing f;
     auto& g = f.g();
     f.stage().keyDown(80);
-    const auto text = [&](const char* name) { return g.pausePanel->child<platform::TextField>(name)->text(); };
+    const auto text = [&](const char* name) { return g.pausePanel.clip->child<platform::TextField>(name)->text(); };
     EXPECT_EQ(text("option1_txt"), "off");
     EXPECT_EQ(text("option2_txt"), "high");
     EXPECT_EQ(text("option3_txt"), "high");
     f.press("option2_veryLow");
     EXPECT_EQ(g.race.detailLevel, 1);
     EXPECT_EQ(text("option2_txt"), "very low");
-    EXPECT_EQ(g.pausePanel->childByName("option2_veryLow")->alpha(), 1);
-    EXPECT_EQ(g.pausePanel->childByName("option2_high")->alpha(), 0);
+    EXPECT_EQ(g.pausePanel.clip->childByName("option2_veryLow")->alpha(), 1);
+    EXPECT_EQ(g.pausePanel.clip->childByName("option2_high")->alpha(), 0);
     f.press("option3_none");
     EXPECT_EQ(g.weatherLevel, 1);
     EXPECT_EQ(text("option3_txt"), "none");
@@ -147,8 +147,8 @@ TEST(Pause, OptionsShowTheirLevelAndApply) {
     f.press("option1_high");
     EXPECT_EQ(g.qualityOption, 2);
     EXPECT_EQ(text("option1_txt"), "on");
-    EXPECT_EQ(g.pausePanel->childByName("option1_high")->alpha(), 1);
-    EXPECT_EQ(g.pausePanel->childByName("option1_low")->alpha(), 0);
+    EXPECT_EQ(g.pausePanel.clip->childByName("option1_high")->alpha(), 1);
+    EXPECT_EQ(g.pausePanel.clip->childByName("option1_low")->alpha(), 0);
     EXPECT_EQ(f.stage().quality(), platform::RenderQuality::High);
     f.press("option1_low");
     EXPECT_EQ(text("option1_txt"), "off");
@@ -159,7 +159,7 @@ TEST(Pause, OptionsShowTheirLevelAndApply) {
         f.press(button);
         EXPECT_EQ(g.controls.cameraTilt, tilt) << button;
         EXPECT_EQ(text("option4_txt"), word) << button;
-        EXPECT_EQ(g.pausePanel->childByName(button)->alpha(), 1) << button;
+        EXPECT_EQ(g.pausePanel.clip->childByName(button)->alpha(), 1) << button;
     }
     f.press("resume_btn");
     f.step();
@@ -182,7 +182,7 @@ TEST(Pause, VolumeSlidersSetTheLevelsAndKeysWaitForTheRelease) {
         f.stage().pointerMove(f.onSlider(c.slider, c.x));
         EXPECT_NEAR(music ? g.volumes.globalMusicLevel : g.volumes.globalSoundLevel, c.level, 1e-9) << c.slider << " " << c.x;
         EXPECT_NEAR(music ? g.musicVolume.level : g.effectsVolume.level, c.level, 1e-9);
-        EXPECT_NEAR(g.pausePanel->findByPath(std::string(c.slider) + "/volumeBar")->x(), c.x, 1e-9);
+        EXPECT_NEAR(g.pausePanel.clip->findByPath(std::string(c.slider) + "/volumeBar")->x(), c.x, 1e-9);
         f.stage().keyDown(80);  // a key during the drag neither resumes nor exits
         EXPECT_TRUE(g.pausePanel);
         f.stage().pointerUp(f.onSlider(c.slider, c.x));
@@ -214,7 +214,7 @@ TEST(Pause, AFlickPastASlidersEndSetsThatEnd) {
         platform::Point far = f.onSlider(c.slider, c.to);
         far.y += c.dy;
         f.stage().pointerMove(far);
-        EXPECT_NEAR(g.pausePanel->findByPath(std::string(c.slider) + "/volumeBar")->x(), c.knob, 1e-9) << c.slider << " to " << c.to;
+        EXPECT_NEAR(g.pausePanel.clip->findByPath(std::string(c.slider) + "/volumeBar")->x(), c.knob, 1e-9) << c.slider << " to " << c.to;
         EXPECT_NEAR(music ? g.volumes.globalMusicLevel : g.volumes.globalSoundLevel, c.level, 1e-9) << c.slider << " to " << c.to;
         f.stage().pointerUp(far);
         // After the release, moves no longer drag.

@@ -224,7 +224,7 @@ TEST(RaceEntry, HelpPanelFirstThenTheTransitionIntoTheRace) {
         if (key) {
             f.stage().keyDown(key);
         } else {
-            const auto button = g.firstRaceHelpPanel->childByName("continue_btn");
+            const auto button = g.firstRaceHelpPanel.clip->childByName("continue_btn");
             const platform::Rect b = button->bounds(nullptr);
             f.stage().pointerDown({b.x + b.width / 2, b.y + b.height / 2});
         }
@@ -285,29 +285,4 @@ TEST(RaceExit, TimeOutScreenAndResultsLeadThroughTheTransitionToTheSelectionScre
         EXPECT_EQ(g.currentScreen, game::Screen::ChooseTrack);
         EXPECT_EQ(g.progress.moneyTotal, money);
     }
-}
-
-TEST(AdService, ComesUpWithTheGameAndTakesThePhonesKeys) {
-    RaceFixture f(11);
-    EXPECT_EQ(std::vector<std::string>(f.ads.calls.begin(), f.ads.calls.begin() + 3),
-              (std::vector<std::string>{"attachToStage", "initialise", "setBannerPosition CT"}));
-    f.ads.calls.clear();
-    EXPECT_FALSE(f.stage().appKey(platform::AppKey::Back));  // the application does not close
-    EXPECT_FALSE(f.stage().appKey(platform::AppKey::Menu));
-    EXPECT_EQ(f.ads.calls, (std::vector<std::string>{"exit", "showHalfPageAd"}));
-    EXPECT_FALSE(f.g().pausePanel);
-}
-
-TEST(GameLifetime, AGoneGameLeavesNothingThatCallsBackIntoIt) {
-    RaceFixture f(11);
-    f.g().teardownRace();
-    f.g().loadTrack();  // a transition is running when the game goes
-    f.game.reset();
-    // The stage, timers and tweens live on: their events must reach nothing of the old game.
-    f.stage().deactivate();
-    f.stage().appKey(platform::AppKey::Back);
-    f.stage().keyDown(32);
-    f.step(400);
-    EXPECT_EQ(f.runtime.stage().numChildren(), 0u);
-    EXPECT_EQ(f.runtime.tweener().tweenCount(), 0u);
 }

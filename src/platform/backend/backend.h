@@ -84,11 +84,16 @@ public:
     virtual double refreshIntervalMs() const { return 1000.0 / 60; }
     // True for the headless backend: no window, nothing shown, screenshots only.
     virtual bool headless() const = 0;
+    // The size, in pixels, of what the stage is shown on: the window's drawable, the page's
+    // canvas, the headless screenshot. With the stage's shape kept it decides how much of the
+    // stage is visible (shownStageRect).
+    virtual Size outputSize() const = 0;
 };
 
 // The SDL2 window backend; null with `error` set when no window can be made.
 std::unique_ptr<Backend> createSdlBackend(const BackendOptions& options, const Atlas& atlas, std::string& error);
-// The headless backend: no window; renders only for screenshots, through SDL's software renderer.
-std::unique_ptr<Backend> createHeadlessBackend(const Atlas& atlas);
+// The headless backend: no window; renders only for screenshots, through SDL's software renderer,
+// at `output` pixels (the stage shown on it as a window of that size would show it).
+std::unique_ptr<Backend> createHeadlessBackend(const Atlas& atlas, Size output = {640, 480});
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/backend/backend.h"
 #include "platform/backend/offscreen_target.h"
 #include "platform/backend/sdl_pads.h"
+#include "platform/backend/stage_view.h"
 
 namespace platform {
 
@@ -13,7 +14,7 @@ namespace {
 // stand-in controller, and SDL's controller support starts only when a script first uses it.
 class HeadlessBackend final : public Backend {
 public:
-    explicit HeadlessBackend(PageArt art) : art_(std::move(art)) {}
+    HeadlessBackend(PageArt art, Size output) : art_(std::move(art)), output_(output) {}
 
     void pollInput(std::vector<InputEvent>& out) override {
         if (!pads_.started()) return;
@@ -36,6 +37,7 @@ public:
     void preparePage(int) override {}
     void releaseUndrawnArt() override {}
     bool headless() const override { return true; }
+    Size outputSize() const override { return output_; }
 
     bool writeScreenshot(const DrawList& list, const Stage& stage, const std::string& path,
                          std::string& error) override {
@@ -44,18 +46,21 @@ public:
                 error = targetError_;
                 return false;
             }
-            target_ = OffscreenTarget::create(art_, targetError_);
+            target_ = OffscreenTarget::create(art_, targetError_, static_cast<int>(output_.width),
+                                              static_cast<int>(output_.height));
             if (!target_) {
                 error = targetError_;
                 return false;
             }
         }
-        target_->render(list, stage.quality());
+        target_->render(list, stage.quality(),
+                        stageToOutput(output_.width, output_.height, shownStageRect(stage, output_.width, output_.height)));
         return target_->savePng(path, error);
     }
 
 private:
     PageArt art_;
+    Size output_;
     SdlPads pads_{true};
     std::unique_ptr<OffscreenTarget> target_;
     std::string targetError_;  // set once making the target failed: it is not retried
@@ -63,8 +68,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> createHeadlessBackend(const Atlas& atlas) {
-    return std::make_unique<HeadlessBackend>(PageArt::fromAtlas(atlas));
+std::unique_ptr<Backend> createHeadlessBackend(const Atlas& atlas, Size output) {
+    return std::make_unique<HeadlessBackend>(PageArt::fromAtlas(atlas), output);
 }
 
 }  // namespace platform

@@ -2,9 +2,11 @@
 
 namespace platform {
 
-std::unique_ptr<OffscreenTarget> OffscreenTarget::create(const PageArt& art, std::string& error) {
+std::unique_ptr<OffscreenTarget> OffscreenTarget::create(const PageArt& art, std::string& error, int width, int height) {
     std::unique_ptr<OffscreenTarget> target(new OffscreenTarget());
-    target->surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888));
+    target->width_ = width;
+    target->height_ = height;
+    target->surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!target->surface_) {
         error = std::string("cannot make the offscreen surface: ") + SDL_GetError();
         return nullptr;
@@ -19,16 +21,16 @@ std::unique_ptr<OffscreenTarget> OffscreenTarget::create(const PageArt& art, std
     return target;
 }
 
-void OffscreenTarget::render(const DrawList& list, RenderQuality quality) {
-    renderer_->clearAndDraw(list, Affine{}, quality);
+void OffscreenTarget::render(const DrawList& list, RenderQuality quality, const Affine& view) {
+    renderer_->clearAndDraw(list, view, quality);
 }
 
 bool OffscreenTarget::savePng(const std::string& path, std::string& error) {
-    return saveTargetAsPng(sdl_.get(), kWidth, kHeight, path, error);
+    return saveTargetAsPng(sdl_.get(), width_, height_, path, error);
 }
 
 Rgb OffscreenTarget::pixel(int x, int y) {
-    if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return {};
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
     // Reading pixels runs the renderer's queued drawing first.
     std::uint32_t argb = 0;
     const SDL_Rect one{x, y, 1, 1};

@@ -69,6 +69,11 @@ public:
         renderer_->loadQueued(budgetMs);
     }
     void present(const DrawList& list, const Stage& stage) override;
+    Size outputSize() const override {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdl_.get(), &w, &h);
+        return {static_cast<double>(w), static_cast<double>(h)};
+    }
     DisplayState applyDisplayState(DisplayState wanted) override;
     bool writeScreenshot(const DrawList& list, const Stage& stage, const std::string& path,
                          std::string& error) override;
@@ -140,6 +145,8 @@ bool SdlBackend::open(const BackendOptions& options, std::string& error) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
+    // Smaller than the stage, its text and buttons would go below a readable size.
+    SDL_SetWindowMinimumSize(window_.get(), static_cast<int>(Stage::kWidth), static_cast<int>(Stage::kHeight));
     // The same picture as the desktop entry's icon; without it the window still opens.
     if (!options.windowIcon.empty()) {
         if (SurfaceHandle icon{IMG_Load(options.windowIcon.c_str())})
@@ -287,7 +294,7 @@ void SdlBackend::present(const DrawList& list, const Stage& stage) {
     SDL_SetRenderTarget(sdl_.get(), nullptr);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl_.get(), &w, &h);
-    shown_ = shownStageRect(stage.displayState(), stage.fullScreenSourceRect());
+    shown_ = shownStageRect(stage, w, h);
     renderer_->clearAndDraw(list, stageToOutput(w, h, shown_), stage.quality());
     SDL_RenderPresent(sdl_.get());
 }

@@ -13,9 +13,28 @@ inline Rect shownStageRect(DisplayState state, const Rect& fullScreenSource) {
     return fullScreenSource;
 }
 
-// Stage units to output pixels: `shown` is stretched over the whole output, x and y independently
-// (exact fit, no letterbox), so 640x480 in a 960x720 window is a uniform 1.5x and in 1920x1080 it
-// is 3x by 2.25x.
+// `source` grown on its shorter side, about its centre, to the output's shape: a 640x480 source
+// on a 16:9 output becomes 853.3x480 from x = -106.7. An output of no size keeps the source.
+inline Rect keptShape(const Rect& source, double outputWidth, double outputHeight) {
+    if (outputWidth <= 0 || outputHeight <= 0 || source.empty()) return source;
+    const double outputAspect = outputWidth / outputHeight;
+    if (outputAspect > source.width / source.height) {
+        const double width = source.height * outputAspect;
+        return {source.x - (width - source.width) / 2, source.y, width, source.height};
+    }
+    const double height = source.width / outputAspect;
+    return {source.x, source.y - (height - source.height) / 2, source.width, height};
+}
+
+// The part of the stage an output of this size shows under the stage's fit.
+inline Rect shownStageRect(const Stage& stage, double outputWidth, double outputHeight) {
+    const Rect source = shownStageRect(stage.displayState(), stage.fullScreenSourceRect());
+    return stage.fit() == StageFit::KeepShape ? keptShape(source, outputWidth, outputHeight) : source;
+}
+
+// Stage units to output pixels: `shown` is laid over the whole output, x and y independently, so
+// 640x480 in a 960x720 window is a uniform 1.5x, and stretched over 1920x1080 it is 3x by 2.25x
+// (a kept shape's shown rect has the output's shape, so its scale is uniform).
 inline Affine stageToOutput(double outputWidth, double outputHeight, const Rect& shown) {
     const Rect r = shown.empty() ? Rect{0, 0, Stage::kWidth, Stage::kHeight} : shown;
     const double sx = outputWidth / r.width;

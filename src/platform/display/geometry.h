@@ -20,6 +20,7 @@ struct Rect {
     double right() const { return x + width; }
     double bottom() const { return y + height; }
     bool empty() const { return width <= 0 || height <= 0; }
+    bool operator==(const Rect&) const = default;
     bool contains(Point p) const { return p.x >= x && p.x <= right() && p.y >= y && p.y <= bottom(); }
     bool intersects(const Rect& o) const {
         return !empty() && !o.empty() && x < o.right() && o.x < right() && y < o.bottom() && o.y < bottom();
@@ -31,6 +32,12 @@ struct Rect {
         const double l = std::min(x, o.x), t = std::min(y, o.y);
         return {l, t, std::max(right(), o.right()) - l, std::max(bottom(), o.bottom()) - t};
     }
+};
+
+// A size in pixels or stage units.
+struct Size {
+    double width = 0;
+    double height = 0;
 };
 
 // 2D affine transform mapping (x, y) to (a x + c y + tx, b x + d y + ty).

@@ -10,6 +10,9 @@ namespace platform {
 
 enum class RenderQuality { Low, High };
 enum class DisplayState { Normal, FullScreen };
+// How the stage meets an output of another shape: keep its shape (more of the stage is shown on
+// the output's longer side, centred, at one uniform scale) or stretch it to the output exactly.
+enum class StageFit { KeepShape, Stretch };
 
 // The root of the display tree: 640x480 stage units, x to the right, y downwards. It receives the
 // platform's input in stage coordinates and turns it into display events: pointer events go to the
@@ -74,6 +77,13 @@ public:
     // The part of the stage shown in full screen (the whole stage by default).
     Rect fullScreenSourceRect() const { return sourceRect_; }
     void setFullScreenSourceRect(const Rect& r) { sourceRect_ = r; }
+    StageFit fit() const { return fit_; }
+    void setFit(StageFit f) { fit_ = f; }
+    // The part of the stage the output shows, in stage units: the 640x480 stage itself, or more
+    // than it on the sides (a wider output) or above and below (a taller one) when the shape is
+    // kept. The backend sets it before each frame; the game lays what reaches the edges out to it.
+    Rect visibleRect() const { return visibleRect_; }
+    void setVisibleRect(const Rect& r) { visibleRect_ = r; }
 
 private:
     void dispatchPointer(EventType type, DisplayObject* target, Point stagePoint, bool touch);
@@ -92,6 +102,8 @@ private:
     DisplayState displayState_ = DisplayState::Normal;
     DisplayState requestedState_ = DisplayState::Normal;
     Rect sourceRect_{0, 0, kWidth, kHeight};
+    StageFit fit_ = StageFit::KeepShape;
+    Rect visibleRect_{0, 0, kWidth, kHeight};
     // Reused every tick: no allocation once warm. Room from the start for a race's display (its
     // road pieces, rivals, trails and their parts), so a busier frame later does not grow it.
     static constexpr std::size_t kFrameObjectsReserved = 4096;

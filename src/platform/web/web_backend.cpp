@@ -56,6 +56,8 @@ public:
     void rumble(int padId, double strength, int milliseconds) override;
     void setHandCursor(bool hand) override;
     bool headless() const override { return false; }
+    // The canvas's shape on the page is what matters; its CSS size has it before the first draw.
+    Size outputSize() const override { return {cssWidth_, cssHeight_}; }
 
 private:
     WebBackend() = default;
@@ -277,7 +279,7 @@ void WebBackend::fitBuffer() {
 
 void WebBackend::present(const DrawList& list, const Stage& stage) {
     fitBuffer();
-    shown_ = shownStageRect(stage.displayState(), stage.fullScreenSourceRect());
+    shown_ = shownStageRect(stage, bufferWidth_, bufferHeight_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);

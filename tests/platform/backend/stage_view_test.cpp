@@ -47,3 +47,68 @@ TEST(StageView, OnlyFullScreenShowsTheSourceRect) {
     EXPECT_EQ(full.width, 320);
     EXPECT_EQ(shownStageRect(DisplayState::FullScreen, Rect{}).width, 640);
 }
+
+// The shape kept on outputs of every common shape: the scale is the same across and down (a wheel
+// stays round), the 640x480 stage sits centred at that scale, and a press on the output lands on
+// the stage point drawn under it.
+TEST(StageView, KeptShapeScalesUniformlyAndMapsPressesBack) {
+    const struct {
+        const char* what;
+        double outW, outH;
+        Rect visible;  // the part of the stage shown
+    } cases[] = {
+        {"4:3", 960, 720, {0, 0, 640, 480}},
+        {"16:9", 1920, 1080, {-106.666666666667, 0, 853.333333333333, 480}},
+        {"21:9", 2520, 1080, {-240, 0, 1120, 480}},
+        {"9:16", 1080, 1920, {0, -328.888888888889, 640, 1137.777777777778}},
+    };
+    Stage stage;
+    ASSERT_EQ(stage.fit(), StageFit::KeepShape);  // the default
+    for (const auto& c : cases) {
+        const Rect shown = shownStageRect(stage, c.outW, c.outH);
+        EXPECT_NEAR(shown.x, c.visible.x, 1e-6) << c.what;
+        EXPECT_NEAR(shown.y, c.visible.y, 1e-6) << c.what;
+        EXPECT_NEAR(shown.width, c.visible.width, 1e-6) << c.what;
+        EXPECT_NEAR(shown.height, c.visible.height, 1e-6) << c.what;
+        const Affine view = stageToOutput(c.outW, c.outH, shown);
+        EXPECT_NEAR(view.a, view.d, 1e-9) << c.what << ": one scale across and down";
+        // The stage's centre is the output's centre; its corners are inside the output.
+        const Point centre = view.apply({320, 240});
+        EXPECT_NEAR(centre.x, c.outW / 2, 1e-6) << c.what;
+        EXPECT_NEAR(centre.y, c.outH / 2, 1e-6) << c.what;
+        for (const Point corner : {Point{0, 0}, Point{640, 480}}) {
+            const Point out = view.apply(corner);
+            EXPECT_GE(out.x, -1e-6) << c.what;
+            EXPECT_LE(out.x, c.outW + 1e-6) << c.what;
+            EXPECT_GE(out.y, -1e-6) << c.what;
+            EXPECT_LE(out.y, c.outH + 1e-6) << c.what;
+        }
+        // A press where a button at stage (404, 164) is drawn reaches that button.
+        const Point drawnAt = view.apply({404, 164});
+        const Point pressed = outputToStage(drawnAt, c.outW, c.outH, shown);
+        EXPECT_NEAR(pressed.x, 404, 1e-6) << c.what;
+        EXPECT_NEAR(pressed.y, 164, 1e-6) << c.what;
+    }
+}
+
+TEST(StageView, StretchFillsTheOutputAsBefore) {
+    Stage stage;
+    stage.setFit(StageFit::Stretch);
+    const Rect shown = shownStageRect(stage, 1920, 1080);
+    EXPECT_EQ(shown, (Rect{0, 0, 640, 480}));
+    const Affine view = stageToOutput(1920, 1080, shown);
+    EXPECT_DOUBLE_EQ(view.a, 3);
+    EXPECT_DOUBLE_EQ(view.d, 2.25);
+}
+
+TEST(StageView, KeptShapeGrowsTheFullScreenSourceRect) {
+    Stage stage;
+    stage.setFullScreenSourceRect({100, 50, 320, 240});
+    stage.displayStateChanged(DisplayState::FullScreen);
+    const Rect shown = shownStageRect(stage, 1920, 1080);
+    EXPECT_NEAR(shown.width, 426.666666666667, 1e-6);
+    EXPECT_NEAR(shown.x + shown.width / 2, 260, 1e-9);  // about the source rect's centre
+    EXPECT_EQ(shown.y, 50);
+    // An output of no size keeps the source rect rather than dividing by zero.
+    EXPECT_EQ(shownStageRect(stage, 0, 0), (Rect{100, 50, 320, 240}));
+}
