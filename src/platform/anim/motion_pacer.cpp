@@ -16,7 +16,8 @@ void MotionPacer::setRefreshMs(double refreshMs) {
 }
 
 void MotionPacer::presented(double startMs, double costMs) {
-    lastPresentMs_ = startMs;
+    // Presents keep to a grid one refresh apart; one more than a refresh late starts it afresh.
+    nextPresentMs_ = nextPresentMs_ + refreshMs_ < startMs ? startMs + refreshMs_ : nextPresentMs_ + refreshMs_;
     recent_.push_back({startMs, std::max(0.0, costMs)});
     while (!recent_.empty() && recent_.front().startMs < startMs - kWindowMs) recent_.pop_front();
     if (windowStartMs_ < 0) windowStartMs_ = startMs;
@@ -31,7 +32,7 @@ void MotionPacer::presented(double startMs, double costMs) {
 }
 
 double MotionPacer::msUntilNextPresent(double nowMs) const {
-    return std::max(0.0, lastPresentMs_ + refreshMs_ - kEarlyMs - nowMs);
+    return std::max(0.0, nextPresentMs_ - kEarlyMs - nowMs);
 }
 
 PresentChoice choosePresent(FramePacer& frames, const MotionPacer& motion, double nowMs, int stepped, bool damaged,

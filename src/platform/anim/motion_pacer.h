@@ -41,7 +41,7 @@ private:
     double refreshMs_;
     std::deque<Present> recent_;  // the presents of the last second, oldest first
     double windowStartMs_ = -1;   // start of the second being measured; -1 before the first present
-    double lastPresentMs_ = -1e300;
+    double nextPresentMs_ = -1e300;  // when the next present is due
     bool keepsUp_ = true;
 };
 
