@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 60
 WEB_BUILD := build-web
 WEB_PORT ?= 8080
 
-.PHONY: deps build play test bench package fuzz clean web web-serve test-web
+.PHONY: deps build play test bench package fuzz clean web web-serve test-web kill-sweep
 
 deps:
 	scripts/install-deps
@@ -25,6 +25,11 @@ test: build
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DMOTORCYCLE_SANITIZE=ON -DMOTORCYCLE_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+
+# Kills a start that replaces a damaged save store at every one of its write-class system calls
+# (the normal suite takes a sample of them).
+kill-sweep: build
+	cd $(BUILD) && MOTORCYCLE_FULL_KILL_SWEEP=1 ./tests/motorcycle_tests --gtest_filter='RecoveryKill.*'
 
 bench: build
 	$(BUILD)/bench/motorcycle_bench

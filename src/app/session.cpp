@@ -34,6 +34,9 @@ game::ShellConfig shellConfig(const game::CommandLine& options) {
     config.saveDir = options.saveDir.value_or(platform::defaultSaveDir());
     if (const char* url = std::getenv("MOTORCYCLE_SPONSOR_URL")) config.sponsorPageUrl = url;
     if (const char* url = std::getenv("MOTORCYCLE_PROMO_URL")) config.promoPageUrl = url;
+#if !defined(__EMSCRIPTEN__)
+    config.canQuit = true;  // a page in a browser cannot close itself
+#endif
     return config;
 }
 
@@ -187,7 +190,10 @@ void Session::deliver(const platform::InputEvent& e) {
             break;
         case Kind::Activate: stage.activate(); break;
         case Kind::Deactivate: stage.deactivate(); break;
-        case Kind::Quit: quit_ = true; break;
+        // Closing the window ends the program, after a question when a race is on.
+        case Kind::Quit:
+            if (game_->quitOrAsk()) quit_ = true;
+            break;
         case Kind::FingerDown: stage.fingerDown(e.fingerId, e.stage); break;
         case Kind::FingerMove: stage.fingerMove(e.fingerId, e.stage); break;
         case Kind::FingerUp: stage.fingerUp(e.fingerId, e.stage); break;
@@ -239,7 +245,7 @@ void Session::frame() {
 }
 
 bool Session::finished() const {
-    if (quit_ || untilReached_) return true;
+    if (quit_ || untilReached_ || game_->quitRequested()) return true;
     const long frames = static_cast<long>(runtime_->clock().frames());
     if (options_.headless && options_.untilField && !options_.frames && frames >= kUntilFrameLimit) return true;
     return options_.frames && frames >= *options_.frames;

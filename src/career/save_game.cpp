@@ -232,13 +232,53 @@ private:
     const Game& game_;
 };
 
+// What a failed save did not keep, in the player's words: the groups of the keys it changed
+// ("money, upgrades and records"), or "" for none.
+std::string notKept(const std::vector<std::string>& keys) {
+    const auto groupOf = [](std::string_view key) -> std::string_view {
+        if (key == "moneyTotal") return "money";
+        if (key == "unlockedTracks") return "unlocked tracks";
+        if (key.starts_with("upgrade") || key.starts_with("money_up")) return "upgrades";
+        if (key == "unlockedRivals" || key == "beatenRivals") return "rivals";
+        if (key == "globalSoundLevel" || key == "globalMusicLevel") return "volumes";
+        if (key == "currentTrack") return "the chosen track";
+        if (key == "detailLevel" || key == "weatherLevel" || key == "qualityOption" || key == "cameraTilt" ||
+            key == kKeyBindingsKey)
+            return "settings";
+        if (key == kMarker) return "the new career";
+        return "records";
+    };
+    std::vector<std::string_view> groups;
+    for (const std::string& key : keys)
+        if (const auto group = groupOf(key); std::find(groups.begin(), groups.end(), group) == groups.end())
+            groups.push_back(group);
+    std::string text;
+    for (std::size_t i = 0; i < groups.size(); ++i)
+        text += std::string(i == 0 ? "" : i + 1 == groups.size() ? " and " : ", ") + std::string(groups[i]);
+    return text;
+}
+
 }  // namespace
+
+void Game::showStoreNotice() {
+    if (!saveStore) return;
+    const auto notice = saveStore->takeNotice();
+    if (!notice) return;
+    if (notice->kind != platform::KeyValueStore::Notice::Kind::CannotSave) {
+        showSaveNotice(notice->text);
+        return;
+    }
+    const std::string lost = notKept(saveStore->unsavedChanges());
+    showSaveNotice(notice->text + (lost.empty() ? " Nothing is lost yet" : " Not kept yet: " + lost) +
+                   "; each save tries again.");
+}
 
 void Game::loadCareer(const std::string& saveDir) {
     std::string error;
     saveStore = platform::KeyValueStore::open(saveDir, kStoreName, error);
     if (!saveStore) {
         std::cerr << "save game: " << error << "; the career is kept in memory for this run only\n";
+        showSaveNotice("The career cannot be saved in this run: " + error + ".");
     } else if (saveStore->has(kMarker)) {
         forEachCareerKey(CareerLoader(*saveStore, *this));
         loadKeyBindings();
@@ -251,6 +291,7 @@ void Game::loadCareer(const std::string& saveDir) {
         saveStore->writeBoolean(kMarker, true);
         saveCareer();
     }
+    showStoreNotice();
     effectsVolume.level = volumes.globalSoundLevel;
     musicVolume.level = volumes.globalMusicLevel;
     // The tilt has three steps; anything between is taken to the nearest.
@@ -277,6 +318,7 @@ void Game::saveSettings() {
     writer("cameraTilt", [](auto& g) -> auto& { return g.controls.cameraTilt; });
     writeKeyBindings();
     saveStore->writeThrough();
+    showStoreNotice();
 }
 
 void Game::writeKeyBindings() {
@@ -288,8 +330,9 @@ void Game::saveCareer() {
     if (!saveStore) return;
     forEachCareerKey(CareerWriter(*saveStore, *this));
     writeKeyBindings();
-    // A failure is logged by the store, which keeps the changes for the next save.
+    // A failure is logged by the store, which keeps the changes for the next save, and shown once.
     saveStore->writeThrough();
+    showStoreNotice();
 }
 
 }  // namespace game

@@ -24,7 +24,13 @@ void Game::listenForControls() {
     listen(EventType::Deactivate, [this](platform::Event&) { pauseOnFocusLoss(); });
     // The menus' keyboard focus sees keys first; the pointer hides it.
     // In a race the keys are the race's alone.
-    stage.setKeyFilter([this](int keyCode, bool down) { return !ridingNow() && focus.key(keyCode, down); });
+    // While the screens change, no key reaches the screen that is going (its back would start a
+    // second change); releases still reach the focus, which may have taken the press.
+    stage.setKeyFilter([this](int keyCode, bool down) {
+        if (ridingNow()) return false;
+        if (down && screenChange.running()) return true;
+        return focus.key(keyCode, down);
+    });
     listen(EventType::PointerDown, [this](platform::Event&) { focus.pointerUsed(); });
     listen(EventType::PointerMove, [this](platform::Event&) { focus.pointerUsed(); });
 }

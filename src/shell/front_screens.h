@@ -18,6 +18,8 @@ struct ShellConfig {
     std::string sponsorPageUrl;
     std::string promoPageUrl;
     std::array<std::string, 3> sponsorTexts{"PRESENTED BY", "YOUR LOGO", "HERE"};
+    // The program can end itself (the desktop): the main menu offers quit. A browser page cannot.
+    bool canQuit = false;
 };
 
 // Start-up: the loader state, the preloader while the package loads and the intro after it.

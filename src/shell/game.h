@@ -9,6 +9,7 @@
 
 #include "career/career_state.h"
 #include "career/records_screen.h"
+#include "career/save_notice.h"
 #include "career/track_select_screen.h"
 #include "career/upgrades.h"
 #include "platform/media/audio.h"
@@ -26,6 +27,8 @@
 #include "shell/frame_steps.h"
 #include "shell/pause_panel.h"
 #include "shell/front_screens.h"
+#include "shell/quit_panel.h"
+#include "shell/settings_panel.h"
 #include "shell/view_fit.h"
 #include "shell/screen.h"
 #include "shell/screen_change.h"
@@ -113,6 +116,10 @@ public:
     void onVolumePress();
     void onVolumeDrag(platform::Point stagePoint);
     void onVolumeRelease();
+    // The knob at the music level and the speaker's waves, or its cross while both levels are 0.
+    void showMenuVolume();
+    // Escape on the menu: the question whether to quit.
+    void askMenuQuit();
     // The main menu's volume, one step (a tenth) down (-1) or up (+1), saved at once.
     void stepMenuVolume(int step);
     void openInstructions();
@@ -122,6 +129,22 @@ public:
     MainMenuScreen mainMenu;
     InfoPanel instructionsPanel;
     InfoPanel creditsPanel;
+    // The settings panel (shell/settings_panel.cpp): the pause panel's options outside a race.
+    void openSettingsPanel();
+    void closeSettingsPanel();
+    SettingsPanelState settingsPanel;
+
+    // --- quitting (shell/quit_panel.cpp), on the desktop ---------------------------------------
+    // The program ends after the frame in which one of these is confirmed.
+    void quitGame();
+    bool quitRequested() const;
+    // The window is being closed: true when the program may end now; during a race the race is
+    // paused and the player asked first.
+    bool quitOrAsk();
+    // Puts the question up; no (or escape) closes it and runs `onNo`.
+    void askToQuit(std::string_view question, std::string_view detail, std::function<void()> onNo);
+    void closeQuitPanel();
+    QuitPanelState quitPanel;
 
     // --- track loading (tracks/track_loader.cpp) -----------------------------------------------
     // Sets theme, codes and time limit from `track.currentTrack`, zeroes the race time, then shows
@@ -368,9 +391,25 @@ public:
     void pauseRace();
     void resumeRace();
     void exitRace();
+    // The paused race again from the grid, on the same track; a bet on it is lost.
+    void restartRace();
+    // What the exit and the restart share: the phase, the music and engine off, the held timers
+    // ended, the race keys off. False when the race is not paused or already being left.
+    bool leavePausedRace();
     void closePausePanel();
     void onOptionPress(std::string_view buttonName);
     void showOptions();
+    // The option rows, the two volume sliders and the controls button of `panel` (the pause or
+    // the settings panel) made pressable, their handlers in `group`; `openControls` runs for the
+    // controls button.
+    void wireOptions(const std::shared_ptr<platform::Clip>& panel, platform::ListenerGroup& group,
+                     std::function<void()> openControls);
+    // Those buttons and sliders added to a panel's keyboard focus, after its own buttons.
+    void addOptionsFocus(FocusLayer& layer);
+    // The panel showing the options now: the pause panel, else the settings panel, else none.
+    std::shared_ptr<platform::Clip> optionsPanel() const;
+    // The volume-slider drag of that panel.
+    PausePanel::SliderDrag& sliderDrag();
     // The volume sliders: a press starts a drag (race keys off until the release anywhere), a
     // move over the slider sets its level.
     void onSliderPress(bool music);
@@ -386,7 +425,8 @@ public:
     int weatherLevel = 4;    // 1..4, the amount of rain on "city1"
 
     // --- shell (shell/screen_change.cpp, shell/services.cpp) -------------------------------------
-    // Closing transition, `swap` under cover, opening transition, then `arrive`.
+    // Closing transition, `swap` under cover, opening transition, then `arrive`. Refused (nothing
+    // happens) while another change runs.
     void changeScreen(std::function<void()> swap, std::function<void()> arrive);
     // Once per frame while a change runs: the swap when the closing transition has finished,
     // the arrival when the opening one has.
@@ -413,6 +453,8 @@ public:
     // Both act on every screen and neither pauses a race.
     void onStageKeyDown(platform::Event& event);
     void toggleFullScreen();
+    // Once a frame: the full-screen buttons of the menu and the race show what a press does.
+    void showFullScreenState();
     void leaveFullScreen();
 
     // --- the output's shape (shell/view_fit.cpp) -------------------------------------------------
@@ -471,6 +513,10 @@ public:
     void loadKeyBindings();
     void writeKeyBindings();
     std::unique_ptr<platform::KeyValueStore> saveStore;
+    // Shows what the store has to tell the player, if anything (career/save_notice.cpp shows it).
+    void showStoreNotice();
+    void showSaveNotice(const std::string& text);
+    SaveNotice saveNotice;
 
     // --- sound (shell/sound.cpp) ----------------------------------------------------------------
     // Plays a cue once at the effects volume.

@@ -12,8 +12,10 @@ void Game::onFrame() {
     // 1. The controller's buttons take the meaning of the screen: race keys while riding, menu
     // keys elsewhere.
     updatePadMode();
-    // 2. The keyboard focus frame follows its button.
+    // 2. The keyboard focus frame follows its button; the full-screen buttons show the display's
+    // state.
     focus.update();
+    showFullScreenState();
     // 3. Start-up: the preloader while the package loads, then the start of the intro.
     if (frameSteps_.due(FrameSteps::Loader, frameStart)) onLoaderFrame();
     // 4. The intro, until it reaches its end.

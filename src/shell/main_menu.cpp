@@ -31,21 +31,25 @@ void Game::showMainMenu() {
     // moreGames_btn is served by the menu's own press handler; moreGames2_btn and sponsor_btn by
     // theirs, put on with the menu's handlers.
     offerButton(menu.childByName("moreGames_btn"), hasMoreGames());
-    for (const char* name : {"play_btn", "instructions_btn", "credits_btn", "controls_btn", "records_btn", "moreGames_btn", "fullScreen_btn"})
+    offerButton(menu.childByName("quit_btn"), config.canQuit);
+    for (const char* name : {"play_btn", "instructions_btn", "credits_btn", "controls_btn", "records_btn", "moreGames_btn",
+                             "fullScreen_btn", "settings_btn", "quit_btn"})
         if (const auto button = menu.childByName(name)) button->setHandCursor(true);
     if (const auto volume = menu.childByName("volume_mc")) {
         volume->setHandCursor(true);
         volume->setChildrenTakeInput(false);  // over and out belong to the control as a whole
         if (const auto bg = volume->childByName("bg")) {
             bg->setAlpha(0);
-            if (const auto knob = bg->childByName("volumeBar")) knob->setX(knobX(volumes.globalMusicLevel));
         }
+        if (const auto speaker = volume->childByName("speaker_mc")) speaker->setTakesInput(false);
     }
     FocusLayer layer;
     layer.owner = mainMenu.clip;
     layer.order = {"play_btn", "instructions_btn", "credits_btn", "moreGames_btn", "sponsor_btn", "moreGames2_btn",
-                   "volume_mc", "records_btn", "controls_btn", "fullScreen_btn"};
+                   "volume_mc", "settings_btn", "quit_btn", "records_btn", "controls_btn", "fullScreen_btn"};
     layer.sliders["volume_mc"] = [this](int step) { stepMenuVolume(step); };
+    // Escape asks whether to quit, where the game can end itself.
+    if (config.canQuit) layer.back = [this] { askMenuQuit(); };
     focus.push(std::move(layer));
     enableMainMenu();
 }
@@ -65,8 +69,24 @@ void Game::enableMainMenu() {
     m.handlers.add(volume, platform::EventType::PointerOut, [this](platform::Event&) { onVolumeOut(); });
     m.handlers.add(volume, platform::EventType::PointerDown, [this](platform::Event&) { onVolumePress(); });
     m.menuPress.add(mainMenu.clip, platform::EventType::PointerDown, [this](platform::Event& e) { onMainMenuPress(e.stage); });
+    showMenuVolume();  // a panel may have changed the levels
     platform::Stage& stage = runtime_.stage();
     stage.setFocus(&stage);
+}
+
+void Game::showMenuVolume() {
+    if (!mainMenu.clip) return;
+    if (const auto knob = mainMenu.clip->findByPath("volume_mc/bg/volumeBar")) knob->setX(knobX(volumes.globalMusicLevel));
+    // The speaker shows a cross while nothing can be heard.
+    const bool silent = volumes.globalSoundLevel <= 0 && volumes.globalMusicLevel <= 0;
+    if (const auto speaker = mainMenu.clip->findByPath("volume_mc/speaker_mc"))
+        if (auto* clip = dynamic_cast<platform::Clip*>(speaker.get())) clip->gotoAndStop(silent ? "off" : "on");
+}
+
+void Game::askMenuQuit() {
+    if (!mainMenu.clip || mainMenu.menuPress.empty()) return;  // covered or leaving
+    mainMenu.disable();
+    askToQuit("QUIT THE GAME?", "Your career is saved.", [this] { enableMainMenu(); });
 }
 
 void Game::onMainMenuPress(platform::Point p) {
@@ -96,6 +116,13 @@ void Game::onMainMenuPress(platform::Point p) {
     } else if (hit("records_btn")) {
         mainMenu.disable();
         openRecordsPanel([this] { enableMainMenu(); });
+    } else if (hit("settings_btn")) {
+        mainMenu.disable();
+        openSettingsPanel();
+    } else if (hit("quit_btn")) {
+        // No race is on here: the career is saved, the game ends at once.
+        mainMenu.disable();
+        quitGame();
     } else if (hit("moreGames_btn")) {
         openMoreGames();
         currentScreen = Screen::MainMenu;
@@ -130,21 +157,21 @@ void Game::onVolumeDrag(platform::Point stagePoint) {
     if (!bg) return;
     // Past an end the knob stands at that end.
     const double x = std::clamp(bg->globalToLocal(stagePoint).x, kKnobSilent, kKnobFull);
-    if (const auto knob = bg->childByName("volumeBar")) knob->setX(x);
     volumes.globalSoundLevel = (x - kKnobSilent) / (kKnobFull - kKnobSilent);
     volumes.globalMusicLevel = volumes.globalSoundLevel;
     effectsVolume.level = volumes.globalSoundLevel;
     musicVolume.level = volumes.globalMusicLevel;
     if (musicChannel) musicChannel->setVolume(volumes.globalMusicLevel);
+    showMenuVolume();
 }
 
 void Game::stepMenuVolume(int step) {
     if (!mainMenu.clip || mainMenu.menuPress.empty()) return;  // the menu is covered or leaving
     const double level = std::clamp(std::round(volumes.globalMusicLevel * 10 + step) / 10, 0.0, 1.0);
-    if (const auto knob = mainMenu.clip->findByPath("volume_mc/bg/volumeBar")) knob->setX(knobX(level));
     volumes.globalSoundLevel = volumes.globalMusicLevel = level;
     effectsVolume.level = musicVolume.level = level;
     if (musicChannel) musicChannel->setVolume(level);
+    showMenuVolume();
     saveCareer();
 }
 

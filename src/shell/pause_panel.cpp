@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "career/money.h"
 #include "shell/game.h"
 
 namespace game {
@@ -60,24 +61,13 @@ void Game::pauseRace() {
     pausePanel.clip = runtime_.clips().create("PausePanel");
     pausePanel.clip->setPosition(135, 95);
     root->addChild(pausePanel.clip);
-    for (const OptionButton& option : kOptionButtons) {
-        auto button = pausePanel.clip->childByName(option.name);
-        if (!button) continue;
-        button->setHandCursor(true);
-        pausePanel.handlers.add(button, platform::EventType::PointerDown, [this, option](platform::Event&) { onOptionPress(option.name); });
-    }
-    const struct {
-        const char* name;
-        bool music;
-    } sliders[] = {{"soundSlider_mc", false}, {"musicSlider_mc", true}};
-    for (const auto& s : sliders) {
-        auto slider = pausePanel.clip->childByName(s.name);
-        if (!slider) continue;
-        slider->setHandCursor(true);
-        if (auto knob = slider->childByName("volumeBar"))
-            knob->setX(knobX(s.music ? volumes.globalMusicLevel : volumes.globalSoundLevel));
-        pausePanel.handlers.add(slider, platform::EventType::PointerDown, [this, music = s.music](platform::Event&) { onSliderPress(music); });
-    }
+    // The controls panel over the pause panel: the race keys wait until it closes.
+    wireOptions(pausePanel.clip, pausePanel.handlers, [this] {
+        removeRaceKeys();
+        openControlsPanel([this] {
+            if (pausePanel && race.racePhase == RacePhase::Race) addRaceKeys();
+        });
+    });
     if (auto exit = pausePanel.clip->childByName("exit_btn")) {
         exit->setHandCursor(true);
         pausePanel.handlers.add(exit, platform::EventType::PointerDown, [this](platform::Event&) { exitRace(); });
@@ -86,28 +76,58 @@ void Game::pauseRace() {
         resume->setHandCursor(true);
         pausePanel.handlers.add(resume, platform::EventType::PointerDown, [this](platform::Event&) { resumeRace(); });
     }
-    // The controls panel over the pause panel: the race keys wait until it closes.
-    if (auto controlsButton = pausePanel.clip->childByName("controls_btn")) {
-        controlsButton->setHandCursor(true);
-        pausePanel.handlers.add(controlsButton, platform::EventType::PointerDown, [this](platform::Event&) {
-            removeRaceKeys();
-            openControlsPanel([this] {
-                if (pausePanel && race.racePhase == RacePhase::Race) addRaceKeys();
-            });
-        });
+    if (auto restart = pausePanel.clip->childByName("restart_btn")) {
+        restart->setHandCursor(true);
+        pausePanel.handlers.add(restart, platform::EventType::PointerDown, [this](platform::Event&) { restartRace(); });
     }
     FocusLayer layer;
     layer.owner = pausePanel.clip;
-    layer.order = {"resume_btn", "exit_btn", "controls_btn"};
+    layer.order = {"resume_btn", "exit_btn", "restart_btn"};
+    addOptionsFocus(layer);
+    layer.back = [this] { resumeRace(); };
+    focus.push(std::move(layer));
+    showOptions();
+}
+
+void Game::wireOptions(const std::shared_ptr<platform::Clip>& panel, platform::ListenerGroup& group,
+                       std::function<void()> openControls) {
+    for (const OptionButton& option : kOptionButtons) {
+        auto button = panel->childByName(option.name);
+        if (!button) continue;
+        button->setHandCursor(true);
+        group.add(button, platform::EventType::PointerDown, [this, option](platform::Event&) { onOptionPress(option.name); });
+    }
+    const struct {
+        const char* name;
+        bool music;
+    } sliders[] = {{"soundSlider_mc", false}, {"musicSlider_mc", true}};
+    for (const auto& s : sliders) {
+        auto slider = panel->childByName(s.name);
+        if (!slider) continue;
+        slider->setHandCursor(true);
+        if (auto knob = slider->childByName("volumeBar"))
+            knob->setX(knobX(s.music ? volumes.globalMusicLevel : volumes.globalSoundLevel));
+        group.add(slider, platform::EventType::PointerDown, [this, music = s.music](platform::Event&) { onSliderPress(music); });
+    }
+    if (auto controlsButton = panel->childByName("controls_btn")) {
+        controlsButton->setHandCursor(true);
+        group.add(controlsButton, platform::EventType::PointerDown,
+                  [openControls = std::move(openControls)](platform::Event&) { openControls(); });
+    }
+}
+
+void Game::addOptionsFocus(FocusLayer& layer) {
+    layer.order.push_back("controls_btn");
     for (const OptionButton& option : kOptionButtons) layer.order.push_back(option.name);
     layer.order.push_back("soundSlider_mc");
     layer.order.push_back("musicSlider_mc");
     layer.sliders["soundSlider_mc"] = [this](int step) { stepPauseVolume(false, step); };
     layer.sliders["musicSlider_mc"] = [this](int step) { stepPauseVolume(true, step); };
-    layer.back = [this] { resumeRace(); };
-    focus.push(std::move(layer));
-    showOptions();
 }
+
+std::shared_ptr<platform::Clip> Game::optionsPanel() const { return pausePanel ? pausePanel.clip : settingsPanel.clip; }
+
+PausePanel::SliderDrag& Game::sliderDrag() { return pausePanel ? pausePanel.sliderDrag : settingsPanel.sliderDrag; }
 
 void Game::closePausePanel() {
     if (!pausePanel) return;
@@ -139,7 +159,35 @@ void Game::resumeRace() {
 }
 
 void Game::exitRace() {
-    if (!pausePanel || race.racePhase == RacePhase::PauseExit) return;
+    if (!leavePausedRace()) return;
+    // Leaving a paused race pays nothing, records nothing and saves nothing.
+    goPauseExitToTrackSelect();
+}
+
+void Game::restartRace() {
+    if (!leavePausedRace()) return;
+    // The same track from the grid; a bet placed on this race is lost, as at a finish behind the
+    // rival, and the new race runs without one.
+    if (!bet.betRival.empty()) {
+        progress.moneyTotal = addMoney(progress.moneyTotal, -std::int64_t{bet.betAmount});
+        bet.betAmount = 0;
+        bet.betRival.clear();
+        bet.betWon = false;
+        saveCareer();
+    }
+    changeScreen(
+        [this] {
+            teardownRace();
+            loadTrackData();
+            setupRace();
+        },
+        {});
+    closePausePanel();
+}
+
+bool Game::leavePausedRace() {
+    // Not while the change into the race still runs: no second change can start.
+    if (!pausePanel || race.racePhase == RacePhase::PauseExit || screenChange.running()) return false;
     race.racePhase = RacePhase::PauseExit;
     if (musicChannel) musicChannel->stop();
     if (engineChannel) engineChannel->stop();
@@ -160,8 +208,7 @@ void Game::exitRace() {
     }
     pausePanel.topSpeedTimerWasRunning = pausePanel.offRoadTimerWasRunning = pausePanel.nitroTimerWasRunning = false;
     removeRaceKeys();
-    // Leaving a paused race pays nothing, records nothing and saves nothing.
-    goPauseExitToTrackSelect();
+    return true;
 }
 
 void Game::onOptionPress(std::string_view buttonName) {
@@ -173,7 +220,7 @@ void Game::onOptionPress(std::string_view buttonName) {
             // "on" draws with smooth filtering, "off" with nearest, from now on and in every
             // later race (the change into a race applies the option).
             qualityOption = option.level;
-            runtime_.stage().setQuality(raceRenderQuality());
+            if (scene.built()) runtime_.stage().setQuality(raceRenderQuality());
         }
         if (option.row == 2) race.detailLevel = option.level;
         if (option.row == 3) {
@@ -194,7 +241,8 @@ platform::RenderQuality Game::raceRenderQuality() const {
 }
 
 void Game::showOptions() {
-    if (!pausePanel) return;
+    const auto panel = optionsPanel();
+    if (!panel) return;
     const int levels[kRows] = {qualityOption, race.detailLevel, weatherLevel, tiltLevel(controls.cameraTilt)};
     for (int row = 1; row <= static_cast<int>(kRows); ++row) {
         const int level = levels[row - 1];
@@ -202,46 +250,52 @@ void Game::showOptions() {
         if (level < 1 || static_cast<std::size_t>(level) > words) continue;  // out of range: as it was
         for (const OptionButton& option : kOptionButtons)
             if (option.row == row)
-                if (auto button = pausePanel.clip->childByName(option.name)) button->setAlpha(option.level == level ? 1 : 0);
+                if (auto button = panel->childByName(option.name)) button->setAlpha(option.level == level ? 1 : 0);
         const std::string field = "option" + std::to_string(row) + "_txt";
-        if (auto text = pausePanel.clip->child<platform::TextField>(field))
+        if (auto text = panel->child<platform::TextField>(field))
             text->setText(kLevelWords[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(level - 1)]);
     }
 }
 
 void Game::onSliderPress(bool music) {
-    if (!pausePanel) return;
+    const auto panel = optionsPanel();
+    if (!panel) return;
     endSliderDrag();
-    const auto slider = pausePanel.clip->childByName(music ? "musicSlider_mc" : "soundSlider_mc");
+    const auto slider = panel->childByName(music ? "musicSlider_mc" : "soundSlider_mc");
     if (!slider) return;
-    removeRaceKeys();  // keys neither resume nor exit during a drag
-    pausePanel.sliderDrag.active = true;
-    pausePanel.sliderDrag.music = music;
-    pausePanel.sliderDrag.handlers.add(runtime_.stagePtr(), platform::EventType::PointerUp, [this](platform::Event&) {
+    const bool inRace = panel == pausePanel.clip;
+    if (inRace) removeRaceKeys();  // keys neither resume nor exit during a drag
+    PausePanel::SliderDrag& drag = sliderDrag();
+    drag.active = true;
+    drag.music = music;
+    levelsAtPress_ = {volumes.globalSoundLevel, volumes.globalMusicLevel};
+    drag.handlers.add(runtime_.stagePtr(), platform::EventType::PointerUp, [this, inRace](platform::Event&) {
         endSliderDrag();
-        addRaceKeys();
+        if (inRace) addRaceKeys();
     });
-    pausePanel.sliderDrag.slider = slider;
+    drag.slider = slider;
     // Moves anywhere count while the button is down: a flick past an end reaches that end.
-    pausePanel.sliderDrag.handlers.add(runtime_.stagePtr(), platform::EventType::PointerMove, [this, music](platform::Event& e) {
+    drag.handlers.add(runtime_.stagePtr(), platform::EventType::PointerMove, [this, music](platform::Event& e) {
         onSliderDrag(music, e.stage);
     });
 }
 
 void Game::stepPauseVolume(bool music, int step) {
-    if (!pausePanel) return;
-    const auto slider = pausePanel.clip->childByName(music ? "musicSlider_mc" : "soundSlider_mc");
+    const auto panel = optionsPanel();
+    if (!panel) return;
+    const auto slider = panel->childByName(music ? "musicSlider_mc" : "soundSlider_mc");
     if (!slider) return;
     // Through the drag's own rule, at the knob's place one tenth further on.
     const double level = music ? volumes.globalMusicLevel : volumes.globalSoundLevel;
     const double x = std::clamp(knobX(std::round(level * 10 + step) / 10), 13.0, music ? 50.0 : 53.0);
-    pausePanel.sliderDrag.slider = slider;
+    sliderDrag().slider = slider;
     onSliderDrag(music, slider->localToGlobal({x, 0}));
-    pausePanel.sliderDrag.slider.reset();
+    sliderDrag().slider.reset();
+    saveCareer();
 }
 
 void Game::onSliderDrag(bool music, platform::Point stagePoint) {
-    const auto slider = pausePanel.sliderDrag.slider.lock();
+    const auto slider = sliderDrag().slider.lock();
     if (!slider) return;
     // Past an end the knob stands at that end.
     const double x = std::clamp(slider->globalToLocal(stagePoint).x, 13.0, music ? 50.0 : 70.0);
@@ -261,8 +315,15 @@ void Game::onSliderDrag(bool music, platform::Point stagePoint) {
 }
 
 void Game::endSliderDrag() {
-    if (!pausePanel.sliderDrag.active) return;
-    pausePanel.sliderDrag = {};
+    bool ended = false;
+    for (PausePanel::SliderDrag* drag : {&pausePanel.sliderDrag, &settingsPanel.sliderDrag})
+        if (drag->active) {
+            *drag = {};
+            ended = true;
+        }
+    // The levels are kept at once, as the menu's volume and the panel's options are.
+    if (ended && (volumes.globalSoundLevel != levelsAtPress_.first || volumes.globalMusicLevel != levelsAtPress_.second))
+        saveCareer();
 }
 
 }  // namespace game

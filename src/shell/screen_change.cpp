@@ -11,6 +11,9 @@
 namespace game {
 
 void Game::changeScreen(std::function<void()> swap, std::function<void()> arrive) {
+    // One change at a time: a second would take the first one's place half-way and leave its
+    // transition on the display.
+    if (screenChange.running()) return;
     // The closing transition is the opening one's placement turned half a turn about the
     // stage centre (320, 240).
     screenChange.transition1 = runtime_.clips().create("Transition1");
@@ -65,6 +68,7 @@ void Game::goMenuToTrackSelect() {
 }
 
 void Game::goTrackSelectToMenu() {
+    if (screenChange.running()) return;  // the screen is going already
     unwireTrackSelect();
     changeScreen(
         [this] {

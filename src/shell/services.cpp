@@ -81,4 +81,13 @@ void Game::leaveFullScreen() {
     if (!pausePanel && currentScreen == Screen::Play && race.racePhase == RacePhase::Race) pauseRace();
 }
 
+void Game::showFullScreenState() {
+    const char* label = runtime_.stage().displayState() == platform::DisplayState::FullScreen ? "leave" : "enter";
+    const std::shared_ptr<platform::DisplayObject> buttons[] = {mainMenu.clip ? mainMenu.clip->childByName("fullScreen_btn") : nullptr,
+                                                                scene.fullScreenButton};
+    for (const auto& button : buttons)
+        if (const auto icon = button ? button->child<platform::Clip>("icon_mc") : nullptr)
+            if (icon->currentLabel() != label) icon->gotoAndStop(label);
+}
+
 }  // namespace game

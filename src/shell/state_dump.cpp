@@ -68,6 +68,7 @@ nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     j["betAmount"] = g.bet.betAmount;
     j["betWon"] = g.bet.betWon;
     j["moneyTotal"] = g.progress.moneyTotal;
+    j["saveNotice"] = g.saveNotice.panel ? g.saveNotice.text : std::string();  // on screen now
     j["unlockedTracks"] = g.progress.unlockedTracks;
     j["unlockedRivals"] = g.progress.unlockedRivals;
     j["beatenRivals"] = g.progress.beatenRivals;

@@ -35,6 +35,7 @@ void Game::closeFirstRaceHelp() {
 }
 
 void Game::goTrackSelectToRace() {
+    if (screenChange.running()) return;  // the screen is going already
     prefetchRaceArt();
     playEffect("WhooshSound");
     unwireTrackSelect();

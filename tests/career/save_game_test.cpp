@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -469,5 +471,111 @@ TEST_F(SaveGameTest, SaveGameUnusableSettingsLoadTheirDefaults) {
         EXPECT_EQ(g.controls.cameraTilt, 1) << c.what;
         EXPECT_EQ(g.controls.keyBindings, game::KeyBindings()) << c.what;
         run->game.saveCareer();  // puts every key right for the next case
+    }
+}
+
+namespace {
+
+std::string fileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+// A volume set on the pause panel is kept at once, as the menu's knob is: a player who sets the
+// music in a race and quits finds it so at the next start.
+TEST_F(SaveGameTest, SaveGamePauseVolumesAreSavedAtOnce) {
+    {
+        auto run = start();
+        game::Game& g = run->game;
+        g.setupRaceWithoutMenus(11);
+        g.countdownTimer.stop();
+        g.startRace();
+        platform::Stage& stage = run->runtime.stage();
+        stage.keyDown(80);
+        ASSERT_TRUE(g.pausePanel);
+        const auto slider = g.pausePanel.clip->childByName("musicSlider_mc");
+        ASSERT_TRUE(slider);
+        const platform::Rect local = slider->bounds(slider.get());
+        const platform::Point at = slider->localToGlobal({23, local.y + local.height / 2});
+        stage.pointerDown(at);
+        stage.pointerMove(at);
+        stage.pointerUp(at);
+        EXPECT_NEAR(g.volumes.globalMusicLevel, 0.25, 1e-9);
+        g.stepPauseVolume(false, -1);  // the keyboard's step: the effects one tenth down
+        EXPECT_NEAR(g.volumes.globalSoundLevel, 0.9, 1e-9);
+    }
+    auto next = start();
+    EXPECT_NEAR(next->game.volumes.globalMusicLevel, 0.25, 1e-9);
+    EXPECT_NEAR(next->game.volumes.globalSoundLevel, 0.9, 1e-9);
+}
+
+// What the store has to tell the player is shown on screen, once, over every screen: a damaged
+// store replaced (with how much it kept), the career open in another copy (which writes nothing),
+// and a save that failed (with what it did not keep).
+TEST_F(SaveGameTest, SaveGameStoreNoticesAreShownOnScreen) {
+    const fs::path file = dir_ / "motorCycle_userData.sqlite";
+    const auto noticeOf = [](Program& run) {
+        const auto dump = nlohmann::json::parse(run.game.stateDump());
+        const bool onStage = run.game.saveNotice.panel && run.game.saveNotice.panel->parent() == &run.runtime.stage();
+        return onStage ? dump.at("saveNotice").get<std::string>() : std::string();
+    };
+    {
+        auto first = start();
+        playACareer(first->game);
+        first->game.saveCareer();
+        EXPECT_EQ(noticeOf(*first), "");
+    }
+    {
+        // Damage that leaves every row readable: the career goes on, and the player is told.
+        std::string bytes = fileBytes(file);
+        bytes[39] = 1;
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        auto run = start();
+        EXPECT_EQ(run->game.progress.moneyTotal, 12345);
+        const std::string notice = noticeOf(*run);
+        EXPECT_NE(notice.find("damaged"), std::string::npos) << notice;
+        EXPECT_NE(notice.find(std::to_string(firstStartStore().size()) + " values"), std::string::npos) << notice;
+        run->game.startWithoutMenus();  // no start-up that would load the career again
+        run->runtime.step();
+        EXPECT_NE(noticeOf(*run), "");
+        for (int i = 0; i < game::SaveNotice::kFrames; ++i) run->runtime.step();
+        EXPECT_EQ(noticeOf(*run), "");  // gone after a few seconds
+    }
+    {
+        // A second copy while the first holds the folder: it plays the career and writes nothing.
+        auto holder = start();
+        const std::string before = fileBytes(file);
+        auto second = start();
+        EXPECT_EQ(second->game.progress.moneyTotal, 12345);
+        EXPECT_NE(noticeOf(*second).find("another copy"), std::string::npos) << noticeOf(*second);
+        second->game.progress.moneyTotal = 1;
+        second->game.saveCareer();
+        second->game.saveSettings();
+        second.reset();
+        EXPECT_EQ(fileBytes(file), before);
+        EXPECT_EQ(noticeOf(*holder), "");
+    }
+    {
+        // A save that fails: shown once, naming what was not kept.
+        auto run = start();
+        const fs::path journal = dir_ / "motorCycle_userData.sqlite-journal";
+        fs::create_directory(journal);
+        run->game.progress.moneyTotal = 4321;
+        run->game.upgrades.upgradeSpeed = 2;
+        testing::internal::CaptureStderr();
+        run->game.saveCareer();
+        testing::internal::GetCapturedStderr();
+        const std::string notice = noticeOf(*run);
+        EXPECT_NE(notice.find("could not be saved"), std::string::npos) << notice;
+        EXPECT_NE(notice.find("money and upgrades"), std::string::npos) << notice;
+        run->game.saveNotice.panel->removeFromParent();
+        run->game.saveNotice.panel.reset();
+        testing::internal::CaptureStderr();
+        run->game.saveCareer();  // failing again: not shown again
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(noticeOf(*run), "");
+        fs::remove(journal);
     }
 }

@@ -233,7 +233,7 @@ TEST(Pause, QualityOnHoldsForTheNextRacesOfTheRun) {
         f.step(90);
         ASSERT_FALSE(g.scene.built());
         g.goTrackSelectToRace();
-        for (int i = 0; i < 120 && !g.scene.built(); ++i) f.step();
+        for (int i = 0; i < 120 && (!g.scene.built() || g.screenChange.running()); ++i) f.step();
         ASSERT_TRUE(g.scene.built());
         EXPECT_EQ(f.stage().quality(), on ? platform::RenderQuality::High : platform::RenderQuality::Low);
         f.start();

@@ -10,6 +10,8 @@
 
 #include "platform/store/sqlite_calls.h"
 #include "platform/store/store_file.h"
+#include "platform/store/value_codec.h"
+#include "platform/store/folder_lock.h"
 #include "platform/text/quote_for_line.h"
 
 namespace platform {
@@ -19,55 +21,22 @@ namespace {
 namespace fs = std::filesystem;
 using namespace platform::sqlite;
 using namespace platform::store_file;
+using namespace platform::value_codec;
 
 // A path for a message line: quoted, control characters escaped, long enough to find the file.
 std::string shown(const fs::path& path) { return quoteForLine(path.string(), 400); }
 
-// --- value encoding ---------------------------------------------------------------------------
+constexpr const char* kUpsert =
+    "INSERT INTO store(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 
-constexpr std::string_view kNumber = "number";
-constexpr std::string_view kBoolean = "boolean";
-constexpr std::string_view kNumbers = "numbers";
-constexpr std::string_view kBooleans = "booleans";
+// Names the game's own passing files in the save folder carry beside the store file's name.
+constexpr const char* kNewSuffix = ".new";          // a new store being built
+constexpr const char* kExamineSuffix = ".examine";  // a copy being examined
 
-std::string encodeNumbers(const std::vector<double>& values) {
-    std::string text;
-    char buffer[32];
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i > 0) text += ',';
-        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, values[i]);
-        text.append(buffer, end);
-    }
-    return text;
-}
-
-std::optional<std::vector<double>> decodeNumbers(std::string_view text) {
-    std::vector<double> values;
-    if (text.empty()) return values;
-    for (std::size_t start = 0;;) {
-        const std::size_t comma = std::min(text.find(',', start), text.size());
-        double value = 0;
-        const auto [end, ec] = std::from_chars(text.data() + start, text.data() + comma, value);
-        if (ec != std::errc() || end != text.data() + comma || !std::isfinite(value)) return std::nullopt;
-        values.push_back(value);
-        if (comma == text.size()) return values;
-        start = comma + 1;
-    }
-}
-
-std::string encodeBooleans(const std::vector<bool>& values) {
-    std::string text;
-    for (bool b : values) text += b ? '1' : '0';
-    return text;
-}
-
-std::optional<std::vector<bool>> decodeBooleans(std::string_view text) {
-    std::vector<bool> values;
-    for (char c : text) {
-        if (c != '0' && c != '1') return std::nullopt;
-        values.push_back(c == '1');
-    }
-    return values;
+void removeQuietly(const fs::path& path) {
+    std::error_code ignored;
+    fs::remove(path, ignored);
 }
 
 }  // namespace
@@ -91,26 +60,32 @@ KeyValueStore::Database KeyValueStore::connect(const fs::path& path) {
     return db;
 }
 
-std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, const std::string& name,
-                                                   std::string& error) {
-    if (directory.empty()) {
-        error = "no save directory";
-        return nullptr;
-    }
-    std::error_code ec;
-    fs::create_directories(directory, ec);
-    if (ec) {
-        error = "cannot make " + shown(directory) + ": " + ec.message();
-        return nullptr;
-    }
-    const fs::path path = directory / (name + ".sqlite");
-    // SQLite would block for ever reading a FIFO, and must not take a device or a folder for a
-    // store; such a thing is the player's, so it is neither used nor moved.
-    if (const fs::file_status status = fs::status(path, ec); fs::exists(status) && !fs::is_regular_file(status)) {
-        error = "cannot open " + shown(path) + ": it is not a regular file";
-        return nullptr;
-    }
+// What examining a file found: nothing to lose (missing, or empty), a sound store with its values,
+// or damage with the values that could still be read.
+struct KeyValueStore::Examined {
+    enum class Verdict { New, Sound, Damaged };
+    Verdict verdict = Verdict::New;
+    std::string damage;  // why, when damaged
+    Values values;       // all rows when sound; the readable ones when damaged
+};
 
+namespace {
+
+// A path for the log line's "kept as".
+std::string asideName(const fs::path& aside) { return quoteForLine(aside.filename().string(), 200); }
+
+}  // namespace
+
+KeyValueStore::Database KeyValueStore::connectImmutable(const fs::path& path) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(immutableUri(path).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    Database db(raw);
+    if (rc != SQLITE_OK) fail(raw, rc);
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    return db;
+}
+
+KeyValueStore::Values KeyValueStore::readRows(sqlite3* db, bool salvage) {
     const auto decodeRow = [](sqlite3_stmt* row) -> Value {
         const std::string type = columnText(row, 1);
         const int storage = sqlite3_column_type(row, 2);
@@ -127,51 +102,207 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
         }
         return Unreadable{};
     };
-    const auto readRows = [&](sqlite3* db) {
-        Values values;
+    Values values;
+    try {
+        // A plain scan of the table itself: its key index and the free-page list play no part.
         Statement rows = prepare(db, "SELECT key, type, value FROM store");
-        while (step(db, rows.get())) values.emplace(columnText(rows.get(), 0), decodeRow(rows.get()));
-        return values;
-    };
+        while (step(db, rows.get())) {
+            if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT) continue;
+            Value value = decodeRow(rows.get());
+            if (salvage && std::holds_alternative<Unreadable>(value)) continue;
+            values.emplace(columnText(rows.get(), 0), std::move(value));
+        }
+    } catch (const SqliteFailure&) {
+        if (!salvage) throw;
+    }
+    return values;
+}
 
-    // Opens and checks the file; any failure closes the database again before it propagates.
-    // When the file is damaged but its rows could be read, they are left in `readable`.
-    Values readable;
-    std::string writeProblem;  // why a sound store cannot be written just now
-    const auto openChecked = [&]() -> std::unique_ptr<KeyValueStore> {
-        readable.clear();
-        writeProblem.clear();
-        Database db = connect(path);
-        checkIntegrity(db.get());
+KeyValueStore::Examined KeyValueStore::examineConnection(sqlite3* db, const fs::path& path) {
+    Examined found;
+    const auto damaged = [&](std::string why, bool salvage) {
+        found.verdict = Examined::Verdict::Damaged;
+        found.damage = std::move(why);
+        found.values.clear();
+        if (!salvage) return found;
+        try {
+            const Schema schema = readSchema(db);
+            if (schema == Schema::Exact || schema == Schema::StoreAndMore) found.values = readRows(db, true);
+        } catch (const SqliteFailure&) {
+            // No schema to find the table by: nothing could be read.
+        }
+        return found;
+    };
+    try {
+        checkIntegrity(db);
         // SQLite takes a file too short for one page as an empty database, and would write over it.
-        Statement pages = prepare(db.get(), "PRAGMA page_count");
-        step(db.get(), pages.get());
+        Statement pages = prepare(db, "PRAGMA page_count");
+        step(db, pages.get());
         const sqlite3_int64 pageCount = sqlite3_column_int64(pages.get(), 0);
         pages.reset();
         std::error_code sizeError;
         const auto bytes = fs::file_size(path, sizeError);
         if (pageCount == 0 && !sizeError && bytes > 0)
-            throw DamagedStore(std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes") + " long, no database");
-        run(db.get(), "PRAGMA journal_mode=DELETE");
-        run(db.get(), "PRAGMA synchronous=FULL");
-        switch (readSchema(db.get())) {
+            return damaged(std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes") + " long, no database", false);
+        if (const std::string problem = headerProblem(path); !problem.empty()) return damaged(problem, true);
+        switch (readSchema(db)) {
             case Schema::Empty:
                 // Making the table is the transaction that gives a new file its first page, so a
                 // database with pages and no table was made by something else.
-                if (pageCount > 0) throw DamagedStore("a database with no store in it");
-                run(db.get(), kCreateTable);
-                break;
-            case Schema::Exact: break;
-            case Schema::StoreAndMore:
-                try {
-                    readable = readRows(db.get());
-                } catch (const SqliteFailure&) {
-                    readable.clear();
-                }
-                throw DamagedStore("holds schema objects the game did not make");
-            case Schema::Other: throw DamagedStore("holds another table layout");
+                if (pageCount > 0) return damaged("a database with no store in it", false);
+                return found;
+            case Schema::Exact:
+                found.verdict = Examined::Verdict::Sound;
+                found.values = readRows(db, false);
+                return found;
+            case Schema::StoreAndMore: return damaged("holds schema objects the game did not make", true);
+            case Schema::Other: return damaged("holds another table layout", false);
         }
-        Values values = readRows(db.get());
+    } catch (const DamagedStore& e) {
+        return damaged(e.what(), true);
+    } catch (const SqliteFailure& e) {
+        if (!isDamage(e.code)) throw;
+        return damaged(e.what(), true);
+    }
+    return found;
+}
+
+KeyValueStore::Examined KeyValueStore::examine(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return {};
+    const fs::path journal = hotJournal(path);
+    if (journal.empty()) return examineConnection(connectImmutable(path).get(), path);
+    // An interrupted save: SQLite rolls the file back from its journal before anything reads it.
+    // A copy of the pair is rolled back instead, until the file is known to be a store.
+    const fs::path copy = path.string() + kExamineSuffix;
+    const fs::path copyJournal = copy.string() + "-journal";
+    removeQuietly(copyJournal);
+    fs::copy_file(path, copy, fs::copy_options::overwrite_existing);
+    fs::copy_file(journal, copyJournal, fs::copy_options::overwrite_existing);
+    Examined found;
+    try {
+        found = examineConnection(connect(copy).get(), copy);
+    } catch (...) {
+        removeQuietly(copy);
+        removeQuietly(copyJournal);
+        throw;
+    }
+    removeQuietly(copy);
+    removeQuietly(copyJournal);
+    return found;
+}
+
+void KeyValueStore::upsertRow(sqlite3* db, sqlite3_stmt* upsert, const std::string& key, const Value& value) {
+    sqlite3_reset(upsert);
+    bindText(db, upsert, 1, key);
+    int rc = SQLITE_OK;
+    if (const auto* number = std::get_if<double>(&value)) {
+        bindText(db, upsert, 2, kNumber);
+        rc = sqlite3_bind_double(upsert, 3, *number);
+    } else if (const auto* flag = std::get_if<bool>(&value)) {
+        bindText(db, upsert, 2, kBoolean);
+        rc = sqlite3_bind_int(upsert, 3, *flag ? 1 : 0);
+    } else if (const auto* numbers = std::get_if<std::vector<double>>(&value)) {
+        bindText(db, upsert, 2, kNumbers);
+        bindText(db, upsert, 3, encodeNumbers(*numbers));
+    } else if (const auto* flags = std::get_if<std::vector<bool>>(&value)) {
+        bindText(db, upsert, 2, kBooleans);
+        bindText(db, upsert, 3, encodeBooleans(*flags));
+    }
+    if (rc != SQLITE_OK) fail(db, rc);
+    step(db, upsert);
+}
+
+void KeyValueStore::buildStore(const fs::path& path, const Values& values) {
+    Database db = connect(path);
+    run(db.get(), "PRAGMA journal_mode=DELETE");
+    run(db.get(), "PRAGMA synchronous=FULL");
+    run(db.get(), "BEGIN IMMEDIATE");
+    run(db.get(), kCreateTable);
+    Statement upsert = prepare(db.get(), kUpsert);
+    for (const auto& [key, value] : values)
+        if (!std::holds_alternative<Unreadable>(value)) upsertRow(db.get(), upsert.get(), key, value);
+    upsert.reset();
+    run(db.get(), "COMMIT");
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::openWithoutSaving(const fs::path& path) {
+    // Read through SQLite's locks, so a save the other copy is making is seen whole or not at all;
+    // anything odd about the file is the other copy's to mend.
+    Values values;
+    Database db;
+    try {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+        db.reset(raw);
+        if (rc != SQLITE_OK) fail(raw, rc);
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_busy_timeout(db.get(), 2000);
+        if (headerProblem(path).empty() && readSchema(db.get()) == Schema::Exact) values = readRows(db.get(), true);
+    } catch (const SqliteFailure&) {
+        values.clear();
+    }
+    std::cerr << "save store: " << shown(path)
+              << " is open in another copy of the game; this one plays on without saving\n";
+    auto store = std::unique_ptr<KeyValueStore>(new KeyValueStore(path, nullptr, std::move(values)));
+    store->savesBlocked_ = true;
+    store->notice_ = Notice{Notice::Kind::OpenElsewhere,
+                            "The career is open in another copy of the game: this one plays without saving."};
+    return store;
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, const std::string& name,
+                                                   std::string& error) {
+    if (directory.empty()) {
+        error = "no save directory";
+        return nullptr;
+    }
+    std::error_code ec;
+    fs::create_directories(directory, ec);
+    if (ec) {
+        error = "cannot make " + shown(directory) + ": " + ec.message();
+        return nullptr;
+    }
+    const fs::path path = directory / (name + ".sqlite");
+    // SQLite would block for ever reading a FIFO, and must not take a device or a folder for a
+    // store; such a thing is the player's, so it is neither used nor moved. A symbolic link is
+    // followed only to a regular file that exists: SQLite would make a file where a link to
+    // nothing points.
+    const fs::file_status own = fs::symlink_status(path, ec);
+    const fs::file_status status = fs::status(path, ec);
+    if (fs::is_symlink(own) && !fs::exists(status)) {
+        error = "cannot open " + shown(path) + ": it is a link to " + shown(fs::read_symlink(path, ec)) +
+                ", which does not exist";
+        return nullptr;
+    }
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        error = "cannot open " + shown(path) + ": it is not a regular file";
+        return nullptr;
+    }
+
+    FolderLock lock = lockFolder(directory / (name + ".lock"));
+    if (lock.state == FolderLock::State::HeldElsewhere) return openWithoutSaving(path);
+
+    // Passing files a killed run may have left: only ever the game's own.
+    const fs::path building = path.string() + kNewSuffix;
+    for (const fs::path& stale : {building, fs::path(building.string() + "-journal"),
+                                  fs::path(path.string() + kExamineSuffix),
+                                  fs::path(path.string() + kExamineSuffix + "-journal")})
+        removeQuietly(stale);
+
+    // Opens the examined, sound (or new) store for use.
+    std::string writeProblem;  // why a sound store cannot be written just now
+    Examined found;
+    const auto openSound = [&]() -> std::unique_ptr<KeyValueStore> {
+        writeProblem.clear();
+        Database db = connect(path);
+        run(db.get(), "PRAGMA journal_mode=DELETE");
+        run(db.get(), "PRAGMA synchronous=FULL");
+        if (found.verdict == Examined::Verdict::New) {
+            if (readSchema(db.get()) != Schema::Empty) throw DamagedStore("changed while it was opened");
+            run(db.get(), kCreateTable);
+        }
+        Values values = readRows(db.get(), false);
         try {
             probeWrite(db.get());
         } catch (const SqliteFailure& e) {
@@ -179,62 +310,82 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
             // reads, so no save could ever land. Anything else (permissions, a full disk, another
             // process holding the lock) may pass; the store is kept and saves try again.
             if (e.code == SQLITE_READONLY && mayWrite(path)) {
-                readable = std::move(values);
+                found.values = std::move(values);
                 throw DamagedStore(std::string("in a format SQLite reads but never writes: ") + e.what());
             }
             writeProblem = e.what();
         }
-        return std::unique_ptr<KeyValueStore>(new KeyValueStore(path, std::move(db), std::move(values)));
+        auto store = std::unique_ptr<KeyValueStore>(new KeyValueStore(path, std::move(db), std::move(values)));
+        store->stored_ = store->values_;
+        store->lock_ = std::move(lock.file);
+        return store;
     };
 
-    std::string damage;
     try {
-        auto store = openChecked();
-        if (!writeProblem.empty()) {
-            std::cerr << "save store: cannot write " << shown(path) << " now (" << writeProblem
-                      << "); the career is kept in memory and each save tries again\n";
-            store->failureSaid_ = true;
+        found = examine(path);
+        if (found.verdict != Examined::Verdict::Damaged) {
+            auto store = openSound();
+            if (!writeProblem.empty()) {
+                std::cerr << "save store: cannot write " << shown(path) << " now (" << writeProblem
+                          << "); the career is kept in memory and each save tries again\n";
+                store->failureSaid_ = true;
+                store->setFailureNotice(writeProblem);
+            }
+            return store;
         }
-        return store;
     } catch (const DamagedStore& e) {
-        damage = e.what();
+        found.verdict = Examined::Verdict::Damaged;
+        found.damage = e.what();
     } catch (const SqliteFailure& e) {
         if (!isDamage(e.code)) {
             error = "cannot open " + shown(path) + ": " + e.what();
             return nullptr;
         }
-        damage = e.what();
+        found.verdict = Examined::Verdict::Damaged;
+        found.damage = e.what();
+    } catch (const fs::filesystem_error& e) {
+        error = "cannot open " + shown(path) + ": " + e.code().message();
+        return nullptr;
     }
 
+    // The new store is complete on disk, under its passing name, before the damaged file is kept
+    // aside and the new one renamed over it: a crash at any step leaves one of the two in place.
+    std::erase_if(found.values, [](const auto& entry) { return std::holds_alternative<Unreadable>(entry.second); });
     fs::path aside;
     try {
-        aside = moveAside(path);
-    } catch (const fs::filesystem_error& e) {
-        error = shown(path) + " is damaged (" + damage + ") and cannot be moved aside: " + e.code().message();
+        buildStore(building, found.values);
+        aside = keepAside(path);
+        syncFolder(directory);
+        fs::rename(building, path);
+        syncFolder(directory);
+    } catch (const std::runtime_error& e) {
+        removeQuietly(building);
+        removeQuietly(building.string() + "-journal");
+        error = shown(path) + " is damaged (" + found.damage + ") and cannot be replaced by a new store: " + e.what();
         return nullptr;
     }
-    Values carried = std::move(readable);
-    std::erase_if(carried, [](const auto& entry) { return std::holds_alternative<Unreadable>(entry.second); });
+    const std::size_t kept = found.values.size();
     std::unique_ptr<KeyValueStore> store;
     try {
-        store = openChecked();
+        found.verdict = Examined::Verdict::Sound;
+        store = openSound();
     } catch (const std::runtime_error& e) {
-        error = shown(path) + " is damaged (" + damage + "); kept as " + aside.filename().string() +
-                ", but a new store cannot be made there: " + e.what();
+        error = shown(path) + " is damaged (" + found.damage + "); kept as " + asideName(aside) +
+                ", but the new store cannot be opened: " + e.what();
         return nullptr;
     }
-    std::cerr << "save store: " << shown(path) << " is damaged (" << damage << "); kept as "
-              << aside.filename().string() << ", starting a new store";
-    if (!carried.empty()) std::cerr << " with the " << carried.size() << " values that could be read";
-    std::cerr << "\n";
-    if (!carried.empty()) {
-        for (auto& [key, value] : carried) store->put(key, std::move(value));
-        store->writeThrough();
-    }
+    std::cerr << "save store: " << shown(path) << " is damaged (" << found.damage << "); kept as "
+              << asideName(aside) << ", starting a new store with the " << kept
+              << (kept == 1 ? " value" : " values") << " that could still be read\n";
+    store->notice_ = Notice{Notice::Kind::Damaged,
+                            "The save was damaged: " + std::to_string(kept) + (kept == 1 ? " value" : " values") +
+                                " could still be read and go on; the old file is kept as " +
+                                aside.filename().string() + "."};
     return store;
 }
 
 bool KeyValueStore::writeThrough() {
+    if (savesBlocked_) return false;  // said once, when the store opened
     if (unsaved_.empty()) return true;
     try {
         // A file opened read-only (its permissions said so then) may be writable by now.
@@ -250,34 +401,17 @@ bool KeyValueStore::writeThrough() {
     sqlite3* db = db_.get();
     try {
         run(db, "BEGIN IMMEDIATE");
-        Statement upsert = prepare(db,
-                                   "INSERT INTO store(key, type, value) VALUES(?1, ?2, ?3) "
-                                   "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
+        Statement upsert = prepare(db, kUpsert);
         Statement erase = prepare(db, "DELETE FROM store WHERE key = ?1");
         for (const std::string& key : unsaved_) {
             const auto found = values_.find(key);
-            sqlite3_stmt* statement = found == values_.end() ? erase.get() : upsert.get();
-            sqlite3_reset(statement);
-            bindText(db, statement, 1, key);
             if (found != values_.end()) {
-                const Value& value = found->second;
-                int rc = SQLITE_OK;
-                if (const auto* number = std::get_if<double>(&value)) {
-                    bindText(db, statement, 2, kNumber);
-                    rc = sqlite3_bind_double(statement, 3, *number);
-                } else if (const auto* flag = std::get_if<bool>(&value)) {
-                    bindText(db, statement, 2, kBoolean);
-                    rc = sqlite3_bind_int(statement, 3, *flag ? 1 : 0);
-                } else if (const auto* numbers = std::get_if<std::vector<double>>(&value)) {
-                    bindText(db, statement, 2, kNumbers);
-                    bindText(db, statement, 3, encodeNumbers(*numbers));
-                } else if (const auto* flags = std::get_if<std::vector<bool>>(&value)) {
-                    bindText(db, statement, 2, kBooleans);
-                    bindText(db, statement, 3, encodeBooleans(*flags));
-                }
-                if (rc != SQLITE_OK) fail(db, rc);
+                upsertRow(db, upsert.get(), key, found->second);
+                continue;
             }
-            step(db, statement);
+            sqlite3_reset(erase.get());
+            bindText(db, erase.get(), 1, key);
+            step(db, erase.get());
         }
         upsert.reset();
         erase.reset();
@@ -286,15 +420,17 @@ bool KeyValueStore::writeThrough() {
         // A failed COMMIT may leave the transaction open; nothing of it may reach the file.
         if (sqlite3_get_autocommit(db) == 0) rollbackQuietly(db);
         // Said once while the failures last: every save of a long run would repeat it.
-        if (!failureSaid_)
+        if (!failureSaid_) {
             std::cerr << "save store: could not save to " << shown(path_) << ": " << e.what()
                       << "; the career is kept in memory and each save tries again\n";
+            setFailureNotice(e.what());
+        }
         failureSaid_ = true;
         return false;
     }
     if (failureSaid_) std::cerr << "save store: saved to " << shown(path_) << " again\n";
     failureSaid_ = false;
-    unsaved_.clear();
+    markSaved();
     return true;
 }
 

@@ -1,8 +1,11 @@
 #include "platform/store/store_file.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <fstream>
 #include <system_error>
 
 #include "platform/store/set_aside.h"
@@ -74,9 +77,55 @@ void probeWrite(sqlite3* db) {
     }
 }
 
-fs::path moveAside(const fs::path& path) {
+std::string headerProblem(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    char header[100];
+    if (!in.read(header, sizeof header)) return {};
+    if (std::string_view(header, 16) != std::string_view("SQLite format 3\0", 16)) return {};
+    const auto writeVersion = static_cast<unsigned char>(header[18]);
+    const auto readVersion = static_cast<unsigned char>(header[19]);
+    if (writeVersion == 2 || readVersion == 2) return "a database in write-ahead-log mode, which the game never makes";
+    if (writeVersion != 1)
+        return "in a format SQLite reads but never writes (write version " + std::to_string(writeVersion) + ")";
+    return {};
+}
+
+std::string immutableUri(const fs::path& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : fs::absolute(path).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?mode=ro&immutable=1";
+}
+
+fs::path hotJournal(const fs::path& file) {
     std::error_code ec;
-    const fs::path aside = setAside(path, {"-journal", "-wal", "-shm"}, ec);
+    const fs::path real = fs::canonical(file, ec);
+    if (ec) return {};
+    const fs::path journal = real.string() + "-journal";
+    const fs::file_status status = fs::symlink_status(journal, ec);
+    if (!fs::is_regular_file(status) || fs::file_size(journal, ec) == 0 || ec) return {};
+    return journal;
+}
+
+bool syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+fs::path keepAside(const fs::path& path) {
+    std::error_code ec;
+    const fs::path aside = setAside(path, {"-journal", "-wal", "-shm"}, ec, AsideBy::Copy);
     if (ec) throw fs::filesystem_error("cannot set the store aside", path, ec);
     return aside;
 }

@@ -49,9 +49,26 @@ Schema readSchema(sqlite3* db);
 // journal is made), rolled back. Throws sqlite::SqliteFailure when it cannot.
 void probeWrite(sqlite3* db);
 
-// Renames the store file, and any journal SQLite left beside it, to a free
-// "<file>.damaged-<YYYYMMDD-HHMMSS>[-N]" name and returns it. The journal keeps SQLite's naming
-// next to the set-aside file, so the pair still opens as one. Throws fs::filesystem_error.
-std::filesystem::path moveAside(const std::filesystem::path& path);
+// What the first 100 bytes say against the file being a store the game made: "" when they are a
+// database header of the rollback-journal format the game writes (or the file is too short to
+// tell, which the database check then judges), else why not. Reads the file, writes nothing.
+std::string headerProblem(const std::filesystem::path& path);
+
+// An SQLite URI that opens `path` read-only and immutable: no lock, no journal, no file made or
+// changed beside it.
+std::string immutableUri(const std::filesystem::path& path);
+
+// The journal of an interrupted save lying beside `file` (where SQLite looks for it: beside the
+// file a symbolic link leads to), or an empty path when there is none.
+std::filesystem::path hotJournal(const std::filesystem::path& file);
+
+// Flushes a folder's entries (a rename, a new file) to disk; false when it cannot.
+bool syncFolder(const std::filesystem::path& folder);
+
+// Keeps the store file's bytes under a free "<file>.damaged-<YYYYMMDD-HHMMSS>[-N]" name and
+// returns it, the file itself staying in place (for a new store to be renamed over it); any
+// journal SQLite left beside it is renamed to follow, keeping SQLite's naming next to the kept
+// file, so the pair still opens as one. Throws fs::filesystem_error.
+std::filesystem::path keepAside(const std::filesystem::path& path);
 
 }  // namespace platform::store_file

@@ -1,6 +1,6 @@
 // The store's values in memory, as both of its file formats (SQLite on the desktop, a text file in
 // the browser) hold them between a load and a write-through: typed reads, checked writes and the
-// set of keys a write-through must write.
+// set of keys a write-through must write, and what the player is told about them.
 
 #include <cmath>
 #include <iostream>
@@ -73,6 +73,33 @@ void KeyValueStore::remove(std::string_view key) {
     if (found == values_.end()) return;
     values_.erase(found);
     if (unsaved_.find(key) == unsaved_.end()) unsaved_.emplace(key);
+}
+
+std::optional<KeyValueStore::Notice> KeyValueStore::takeNotice() { return std::exchange(notice_, std::nullopt); }
+
+std::vector<std::string> KeyValueStore::unsavedChanges() const {
+    std::vector<std::string> keys;
+    for (const std::string& key : unsaved_) {
+        const auto now = values_.find(key);
+        const auto then = stored_.find(key);
+        const bool same = now == values_.end() ? then == stored_.end() : then != stored_.end() && then->second == now->second;
+        if (!same) keys.push_back(key);
+    }
+    return keys;
+}
+
+void KeyValueStore::setFailureNotice(const std::string& problem) {
+    notice_ = Notice{Notice::Kind::CannotSave, "The career could not be saved (" + problem + ")."};
+}
+
+void KeyValueStore::markSaved() {
+    for (const std::string& key : unsaved_) {
+        if (const auto found = values_.find(key); found != values_.end())
+            stored_.insert_or_assign(key, found->second);
+        else
+            stored_.erase(key);
+    }
+    unsaved_.clear();
 }
 
 }  // namespace platform

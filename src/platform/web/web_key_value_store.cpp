@@ -27,6 +27,7 @@
 
 #include "platform/store/key_value_store.h"
 #include "platform/store/set_aside.h"
+#include "platform/store/value_codec.h"
 
 namespace platform {
 
@@ -34,11 +35,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using namespace platform::value_codec;
+
 constexpr std::string_view kHeader = "store 1";
-constexpr std::string_view kNumber = "number";
-constexpr std::string_view kBoolean = "boolean";
-constexpr std::string_view kNumbers = "numbers";
-constexpr std::string_view kBooleans = "booleans";
 
 // The file's lines between header and checksum: key (unescaped) to "type TAB value", as read.
 using Rows = std::map<std::string, std::string, std::less<>>;
@@ -79,75 +78,14 @@ std::optional<std::string> unescapeKey(std::string_view text) {
     return out;
 }
 
-// Shortest decimal text that reads back as exactly `value` (finite); whole numbers without an
-// exponent, as the desktop store writes them.
-std::string shortestDecimal(double value) {
-    char text[40];
-    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
-        std::snprintf(text, sizeof text, "%.0f", value);
-        return text;
-    }
-    for (int precision = 1; precision <= 17; ++precision) {
-        std::snprintf(text, sizeof text, "%.*g", precision, value);
-        if (std::strtod(text, nullptr) == value) break;
-    }
-    return text;
-}
-
-// A finite decimal number that is the whole text: digits, one point, an exponent; a leading '-'.
-std::optional<double> parseDecimal(std::string_view text) {
-    if (text.empty() || text.size() > 40 || text[0] == '+') return std::nullopt;
-    for (char c : text)
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return std::nullopt;
-    const std::string copy(text);
-    char* end = nullptr;
-    const double value = std::strtod(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
-std::string encodeNumbers(const std::vector<double>& values) {
-    std::string text;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i > 0) text += ',';
-        text += shortestDecimal(values[i]);
-    }
-    return text;
-}
-
-std::optional<std::vector<double>> decodeNumbers(std::string_view text) {
-    std::vector<double> values;
-    if (text.empty()) return values;
-    for (std::size_t start = 0;;) {
-        const std::size_t comma = std::min(text.find(',', start), text.size());
-        const auto value = parseDecimal(text.substr(start, comma - start));
-        if (!value) return std::nullopt;
-        values.push_back(*value);
-        if (comma == text.size()) return values;
-        start = comma + 1;
-    }
-}
-
-std::optional<std::vector<bool>> decodeBooleans(std::string_view text) {
-    std::vector<bool> values;
-    for (char c : text) {
-        if (c != '0' && c != '1') return std::nullopt;
-        values.push_back(c == '1');
-    }
-    return values;
-}
-
 // "type TAB value" of a row.
 template <class Value>
 std::string encodeRow(const Value& value) {
-    if (const auto* number = std::get_if<double>(&value)) return std::string(kNumber) + '\t' + shortestDecimal(*number);
+    if (const auto* number = std::get_if<double>(&value)) return std::string(kNumber) + '\t' + encodeNumber(*number);
     if (const auto* flag = std::get_if<bool>(&value)) return std::string(kBoolean) + '\t' + (*flag ? "1" : "0");
     if (const auto* numbers = std::get_if<std::vector<double>>(&value))
         return std::string(kNumbers) + '\t' + encodeNumbers(*numbers);
-    std::string text(kBooleans);
-    text += '\t';
-    for (bool b : std::get<std::vector<bool>>(value)) text += b ? '1' : '0';
-    return text;
+    return std::string(kBooleans) + '\t' + encodeBooleans(std::get<std::vector<bool>>(value));
 }
 
 struct Damaged {
@@ -166,7 +104,7 @@ bool readRow(const std::string& line, Rows& rows) {
 }
 
 // The rows of the file; Damaged when it does not check out. A missing file has no rows.
-std::variant<Rows, Damaged> readRows(const fs::path& path) {
+std::variant<Rows, Damaged> readRowsFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Rows{};
     std::stringstream buffer;
@@ -239,6 +177,11 @@ void persist() {
     });
 }
 
+// Whether this tab holds the page's lock on the saves (true where the browser has no locks).
+bool savesLockHeld() {
+    return EM_ASM_INT({ return Module.savesLockHeld === false ? 0 : 1; }) == 1;
+}
+
 }  // namespace
 
 void KeyValueStore::DatabaseCloser::operator()(sqlite3*) const {}
@@ -261,7 +204,20 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
         return nullptr;
     }
     const fs::path path = directory / (name + ".store");
-    auto read = readRows(path);
+    auto read = readRowsFile(path);
+    // The page holds the origin's lock on the saves (one tab at a time) before the game starts;
+    // a tab without it reads the career and never writes, and leaves any damage to the other.
+    if (!savesLockHeld()) {
+        std::cerr << "save store: the game is open in another tab; this one plays on without saving\n";
+        const Rows* rows = std::get_if<Rows>(&read);
+        Values values = decodeRows(rows != nullptr ? *rows : std::get<Damaged>(read).readable);
+        std::erase_if(values, [](const auto& entry) { return std::holds_alternative<Unreadable>(entry.second); });
+        auto store = std::unique_ptr<KeyValueStore>(new KeyValueStore(path, nullptr, std::move(values)));
+        store->savesBlocked_ = true;
+        store->notice_ = Notice{Notice::Kind::OpenElsewhere, "The game is open in another tab: this one plays without saving."};
+        return store;
+    }
+    std::optional<Notice> notice;
     if (const Damaged* damage = std::get_if<Damaged>(&read)) {
         const fs::path aside = setAside(path, {}, ec);
         if (ec) {
@@ -278,16 +234,28 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
             return nullptr;
         }
         persist();
+        const std::size_t kept = salvaged.size();
+        notice = Notice{Notice::Kind::Damaged, "The save was damaged: " + std::to_string(kept) +
+                                                   (kept == 1 ? " value" : " values") +
+                                                   " could still be read and go on; the old file is kept as " +
+                                                   aside.filename().string() + "."};
         read = std::move(salvaged);
     }
-    std::map<std::string, Value, std::less<>> values;
-    for (const auto& [key, row] : std::get<Rows>(read)) {
+    auto store = std::unique_ptr<KeyValueStore>(new KeyValueStore(path, nullptr, decodeRows(std::get<Rows>(read))));
+    store->stored_ = store->values_;
+    store->notice_ = std::move(notice);
+    return store;
+}
+
+KeyValueStore::Values KeyValueStore::decodeRows(const std::map<std::string, std::string, std::less<>>& rows) {
+    Values values;
+    for (const auto& [key, row] : rows) {
         const std::size_t tab = row.find('\t');
         const std::string_view type = std::string_view(row).substr(0, tab);
         const std::string_view text = std::string_view(row).substr(tab + 1);
         Value value = Unreadable{};
         if (type == kNumber) {
-            if (const auto number = parseDecimal(text)) value = *number;
+            if (const auto number = decodeNumber(text)) value = *number;
         } else if (type == kBoolean) {
             if (text == "0" || text == "1") value = text == "1";
         } else if (type == kNumbers) {
@@ -297,13 +265,14 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
         }
         values.emplace(key, std::move(value));
     }
-    return std::unique_ptr<KeyValueStore>(new KeyValueStore(path, nullptr, std::move(values)));
+    return values;
 }
 
 bool KeyValueStore::writeThrough() {
+    if (savesBlocked_) return false;  // said once, when the store opened
     if (unsaved_.empty()) return true;
     // Rows this store did not change stay exactly as the file has them, unreadable ones included.
-    auto current = readRows(path_);
+    auto current = readRowsFile(path_);
     Rows rows = std::holds_alternative<Rows>(current) ? std::move(std::get<Rows>(current))
                                                       : std::move(std::get<Damaged>(current).readable);
     for (const std::string& key : unsaved_) {
@@ -316,15 +285,17 @@ bool KeyValueStore::writeThrough() {
     std::string problem;
     if (!writeRowsFile(path_, rows, problem)) {
         // Said once while the failures last: every save of a long run would repeat it.
-        if (!failureSaid_)
+        if (!failureSaid_) {
             std::cerr << "save store: could not save to " << path_.string() << ": " << problem
                       << "; the career is kept in memory and each save tries again\n";
+            setFailureNotice(problem);
+        }
         failureSaid_ = true;
         return false;
     }
     if (failureSaid_) std::cerr << "save store: saved to " << path_.string() << " again\n";
     failureSaid_ = false;
-    unsaved_.clear();
+    markSaved();
     persist();
     return true;
 }

@@ -17,6 +17,8 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -61,7 +63,8 @@ protected:
         std::vector<fs::path> found;
         for (const auto& entry : fs::directory_iterator(dir_)) {
             const std::string name = entry.path().filename().string();
-            if (name.starts_with(std::string(kName) + ".sqlite.damaged-") && !name.ends_with("-journal"))
+            if (name.starts_with(std::string(kName) + ".sqlite.damaged-") && !name.ends_with("-journal") &&
+                !name.ends_with("-wal") && !name.ends_with("-shm"))
                 found.push_back(entry.path());
         }
         return found;
@@ -429,6 +432,294 @@ TEST_F(StoreTest, StoreDamageReadableValuesAreCarriedIntoTheNewStore) {
         EXPECT_EQ(again->readBoolean("marker"), true);
         EXPECT_EQ(asideFiles().size(), 1u);
     }
+}
+
+// A store of forty rows, as a career has, each key's value telling it apart.
+void writeFortyRows(KeyValueStore& store) {
+    for (int i = 0; i < 40; ++i) store.writeNumbers("key" + std::to_string(i), std::vector<double>(15, i));
+    store.writeBoolean("marker", true);
+}
+
+int pageSize(const std::string& bytes) {
+    const int size = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    return size == 1 ? 65536 : size;
+}
+
+// The page number of a schema object of a store file.
+int rootPage(const fs::path& path, const char* name) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = ?1", -1, &statement, nullptr);
+    sqlite3_bind_text(statement, 1, name, -1, SQLITE_STATIC);
+    const int page = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return page;
+}
+
+// Damage that leaves every row of the table readable by a plain scan: whatever the free-page list
+// or the key index say, every value goes on in the new store.
+TEST_F(StoreTest, StoreDamageEveryRowThatReadsIsKept) {
+    constexpr const char* kIndex = "sqlite_autoindex_store_1";
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"the header's free-page count changed (byte 39 set to 1)",
+         [](const fs::path& p) {
+             {
+                 std::string error;
+                 auto store = KeyValueStore::open(p.parent_path(), kName, error);
+                 writeFortyRows(*store);
+                 store->writeThrough();
+             }
+             writeBytes(p, withHeaderByte(readBytes(p), 39, 1));
+         }},
+        {"the key index page zeroed",
+         [](const fs::path& p) {
+             {
+                 std::string error;
+                 auto store = KeyValueStore::open(p.parent_path(), kName, error);
+                 writeFortyRows(*store);
+                 store->writeThrough();
+             }
+             std::string bytes = readBytes(p);
+             const int page = rootPage(p, kIndex);
+             ASSERT_GT(page, 1);
+             const std::size_t size = static_cast<std::size_t>(pageSize(bytes));
+             std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>((page - 1) * size), size, '\0');
+             writeBytes(p, bytes);
+         }},
+        {"one cell missing from the key index",
+         [](const fs::path& p) {
+             // The index page of the store before its last row went in, over the store with it.
+             std::string before;
+             {
+                 std::string error;
+                 auto store = KeyValueStore::open(p.parent_path(), kName, error);
+                 for (int i = 0; i < 40; ++i) store->writeNumbers("key" + std::to_string(i), std::vector<double>(15, i));
+                 store->writeThrough();
+                 before = readBytes(p);
+                 store->writeBoolean("marker", true);
+                 store->writeThrough();
+             }
+             std::string bytes = readBytes(p);
+             const int page = rootPage(p, kIndex);
+             ASSERT_GT(page, 1);
+             const std::size_t size = static_cast<std::size_t>(pageSize(bytes));
+             const auto at = static_cast<std::ptrdiff_t>((page - 1) * size);
+             std::copy_n(before.begin() + at, size, bytes.begin() + at);
+             writeBytes(p, bytes);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto [store, log, aside] = openDamaged(c.damage);
+        ASSERT_NE(store, nullptr);
+        EXPECT_NE(log.find("with the 41 values"), std::string::npos) << log;
+        ASSERT_EQ(store->keys().size(), 41u);
+        for (int i = 0; i < 40; ++i) EXPECT_EQ(store->readNumbers("key" + std::to_string(i)), std::vector<double>(15, i));
+        EXPECT_EQ(store->readBoolean("marker"), true);
+        const auto notice = store->takeNotice();
+        ASSERT_TRUE(notice.has_value());
+        EXPECT_EQ(notice->kind, KeyValueStore::Notice::Kind::Damaged);
+        EXPECT_NE(notice->text.find("41 values"), std::string::npos) << notice->text;
+        store.reset();
+        // The new store is sound: it opens again without a word.
+        testing::internal::CaptureStderr();
+        auto again = open();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(again->keys().size(), 41u);
+    }
+}
+
+// --- files that are not the game's ------------------------------------------------------------
+
+// Every file in a folder with its bytes.
+std::map<std::string, std::string> filesIn(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.is_regular_file()) files[entry.path().filename().string()] = readBytes(entry.path());
+    return files;
+}
+
+// Another program's database in write-ahead-log mode, with its log and index files beside it, left
+// open by that program while the game starts.
+struct ForeignWalDatabase {
+    explicit ForeignWalDatabase(const fs::path& path) {
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                     "CREATE TABLE scores(name, points); INSERT INTO scores VALUES('a', 1), ('b', 2);",
+                     nullptr, nullptr, nullptr);
+    }
+    ~ForeignWalDatabase() { sqlite3_close(db); }
+    sqlite3* db = nullptr;
+};
+
+TEST_F(StoreTest, StoreForeignFilesAreLeftByteForByte) {
+    const fs::path elsewhere = dir_ / "elsewhere";
+    const fs::path saves = dir_ / "saves";
+    const fs::path store = saves / (std::string(kName) + ".sqlite");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Case> cases = {
+        {"a link to another program's write-ahead-log database",
+         [&] { fs::create_symlink(elsewhere / "theirs.db", store); }},
+        {"a link to nothing", [&] { fs::create_symlink(elsewhere / "missing.db", store); }},
+        {"a link to a folder", [&] {
+             fs::create_directory(elsewhere / "folder");
+             fs::create_symlink(elsewhere / "folder", store);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(elsewhere);
+        fs::remove_all(saves);
+        fs::create_directories(elsewhere);
+        fs::create_directories(saves);
+        ForeignWalDatabase theirs(elsewhere / "theirs.db");
+        c.make();
+        const auto before = filesIn(elsewhere);
+        ASSERT_GE(before.size(), 3u);  // the database, its log and its index
+
+        testing::internal::CaptureStderr();
+        std::string error;
+        auto opened = KeyValueStore::open(saves, kName, error);
+        const std::string log = testing::internal::GetCapturedStderr();
+        if (opened) {
+            // Set aside as a link to the same file, and a new store made in the save folder.
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(store)));
+            opened->writeNumber("x", 1);
+            EXPECT_TRUE(opened->writeThrough());
+            opened.reset();
+            const auto aside = asideFiles();
+            ASSERT_EQ(aside.size(), 0u);  // a link is no regular file; find it by name
+        } else {
+            EXPECT_NE(error, "");
+        }
+        EXPECT_EQ(filesIn(elsewhere), before) << log << error;
+        for (const auto& entry : fs::directory_iterator(saves))
+            EXPECT_TRUE(entry.path().filename().string().starts_with(kName)) << entry.path();
+    }
+}
+
+// The game's own store in write-ahead-log mode cannot be: a database in that mode where the store
+// should be is kept aside with its bytes exactly as found, its log beside it.
+TEST_F(StoreTest, StoreDamageOfAWriteAheadLogDatabaseKeepsItsBytes) {
+    std::optional<ForeignWalDatabase> theirs;
+    std::string log;
+    auto [store, line, aside] = openDamaged([&](const fs::path& p) {
+        theirs.emplace(p);
+        log = readBytes(p.string() + "-wal");
+    });
+    ASSERT_FALSE(log.empty());
+    ASSERT_NE(store, nullptr);
+    ASSERT_FALSE(aside.empty());
+    EXPECT_NE(line.find("write-ahead-log"), std::string::npos) << line;
+    EXPECT_EQ(readBytes(aside.string() + "-wal"), log);
+    EXPECT_FALSE(fs::exists(file().string() + "-wal"));
+}
+
+TEST_F(StoreTest, StoreOpenThroughALinkToAStoreSavesThere) {
+    const fs::path elsewhere = dir_ / "other-disk";
+    const fs::path saves = dir_ / "saves";
+    fs::create_directories(elsewhere);
+    fs::create_directories(saves);
+    validStoreBytes(elsewhere / (std::string(kName) + ".sqlite"));
+    fs::create_symlink(elsewhere / (std::string(kName) + ".sqlite"), saves / (std::string(kName) + ".sqlite"));
+    std::string error;
+    {
+        testing::internal::CaptureStderr();
+        auto store = KeyValueStore::open(saves, kName, error);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        ASSERT_NE(store, nullptr) << error;
+        EXPECT_EQ(store->readNumber("money"), 1234);
+        store->writeNumber("money", 77);
+        ASSERT_TRUE(store->writeThrough());
+    }
+    EXPECT_TRUE(fs::is_symlink(saves / (std::string(kName) + ".sqlite")));
+    auto direct = KeyValueStore::open(elsewhere, kName, error);
+    EXPECT_EQ(direct->readNumber("money"), 77);
+}
+
+// --- one copy at a time ---------------------------------------------------------------------------
+
+TEST_F(StoreTest, StoreOpenInAnotherCopyReadsAndNeverWrites) {
+    validStoreBytes(file());
+    auto first = open();
+    ASSERT_TRUE(first->takeNotice() == std::nullopt);
+    const auto before = filesIn(dir_);
+
+    // A second copy: another process holding the folder, then a second store of this one.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::cerr.rdbuf(nullptr);
+        std::string error;
+        auto second = KeyValueStore::open(dir_, kName, error);
+        if (!second || !second->savesBlocked() || second->readNumber("money") != 1234.0) _exit(1);
+        second->writeNumber("money", 1);
+        _exit(second->writeThrough() ? 2 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    testing::internal::CaptureStderr();
+    std::string error;
+    auto second = KeyValueStore::open(dir_, kName, error);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_NE(second, nullptr) << error;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find("another copy"), std::string::npos) << log;
+    const auto notice = second->takeNotice();
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_EQ(notice->kind, KeyValueStore::Notice::Kind::OpenElsewhere);
+    EXPECT_EQ(second->readNumber("money"), 1234);
+    second->writeNumber("money", 1);
+    EXPECT_FALSE(second->writeThrough());
+    second.reset();
+    EXPECT_EQ(filesIn(dir_), before);
+
+    // Once the first copy has gone, the next one holds the folder and saves.
+    first.reset();
+    auto next = open();
+    EXPECT_FALSE(next->savesBlocked());
+    next->writeNumber("money", 5);
+    EXPECT_TRUE(next->writeThrough());
+}
+
+// A failed save tells the player once, with the keys that did not reach the file.
+TEST_F(StoreTest, StoreWriteThroughFailureNoticeNamesWhatWasNotKept) {
+    auto store = open();
+    store->writeNumber("money", 1);
+    store->writeNumber("same", 3);
+    ASSERT_TRUE(store->writeThrough());
+    EXPECT_FALSE(store->takeNotice().has_value());
+
+    const fs::path journal = file().string() + "-journal";
+    fs::create_directory(journal);
+    store->writeNumber("money", 2);
+    store->writeNumber("same", 3);  // written again, unchanged
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store->writeThrough());
+    EXPECT_FALSE(store->writeThrough());
+    testing::internal::GetCapturedStderr();
+    const auto notice = store->takeNotice();
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_EQ(notice->kind, KeyValueStore::Notice::Kind::CannotSave);
+    EXPECT_FALSE(store->takeNotice().has_value());  // once
+    EXPECT_EQ(store->unsavedChanges(), std::vector<std::string>{"money"});
+    fs::remove(journal);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(store->writeThrough());
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(store->unsavedChanges().empty());
 }
 
 // Makes every write past `bytes` of any file fail, as a full disk does, while in scope.

@@ -95,6 +95,18 @@
         if (error) console.warn('save store: the saved career could not be read (' + error + ')');
         Module.removeRunDependency('saves');
       });
+      // One tab of the origin at a time saves the career: the first holds this lock until it
+      // closes; a later tab learns it is taken (savesLockHeld false) and plays without saving.
+      if (navigator.locks) {
+        Module.addRunDependency('savesLock');
+        navigator.locks.request('motorcycle-saves', { ifAvailable: true }, function (lock) {
+          Module.savesLockHeld = lock !== null;
+          Module.removeRunDependency('savesLock');
+          return lock ? new Promise(function () {}) : undefined;
+        }).catch(function () {
+          Module.removeRunDependency('savesLock');
+        });
+      }
     }],
     onRuntimeInitialized: function () {
       preloader.classList.add('done');
