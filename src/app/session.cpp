@@ -303,7 +303,7 @@ void Session::present(const platform::PresentChoice& choice) {
         backend_->present(drawList_, stage);
     }
     motionPacer_->presented(startMs, static_cast<double>(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC);
-    game_->motion.tooSlow = !motionPacer_->keepsUp() && options_.motion != "smooth-always";
+    game_->setMotionTooSlow(!motionPacer_->keepsUp() && options_.motion != "smooth-always");
 }
 
 int Session::run() {

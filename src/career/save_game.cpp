@@ -51,6 +51,7 @@ struct CareerDefaults {
     struct {
         double cameraTilt = 1;
     } controls;
+    MotionSetting motion;
 };
 
 constexpr const char* kKeyBindingsKey = "keyBindings";
@@ -114,6 +115,7 @@ void forEachCareerKey(Visitor&& visit) {
     visit("weatherLevel", [](auto& g) -> auto& { return g.weatherLevel; }, Range{1, 4}, kMayBeMissing);
     visit("qualityOption", [](auto& g) -> auto& { return g.qualityOption; }, Range{1, 2}, kMayBeMissing);
     visit("cameraTilt", [](auto& g) -> auto& { return g.controls.cameraTilt; }, Range{0, 1}, kMayBeMissing);
+    visit("motionSmooth", [](auto& g) -> auto& { return g.motion.smoothChosen; }, Range{}, kMayBeMissing);
 }
 
 template <class T>
@@ -316,6 +318,7 @@ void Game::saveSettings() {
     writer("weatherLevel", [](auto& g) -> auto& { return g.weatherLevel; });
     writer("qualityOption", [](auto& g) -> auto& { return g.qualityOption; });
     writer("cameraTilt", [](auto& g) -> auto& { return g.controls.cameraTilt; });
+    writer("motionSmooth", [](auto& g) -> auto& { return g.motion.smoothChosen; });
     writeKeyBindings();
     saveStore->writeThrough();
     showStoreNotice();

@@ -251,6 +251,9 @@ public:
     void restoreStepPicture();
     StepViews stepViews;
     MotionSetting motion;
+    // The window's loop says whether this machine is too slow for smooth motion; an open options
+    // panel shows it at once.
+    void setMotionTooSlow(bool tooSlow);
     // True when the last two frames were race steps of the race on show: a present now may draw
     // between them.
     bool canDrawBetweenSteps() const {

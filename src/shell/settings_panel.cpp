@@ -8,7 +8,7 @@ namespace game {
 
 namespace {
 
-constexpr double kPanelX = 135, kPanelY = 80;
+constexpr double kPanelX = 135, kPanelY = 20;
 
 }  // namespace
 
