@@ -10,7 +10,7 @@
 
 #include "platform/assets/clip_library.h"
 #include "platform/display/draw_list.h"
-#include "platform/display/fill_area.h"
+#include "platform/render/fill_area.h"
 #include "platform/media/audio.h"
 #include "platform/runtime.h"
 #include "platform/services/local_ad_service.h"

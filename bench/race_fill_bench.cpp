@@ -16,7 +16,7 @@
 #include <string>
 
 #include "platform/assets/clip_library.h"
-#include "platform/backend/fill_coverage.h"
+#include "platform/render/fill_coverage.h"
 #include "platform/display/draw_list.h"
 #include "platform/media/audio.h"
 #include "platform/runtime.h"

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "platform/assets/atlas.h"
-#include "platform/backend/offscreen_target.h"
-#include "platform/backend/sdl_handles.h"
+#include "platform/sdl/offscreen_target.h"
+#include "platform/sdl/sdl_handles.h"
 #include "platform/display/clip.h"
 #include "platform/display/draw_list.h"
 #include "platform/display/shape.h"

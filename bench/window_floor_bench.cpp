@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/backend/sdl_handles.h"
+#include "platform/sdl/sdl_handles.h"
 
 namespace {
 

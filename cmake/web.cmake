@@ -20,26 +20,11 @@ file(MAKE_DIRECTORY ${WEB_INCLUDE})
 file(CREATE_LINK /usr/include/nlohmann ${WEB_INCLUDE}/nlohmann SYMBOLIC)
 file(CREATE_LINK /usr/include/stb ${WEB_INCLUDE}/stb SYMBOLIC)
 
-# The platform library without its desktop backend (SDL, SQLite), with the web one.
+# The platform library by folder: the desktop's own folders, sdl/ (SDL2 and its libraries) and
+# sqlite/ (the SQLite store), are left out; web/ holds the browser's backend in their place. Every
+# other folder is shared.
 file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
-# Every source of backend/ is the desktop's (SDL); its headers backend.h and stage_view.h are shared.
-set(DESKTOP_ONLY "/backend/[^/]*\\.cpp$|/media/(sdl_audio|pcm_chunks)|/store/(key_value_store|save_dir|store_file)|/services/web_page")
-list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "${DESKTOP_ONLY}")
-# Also left out: any other source that includes SDL or SQLite, itself or through a header of its own.
-foreach(source ${PLATFORM_SOURCES})
-  file(STRINGS ${source} desktop_includes REGEX "#include [<\"](SDL|sqlite3)")
-  file(STRINGS ${source} own_headers REGEX "#include \"platform/.*\\.h\"")
-  foreach(line ${own_headers})
-    string(REGEX REPLACE ".*#include \"(platform/[^\"]*)\".*" "\\1" header "${line}")
-    if(EXISTS ${CMAKE_SOURCE_DIR}/src/${header})
-      file(STRINGS ${CMAKE_SOURCE_DIR}/src/${header} header_includes REGEX "#include [<\"](SDL|sqlite3)")
-      list(APPEND desktop_includes ${header_includes})
-    endif()
-  endforeach()
-  if(desktop_includes)
-    list(REMOVE_ITEM PLATFORM_SOURCES ${source})
-  endif()
-endforeach()
+list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/(.*/)?(sdl|sqlite)/")
 add_library(platform STATIC ${PLATFORM_SOURCES})
 target_include_directories(platform PUBLIC src)
 target_include_directories(platform SYSTEM PUBLIC ${WEB_INCLUDE})

@@ -1,6 +1,6 @@
 # Installs the build into a fresh temporary prefix and runs a headless race from there, with the
 # build tree out of reach: the installed program must find its own data.
-#   cmake -DBUILD_DIR=... -DPREFIX=... -P install_tree_test.cmake
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -P install_tree_test.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
                 RESULT_VARIABLE installed OUTPUT_QUIET)
@@ -9,7 +9,9 @@ if(NOT installed EQUAL 0)
 endif()
 
 foreach(file bin/motorcycle share/motorcycle/art/manifest.json share/motorcycle/sound/RaceMusic.mid
-             share/applications/motorcycle.desktop share/metainfo/motorcycle.metainfo.xml
+             share/motorcycle/icons/128x128.png share/motorcycle/screenshots/race.png
+             share/applications/${APP_ID}.desktop share/metainfo/${APP_ID}.metainfo.xml
+             share/man/man6/motorcycle.6.gz share/doc/motorcycle/copyright share/doc/motorcycle/changelog.gz
              share/icons/hicolor/scalable/apps/motorcycle.svg share/icons/hicolor/48x48/apps/motorcycle.png
              share/icons/hicolor/256x256/apps/motorcycle.png)
   if(NOT EXISTS ${PREFIX}/${file})

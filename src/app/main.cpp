@@ -15,6 +15,10 @@
 #include "shell/command_line.h"
 #include "shell/track_json.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace {
 
 std::filesystem::path executableDir() {
@@ -41,6 +45,17 @@ bool stdoutWritten() {
     return false;
 }
 
+// A command line the game refuses (exit 2): its one line on stderr and, in the browser, on the
+// page, whose address it came from.
+int refused(const std::string& reason) {
+    const std::string line = "motorcycle: " + reason;
+    std::cerr << line << "\n";
+#if defined(__EMSCRIPTEN__)
+    EM_ASM({ if (Module.onRefused) Module.onRefused(UTF8ToString($0)); }, line.c_str());
+#endif
+    return 2;
+}
+
 int printed(const std::string& text) {
     std::cout << text;
     return stdoutWritten() ? 0 : 1;
@@ -51,10 +66,7 @@ int printed(const std::string& text) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const game::CommandLineResult parsed = game::parseCommandLine(args);
-    if (!parsed.options) {
-        std::cerr << "motorcycle: " << parsed.error << "\n";
-        return 2;
-    }
+    if (!parsed.options) return refused(parsed.error);
     const game::CommandLine& options = *parsed.options;
     if (options.help) return printed(game::commandLineHelp());
     if (options.version) return printed("motorcycle " MOTORCYCLE_VERSION "\n");
@@ -82,8 +94,9 @@ int main(int argc, char** argv) {
                                         (*data / "icons" / "128x128.png").string()};
     auto session = app::Session::create(options, files, error);
     if (!session) {
+        if (error.starts_with("usage:")) return refused(error);
         std::cerr << "motorcycle: " << error << "\n";
-        return error.rfind("usage:", 0) == 0 ? 2 : 1;
+        return 1;
     }
     const int code = session->run();
     return stdoutWritten() ? code : 1;

@@ -10,7 +10,7 @@
 
 #include "career/money.h"
 #include "platform/anim/frame_pacer.h"
-#include "platform/backend/stage_view.h"
+#include "platform/render/stage_view.h"
 #include "platform/text/quote_for_line.h"
 #include "tracks/track_table.h"
 

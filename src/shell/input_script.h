@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/backend.h"
+#include "platform/render/backend.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/backend/backend.h"
+#include "platform/render/backend.h"
 #include "shell/input_script.h"
 
 namespace game {

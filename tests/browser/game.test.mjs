@@ -136,6 +136,31 @@ test('audio starts with the first gesture, plays the menu music, and stops while
   }
 });
 
+test('an address the game refuses shows its reason on the page with a link to the plain start', async () => {
+  const context = await browser.newContext({ viewport: { width: 640, height: 480 } });
+  try {
+    const cases = [
+      ['?race=0', "--race: track slot must be 1 to 15, not '0'"],
+      ['?race=16', "--race: track slot must be 1 to 15, not '16'"],
+      ['?race=99&autopilot=1', "--race: track slot must be 1 to 15, not '99'"],
+      ['?seed=99999999999999999999', "--seed: expected a whole number from 0 to 18446744073709551615, not '99999999999999999999'"],
+    ];
+    for (const [address, reason] of cases) {
+      const page = await h.openGame(context, server.url + address);
+      const failure = page.locator('#failure');
+      await failure.waitFor({ state: 'visible', timeout: 30000 });
+      const text = await failure.textContent();
+      assert.ok(text.includes(reason), `${address}: ${text}`);
+      assert.equal(text.split('\n').length, 1, `${address}: one line`);
+      const start = failure.locator('a');
+      assert.equal(await start.getAttribute('href'), '/', address);
+      await page.close();
+    }
+  } finally {
+    await context.close();
+  }
+});
+
 test('the menu answers the mouse: PLAY leads to the track selection', async () => {
   const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
   try {

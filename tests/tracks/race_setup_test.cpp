@@ -3,9 +3,9 @@
 #include <optional>
 #include <tuple>
 
-#include "platform/backend/offscreen_target.h"
-#include "platform/backend/renderer.h"
-#include "platform/backend/target_cover.h"
+#include "platform/sdl/offscreen_target.h"
+#include "platform/sdl/renderer.h"
+#include "platform/render/target_cover.h"
 #include "platform/display/draw_list.h"
 #include "race/autopilot.h"
 #include "race/ground.h"

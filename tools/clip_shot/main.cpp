@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "platform/assets/clip_library.h"
-#include "platform/backend/offscreen_target.h"
+#include "platform/sdl/offscreen_target.h"
 #include "platform/display/draw_list.h"
 #include "platform/display/shape.h"
 #include "platform/display/stage.h"

@@ -17,6 +17,7 @@ import struct
 import subprocess
 import sys
 import wave
+import zlib
 
 
 def midi_seconds(path):
@@ -118,7 +119,10 @@ def main():
         w.setparams(r.getparams())
         frames = int(round(seconds * r.getframerate()))
         w.writeframes(looped(r.readframes(r.getnframes()), r.getnchannels(), frames).tobytes())
-    subprocess.run(['oggenc', '-Q', '-q', args.quality, '-o', target, cut], check=True)
+    # The stream's serial number comes from the file's name, not at random, so that a rebuild
+    # gives the same bytes.
+    serial = zlib.crc32(os.path.basename(target).encode()) & 0x7fffffff
+    subprocess.run(['oggenc', '-Q', '-q', args.quality, '-s', str(serial), '-o', target, cut], check=True)
 
 
 if __name__ == '__main__':

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "platform/assets/atlas.h"
-#include "platform/backend/stage_view.h"
+#include "platform/render/stage_view.h"
 #include "platform/web/gl_renderer.h"
 #include "platform/web/web_input.h"
 
@@ -38,11 +38,11 @@ public:
     DisplayState applyDisplayState(DisplayState wanted) override;
     bool writeScreenshot(const DrawList& list, const Stage& stage, const std::string& path,
                          std::string& error) override;
-    void preparePage(int page) override { renderer_->preparePage(page); }
+    void preparePage(int page) override { renderer_->preparePage(page, pixelsPerUnit()); }
     void releaseUndrawnArt() override { renderer_->releaseUndrawnAfterNextDraw(); }
     bool takeDamage() override { return std::exchange(damaged_, false); }
     void loadAhead(std::vector<int>& imageIds, double budgetMs) override {
-        if (!imageIds.empty()) renderer_->queuePages(imageIds, std::max(bufferWidth_ / Stage::kWidth, bufferHeight_ / Stage::kHeight));
+        if (!imageIds.empty()) renderer_->queuePages(imageIds, pixelsPerUnit());
         imageIds.clear();
         renderer_->loadQueued(budgetMs);
     }
@@ -67,6 +67,8 @@ private:
     // A position in the canvas's CSS pixels to stage coordinates.
     Point stagePoint(double cssX, double cssY) const;
     void fitBuffer();
+    // Canvas pixels per stage unit, the larger of the two axes: what the art's levels are chosen for.
+    double pixelsPerUnit() const { return std::max(bufferWidth_ / Stage::kWidth, bufferHeight_ / Stage::kHeight); }
     void setActive(bool active);
     void sampleGamepads(std::vector<InputEvent>& out);
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend/backend.h"
+#include "platform/render/backend.h"
 
 namespace platform {
 

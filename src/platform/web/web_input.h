@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/backend/backend.h"
+#include "platform/render/backend.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 
 #include "platform/display/clip_geometry.h"
 #include "platform/display/draw_list.h"
-#include "platform/display/fill_area.h"
+#include "platform/render/fill_area.h"
 #include "platform/display/shape.h"
 #include "platform/display/stage.h"
 

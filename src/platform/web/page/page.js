@@ -29,15 +29,26 @@
     failure.hidden = false;
   }
 
-  // The command line the address asks for; only the options a player's link may carry.
+  // A refused address: the game's one-line reason, and the way to the plain start.
+  function refuse(reason) {
+    fail('This address cannot start the game: ' + reason.replace(/^motorcycle: /, '') + '. ');
+    const start = document.createElement('a');
+    start.href = window.location.pathname;
+    start.textContent = 'Start the game';
+    failure.append(start);
+  }
+
+  // The command line the address asks for; only the options a player's link may carry. Their
+  // values go to the game as they are: it checks them, and a value it refuses comes back
+  // through onRefused.
   function argumentsFromAddress(search) {
     const params = new URLSearchParams(search);
     const args = [];
     const race = params.get('race');
-    if (race !== null && /^[0-9]{1,2}$/.test(race)) args.push('--race', race);
+    if (race !== null) args.push('--race', race);
     if (params.get('autopilot') === '1') args.push('--autopilot');
     const seed = params.get('seed');
-    if (seed !== null && /^[0-9]{1,19}$/.test(seed)) args.push('--seed', seed);
+    if (seed !== null) args.push('--seed', seed);
     return args;
   }
 
@@ -147,6 +158,7 @@
       });
     },
     onAbort: function (what) { fail('The game stopped: ' + what); },
+    onRefused: refuse,
   };
   window.Module = Module;
 

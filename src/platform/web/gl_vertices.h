@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/display/draw_list.h"
+#include "platform/render/draw_core.h"
+
+namespace platform {
+
+// The browser's vertex: the drawing core's position and texture coordinates with the item's
+// colour as the shader applies it (kept free of WebGL, so the native suite checks it too).
+struct GlVertex {
+    // Kind of a vertex, read by the fragment shader.
+    enum class Shade { Image = 0, Rect = 1, Text = 2 };
+    float x, y;    // target pixels
+    float u, v;    // texture coordinates, 0..1
+    float mul[4];  // rgb multiplier, alpha
+    float add[3];  // rgb offset, 0..1 units
+    float shade;   // Shade
+};
+
+// Appends a run of the frame with the colour of `item` (the run's item): images keep their
+// ColorTransform for the shader (mul * texel + add, clamped), rects and text are drawn in their
+// final colour. Indices are rebased onto `vertices`.
+void appendGlVertices(const FrameGeometry& frame, const FrameRun& run, const DrawItem& item, std::vector<GlVertex>& vertices,
+                      std::vector<std::uint32_t>& indices);
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+// Both backends draw a frame from the same triangles: the desktop's SDL vertices and the browser's
+// WebGL vertices of a race frame hold the same positions, texture coordinates, triangles and
+// colours, as the drawing core made them. (Text is each backend's own: rendered lines on the
+// desktop, distance-field glyphs in the browser; it is left out here.)
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/render/draw_core.h"
+#include "platform/render/stage_view.h"
+#include "platform/sdl/renderer.h"
+#include "platform/web/gl_vertices.h"
+#include "support/race_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+// Pages of the game's atlas at their manifest sizes, without pixels.
+struct ManifestTextures final : PageTextures {
+    const Atlas& atlas;
+    explicit ManifestTextures(const Atlas& a) : atlas(a) {}
+    bool uploadPage(int index, int& width, int& height) override {
+        width = atlas.pages[static_cast<std::size_t>(index)].width;
+        height = atlas.pages[static_cast<std::size_t>(index)].height;
+        return true;
+    }
+    void releasePage(int) override {}
+};
+
+// The desktop's vertex colour next to the browser's: bytes against the shader's 0..1 floats.
+void expectSameColour(const SDL_Color& desktop, const GlVertex& browser, TextureRef::Kind kind, std::size_t at) {
+    EXPECT_EQ(desktop.a, std::lround(browser.mul[3] * 255)) << "vertex " << at;
+    if (kind == TextureRef::Kind::Page && (browser.add[0] != 0 || browser.add[1] != 0 || browser.add[2] != 0)) return;
+    const std::uint8_t rgb[3] = {desktop.r, desktop.g, desktop.b};
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(rgb[i], browser.mul[i] * 255, 0.5) << "vertex " << at << " channel " << i;
+}
+
+TEST(BackendVertices, DesktopAndBrowserSubmitTheSameVerticesForARaceFrame) {
+    const Atlas& atlas = test::gameArt()->atlas();
+    test::RaceFixture f(10);
+    f.start();
+    f.stage().keyDown(38);
+    f.step(150);  // under way: rivals, roadside pieces and clip bands on the strips
+    DrawListBuilder builder;
+    DrawList list;
+    builder.build(f.stage(), list);
+
+    // A 960 x 720 window and canvas: full-detail pages, 1.5 pixels per stage unit.
+    const Affine view = stageToOutput(960, 720, shownStageRect(DisplayState::Normal, {}));
+    ManifestTextures textures(atlas);
+    DrawCore core(PageArt::fromAtlas(atlas), textures);
+    FrameGeometry frame;
+    core.build(list, 0, view, 960, 720, nullptr, frame);
+    ASSERT_GT(frame.runs.size(), 100u) << "a race frame has many pieces";
+
+    std::size_t clippedRuns = 0;
+    for (const FrameRun& run : frame.runs) {
+        const DrawItem& item = list.items[run.item];
+        clippedRuns += item.clipCount > 0;
+        std::vector<SDL_Vertex> desktop;
+        std::vector<int> desktopIndices;
+        appendSdlVertices(frame, run, sdlPaintOf(item, run.texture.kind).own, desktop, desktopIndices);
+        std::vector<GlVertex> browser;
+        std::vector<std::uint32_t> browserIndices;
+        appendGlVertices(frame, run, item, browser, browserIndices);
+        ASSERT_EQ(desktop.size(), browser.size());
+        ASSERT_EQ(desktop.size(), run.vertexCount);
+        for (std::size_t k = 0; k < desktop.size(); ++k) {
+            EXPECT_EQ(desktop[k].position.x, browser[k].x);
+            EXPECT_EQ(desktop[k].position.y, browser[k].y);
+            EXPECT_EQ(desktop[k].tex_coord.x, browser[k].u);
+            EXPECT_EQ(desktop[k].tex_coord.y, browser[k].v);
+            expectSameColour(desktop[k].color, browser[k], run.texture.kind, k);
+        }
+        ASSERT_EQ(desktopIndices.size(), browserIndices.size());
+        for (std::size_t k = 0; k < desktopIndices.size(); ++k)
+            EXPECT_EQ(static_cast<std::uint32_t>(desktopIndices[k]), browserIndices[k]);
+        if (HasFailure()) FAIL() << "run of item " << run.item;
+    }
+    EXPECT_GT(clippedRuns, 0u) << "the frame has pieces cut by clip bands";
+}
+
+}  // namespace
