@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/backend.h"
+#include "platform/render/backend.h"
 #include "platform/display/draw_list.h"
 #include "platform/media/audio.h"
 #include "platform/runtime.h"
