@@ -136,6 +136,9 @@ void Game::poseBetweenSteps(double alpha) {
     scene.stripLayer->removeAllChildren();
     walkRoad({first / 10, static_cast<int>(first % 10), static_cast<int>(b.cameraStrip + b.drawDistance - first), true,
               std::clamp(camera - static_cast<double>(first), 0.0, 1.0)});
+    // The ghosts the step placed stand where the step put them, in front of the road.
+    for (const ShownGhost* ghost : {&ghosts.best, &ghosts.imported})
+        if (ghost->clip && ghost->placed) scene.stripLayer->addChild(ghost->clip);
 
     // The camera bank, the bike's rise with its shadow, the trails and the background.
     const double bank = blend(a.worldRotation, b.worldRotation);

@@ -10,6 +10,16 @@
 
 namespace game {
 
+std::string_view leanLabel(int leanCounter) {
+    if (leanCounter <= -6) return "sag3";
+    if (leanCounter <= -4) return "sag2";
+    if (leanCounter <= -2) return "sag1";
+    if (leanCounter <= 1) return "duz";
+    if (leanCounter <= 3) return "sol1";
+    if (leanCounter <= 5) return "sol2";
+    return "sol3";
+}
+
 namespace {
 
 void showTrails(Game& game, bool shown) {
@@ -58,16 +68,6 @@ void Game::showBank() {
     const double drawn = rider.bank * controls.cameraTilt;
     if (scene.worldLayer) scene.worldLayer->setRotation(drawn);
     if (auto shadow = scene.playerBike->childByName("shadow")) shadow->setRotation(drawn);
-}
-
-std::string_view leanLabel(int leanCounter) {
-    if (leanCounter <= -6) return "sag3";
-    if (leanCounter <= -4) return "sag2";
-    if (leanCounter <= -2) return "sag1";
-    if (leanCounter <= 1) return "duz";
-    if (leanCounter <= 3) return "sol1";
-    if (leanCounter <= 5) return "sol2";
-    return "sol3";
 }
 
 void Game::applyLeanPose() {

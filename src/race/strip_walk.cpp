@@ -128,8 +128,12 @@ void Game::walkRoad(const StripWalk& walk) {
         if (s == 5) place(scene.road2);
 
         // 6. Rivals and their trails standing on this strip.
-        if (stepping) placeVehiclesOnStrip(j, c0, c1, previousHill);
-        else placeRivalViewsOnStrip(walk.firstStrip() + j, {road.stripX, road.stripY, road.stripScale}, nextRow());
+        if (stepping) {
+            placeVehiclesOnStrip(j, c0, c1, previousHill);
+            placeGhostsOnStrip(j);
+        } else {
+            placeRivalViewsOnStrip(walk.firstStrip() + j, {road.stripX, road.stripY, road.stripScale}, nextRow());
+        }
 
         // 7. Advance to the next strip.
         const double nearerLine = road.stripY;
