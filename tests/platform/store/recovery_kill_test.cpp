@@ -35,6 +35,12 @@ std::string readBytes(const fs::path& path) {
 
 bool haveStrace() { return std::system("strace -V > /dev/null 2>&1") == 0; }
 
+// strace with these arguments, in a shell. The sanitizer build's leak checker cannot run under a
+// tracer (it stops the program with a fatal error), so it is turned off for the traced game only.
+std::string straceCommand(const std::string& arguments) {
+    return "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace " + arguments;
+}
+
 // The money a headless start over `dir` shows.
 double moneyAtStart(const fs::path& dir) {
     const auto run = test::runGame("--headless --race 1 --frames 1 --dump-state --save-dir '" + dir.string() + "' 2>/dev/null");
@@ -88,9 +94,9 @@ TEST_F(RecoveryKill, KilledAtAnyWriteOfTheRecoveryTheNextStartHasTheCareer) {
     test::runGame("--headless --race 1 --frames 1 --save-dir '" + counted.string() + "' 2>/dev/null");
     ASSERT_EQ(moneyAtStart(counted), kMoney) << "the recovery itself lost the career";
     const fs::path again = freshFolder("traced");
-    const std::string traced = std::string("strace -f -qq -o '") + trace.string() + "' -e trace=" + kWriteCalls + " '" +
-                               MOTORCYCLE_BINARY + "' --headless --race 1 --frames 1 --save-dir '" + again.string() +
-                               "' > /dev/null 2>&1";
+    const std::string traced = straceCommand("-f -qq -o '" + trace.string() + "' -e trace=" + kWriteCalls + " '" +
+                                             MOTORCYCLE_BINARY + "' --headless --race 1 --frames 1 --save-dir '" +
+                                             again.string() + "' > /dev/null 2>&1");
     ASSERT_EQ(std::system(traced.c_str()), 0);
     std::map<std::string, int> calls;
     {
@@ -112,10 +118,10 @@ TEST_F(RecoveryKill, KilledAtAnyWriteOfTheRecoveryTheNextStartHasTheCareer) {
             if (!full && n != 1 && n != count && n % 5 != 0) continue;
             SCOPED_TRACE(name + " #" + std::to_string(n));
             const fs::path dir = freshFolder("kill");
-            const std::string command = "strace -f -qq -o /dev/null -e trace=" + name + " -e inject=" + name +
-                                        ":signal=KILL:when=" + std::to_string(n) + " '" + MOTORCYCLE_BINARY +
-                                        "' --headless --race 1 --frames 1 --save-dir '" + dir.string() +
-                                        "' > /dev/null 2>&1";
+            const std::string command = straceCommand("-f -qq -o /dev/null -e trace=" + name + " -e inject=" + name +
+                                                      ":signal=KILL:when=" + std::to_string(n) + " '" + MOTORCYCLE_BINARY +
+                                                      "' --headless --race 1 --frames 1 --save-dir '" + dir.string() +
+                                                      "' > /dev/null 2>&1");
             const int status = std::system(command.c_str());
             killed += WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL ? 1 : 0;
             ++runs;
