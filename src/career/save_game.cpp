@@ -48,6 +48,7 @@ struct CareerDefaults {
     RaceState race;
     int weatherLevel = 4;
     int qualityOption = 1;
+    bool ghostOption = true;
     struct {
         double cameraTilt = 1;
     } controls;
@@ -55,6 +56,7 @@ struct CareerDefaults {
 
 constexpr const char* kKeyBindingsKey = "keyBindings";
 constexpr const char* kFinishesKey = "track_finishes";
+constexpr const char* kGhostOptionKey = "ghostOption";
 // A key that older stores lack: missing, it quietly starts at its default.
 constexpr bool kMayBeMissing = true;
 
@@ -114,6 +116,7 @@ void forEachCareerKey(Visitor&& visit) {
     visit("weatherLevel", [](auto& g) -> auto& { return g.weatherLevel; }, Range{1, 4}, kMayBeMissing);
     visit("qualityOption", [](auto& g) -> auto& { return g.qualityOption; }, Range{1, 2}, kMayBeMissing);
     visit("cameraTilt", [](auto& g) -> auto& { return g.controls.cameraTilt; }, Range{0, 1}, kMayBeMissing);
+    visit(kGhostOptionKey, [](auto& g) -> auto& { return g.ghostOption; }, Range{}, kMayBeMissing);
 }
 
 template <class T>
@@ -316,6 +319,7 @@ void Game::saveSettings() {
     writer("weatherLevel", [](auto& g) -> auto& { return g.weatherLevel; });
     writer("qualityOption", [](auto& g) -> auto& { return g.qualityOption; });
     writer("cameraTilt", [](auto& g) -> auto& { return g.controls.cameraTilt; });
+    writer(kGhostOptionKey, [](auto& g) -> auto& { return g.ghostOption; });
     writeKeyBindings();
     saveStore->writeThrough();
     showStoreNotice();

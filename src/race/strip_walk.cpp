@@ -143,6 +143,7 @@ void Game::walkStrips(long tile, int subStep) {
 
         // 6. Rivals and their trails standing on this strip.
         placeVehiclesOnStrip(j, c0, c1, previousHill);
+        placeGhostsOnStrip(j);
 
         // 7. Advance to the next strip.
         const double nearerLine = road.stripY;

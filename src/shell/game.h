@@ -15,7 +15,9 @@
 #include "platform/runtime.h"
 #include "platform/services/ad_service.h"
 #include "platform/store/key_value_store.h"
+#include "race/ghost_rider.h"
 #include "race/race_feedback.h"
+#include "race/split_times.h"
 #include "race/race_scene.h"
 #include "race/race_state.h"
 #include "shell/controls_panel.h"
@@ -117,6 +119,10 @@ public:
     void showMenuVolume();
     // Escape on the menu: the question whether to quit.
     void askMenuQuit();
+    // A panel has just closed: for a moment (and until the closing press is let go) presses reach
+    // nothing beneath it, so that the press that closed it, or a double click's second, does not
+    // also press what it covered.
+    void letNoPressThrough();
     // The main menu's volume, one step (a tenth) down (-1) or up (+1), saved at once.
     void stepMenuVolume(int step);
     void openInstructions();
@@ -218,6 +224,31 @@ public:
     // the HUD, the countdown and the race's endings) to load ahead, while the change into the race
     // runs. Not the pause panel, which may never open: its pages load when it first shows.
     void prefetchRaceArt();
+
+    // --- ghosts (race/ghost_rider.cpp) ------------------------------------------------------------
+    // Race setup: the track's ghosts read from the store and their bikes made; recording ready.
+    void prepareGhosts();
+    // The stored ghost of that kind for `slot`, when there is a usable one. A damaged ghost, or one
+    // of codes the track no longer has, is dropped from the store with one line.
+    std::optional<GhostRun> loadGhost(GhostKind kind, int slot);
+    // Rides `run` as this race's ghost of that kind (its bike made now).
+    void showGhost(GhostKind kind, GhostRun run);
+    // The strip walk's step for the ghosts standing on strip P + stripIndex.
+    void placeGhostsOnStrip(int stripIndex);
+    // The race frame's last step: this frame of the run recorded, the ghosts a frame on.
+    void recordGhostFrame();
+    // At the results: a run faster than the track's ghost (or the first) becomes it, written with
+    // the career's save.
+    void keepGhostAtFinish();
+    GhostRace ghosts;
+    // Split times (race/split_times.cpp): the checkpoints found and the ghost's times there, at
+    // race setup after the ghosts; each recorded frame checks the next checkpoint; the HUD line
+    // counts down its frames.
+    void prepareSplits();
+    void checkSplits();
+    void stepSplits();
+    SplitTimes splits;
+    bool ghostOption = true;  // the pause panel's "ghost": on shows the ghosts; saved with the settings
 
     // --- the rider (race/rider.cpp) ------------------------------------------------------------
     void updateRider();

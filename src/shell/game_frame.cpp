@@ -12,8 +12,9 @@ void Game::onFrame() {
     // 1. The controller's buttons take the meaning of the screen: race keys while riding, menu
     // keys elsewhere.
     updatePadMode();
-    // 2. The keyboard focus frame follows its button; the full-screen buttons show the display's
-    // state.
+    // 2. The keyboard focus frame follows its button, and is not drawn over a screen change; the
+    // full-screen buttons show the display's state.
+    focus.setCovered(screenChange.running());
     focus.update();
     showFullScreenState();
     // 3. Start-up: the preloader while the package loads, then the start of the intro.

@@ -109,6 +109,12 @@ void Game::wireOptions(const std::shared_ptr<platform::Clip>& panel, platform::L
             knob->setX(knobX(s.music ? volumes.globalMusicLevel : volumes.globalSoundLevel));
         group.add(slider, platform::EventType::PointerDown, [this, music = s.music](platform::Event&) { onSliderPress(music); });
     }
+    // The ghost toggle (the pause panel's): the ghosts show or hide at once, in this race and the next.
+    if (auto ghostButton = panel->childByName("ghost_btn")) {
+        ghostButton->setHandCursor(true);
+        ghostButton->setChildrenTakeInput(false);
+        group.add(ghostButton, platform::EventType::PointerDown, [this](platform::Event&) { onOptionPress("ghost_btn"); });
+    }
     if (auto controlsButton = panel->childByName("controls_btn")) {
         controlsButton->setHandCursor(true);
         group.add(controlsButton, platform::EventType::PointerDown,
@@ -118,6 +124,7 @@ void Game::wireOptions(const std::shared_ptr<platform::Clip>& panel, platform::L
 
 void Game::addOptionsFocus(FocusLayer& layer) {
     layer.order.push_back("controls_btn");
+    layer.order.push_back("ghost_btn");
     for (const OptionButton& option : kOptionButtons) layer.order.push_back(option.name);
     layer.order.push_back("soundSlider_mc");
     layer.order.push_back("musicSlider_mc");
@@ -137,6 +144,7 @@ void Game::closePausePanel() {
     pausePanel.handlers.clear();
     pausePanel.clip->removeFromParent();
     pausePanel.clip.reset();
+    letNoPressThrough();
     platform::Stage& stage = runtime_.stage();
     stage.setFocus(&stage);
 }
@@ -213,6 +221,10 @@ bool Game::leavePausedRace() {
 
 void Game::onOptionPress(std::string_view buttonName) {
     bool changed = false;
+    if (buttonName == "ghost_btn") {
+        ghostOption = !ghostOption;
+        changed = true;
+    }
     for (const OptionButton& option : kOptionButtons) {
         if (buttonName != option.name) continue;
         changed = true;
@@ -243,6 +255,8 @@ platform::RenderQuality Game::raceRenderQuality() const {
 void Game::showOptions() {
     const auto panel = optionsPanel();
     if (!panel) return;
+    if (const auto ghostButton = panel->childByName("ghost_btn"))
+        platform::setChildText(*ghostButton, "state_txt", ghostOption ? "on" : "off");
     const int levels[kRows] = {qualityOption, race.detailLevel, weatherLevel, tiltLevel(controls.cameraTilt)};
     for (int row = 1; row <= static_cast<int>(kRows); ++row) {
         const int level = levels[row - 1];

@@ -45,6 +45,7 @@ void Game::closeSettingsPanel() {
     p.clip->removeFromParent();
     p.clip.reset();
     playEffect("WhooshSound");
+    letNoPressThrough();
     // The options were kept as they changed; the volumes are kept now.
     if (p.levelsAtOpen != std::pair{volumes.globalSoundLevel, volumes.globalMusicLevel}) saveCareer();
     enableMainMenu();

@@ -101,6 +101,7 @@ const std::map<std::string, std::string>& firstStartStore() {
             {"weatherLevel", "n:4"},
             {"qualityOption", "n:1"},
             {"cameraTilt", "n:1"},
+            {"ghostOption", "b:true"},
             {"keyBindings", "N:65,37,68,39,87,38,83,40,32,88,78,80,27,69"},
         };
         for (const char* flag : {"achievement_250_reached", "achievement_250_5_seconds", "achievement_250_10_seconds",

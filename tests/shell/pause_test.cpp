@@ -17,6 +17,7 @@ std::vector<int> straightTrack() {
 struct Racing : RaceFixture {
     Racing() : RaceFixture(11, straightTrack()) { start(); }
     void press(std::string_view name) {
+        for (int i = 0; i < 60 && stage().pressesHeld(); ++i) step();  // as a player's next press
         const auto target = g().pausePanel.clip->findByPath(name);
         ASSERT_TRUE(target) << name;
         const platform::Rect b = target->bounds(nullptr);

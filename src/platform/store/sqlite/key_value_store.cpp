@@ -38,6 +38,48 @@ void removeQuietly(const fs::path& path) {
     fs::remove(path, ignored);
 }
 
+// Whether the schema is one of the game's own: the store with its ghosts' table, or a store from
+// before that table.
+bool isOwnSchema(Schema schema) { return schema == Schema::Exact || schema == Schema::WithoutGhosts; }
+
+// The ghosts' rows whose data is a blob; none while the table is not there yet.
+std::map<std::string, std::vector<std::uint8_t>, std::less<>> readGhostRows(sqlite3* db) {
+    std::map<std::string, std::vector<std::uint8_t>, std::less<>> ghosts;
+    if (readSchema(db) != Schema::Exact) return ghosts;
+    Statement rows = prepare(db, "SELECT key, data FROM ghosts");
+    while (step(db, rows.get())) {
+        if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT || sqlite3_column_type(rows.get(), 1) != SQLITE_BLOB) continue;
+        const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(rows.get(), 1));
+        const int size = sqlite3_column_bytes(rows.get(), 1);
+        ghosts.emplace(columnText(rows.get(), 0), std::vector<std::uint8_t>(data, data + size));
+    }
+    return ghosts;
+}
+
+// Writes the changed ghosts inside a write-through's transaction (making their table in a store
+// from before it).
+void writeGhostRows(sqlite3* db, const std::map<std::string, std::vector<std::uint8_t>, std::less<>>& ghosts,
+                    const std::set<std::string, std::less<>>& changed) {
+    if (readSchema(db) == Schema::WithoutGhosts) run(db, kCreateGhostsTable);
+    Statement upsert = prepare(db, "INSERT INTO ghosts(key, data) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET data = excluded.data");
+    Statement erase = prepare(db, "DELETE FROM ghosts WHERE key = ?1");
+    for (const std::string& key : changed) {
+        const auto found = ghosts.find(key);
+        sqlite3_stmt* statement = found == ghosts.end() ? erase.get() : upsert.get();
+        sqlite3_reset(statement);
+        bindText(db, statement, 1, key);
+        if (found != ghosts.end()) {
+            const auto& bytes = found->second;
+            // An empty vector's data() may be null, which SQLite would bind as NULL.
+            static constexpr std::uint8_t kNothing = 0;
+            const int rc = sqlite3_bind_blob(statement, 2, bytes.empty() ? &kNothing : bytes.data(),
+                                             static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+            if (rc != SQLITE_OK) fail(db, rc);
+        }
+        step(db, statement);
+    }
+}
+
 }  // namespace
 
 void KeyValueStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -126,7 +168,7 @@ KeyValueStore::Examined KeyValueStore::examineConnection(sqlite3* db, const fs::
         if (!salvage) return found;
         try {
             const Schema schema = readSchema(db);
-            if (schema == Schema::Exact || schema == Schema::StoreAndMore) found.values = readRows(db, true);
+            if (isOwnSchema(schema) || schema == Schema::StoreAndMore) found.values = readRows(db, true);
         } catch (const SqliteFailure&) {
             // No schema to find the table by: nothing could be read.
         }
@@ -151,6 +193,7 @@ KeyValueStore::Examined KeyValueStore::examineConnection(sqlite3* db, const fs::
                 if (pageCount > 0) return damaged("a database with no store in it", false);
                 return found;
             case Schema::Exact:
+            case Schema::WithoutGhosts:
                 found.verdict = Examined::Verdict::Sound;
                 found.values = readRows(db, false);
                 return found;
@@ -229,6 +272,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::openWithoutSaving(const fs::path& 
     // Read through SQLite's locks, so a save the other copy is making is seen whole or not at all;
     // anything odd about the file is the other copy's to mend.
     Values values;
+    Ghosts ghosts;
     Database db;
     try {
         sqlite3* raw = nullptr;
@@ -237,13 +281,18 @@ std::unique_ptr<KeyValueStore> KeyValueStore::openWithoutSaving(const fs::path& 
         if (rc != SQLITE_OK) fail(raw, rc);
         sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
         sqlite3_busy_timeout(db.get(), 2000);
-        if (headerProblem(path).empty() && readSchema(db.get()) == Schema::Exact) values = readRows(db.get(), true);
+        if (headerProblem(path).empty() && isOwnSchema(readSchema(db.get()))) {
+            values = readRows(db.get(), true);
+            ghosts = readGhostRows(db.get());
+        }
     } catch (const SqliteFailure&) {
         values.clear();
+        ghosts.clear();
     }
     std::cerr << "save store: " << shown(path)
               << " is open in another copy of the game; this one plays on without saving\n";
     auto store = std::unique_ptr<KeyValueStore>(new KeyValueStore(path, nullptr, std::move(values)));
+    store->ghosts_ = std::move(ghosts);
     store->savesBlocked_ = true;
     store->notice_ = Notice{Notice::Kind::OpenElsewhere,
                             "The career is open in another copy of the game: this one plays without saving."};
@@ -303,8 +352,16 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
             run(db.get(), "BEGIN IMMEDIATE");
             createSchema(db.get());
             run(db.get(), "COMMIT");
+        } else if (readSchema(db.get()) == Schema::WithoutGhosts) {
+            // An older store gains the ghosts' table; when it cannot be written now, the first
+            // write-through with a ghost makes it.
+            try {
+                run(db.get(), kCreateGhostsTable);
+            } catch (const SqliteFailure&) {
+            }
         }
         Values values = readRows(db.get(), false);
+        Ghosts ghosts = readGhostRows(db.get());
         try {
             probeWrite(db.get());
         } catch (const SqliteFailure& e) {
@@ -319,6 +376,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
         }
         auto store = std::unique_ptr<KeyValueStore>(new KeyValueStore(path, std::move(db), std::move(values)));
         store->stored_ = store->values_;
+        store->ghosts_ = std::move(ghosts);
         store->lock_ = std::move(lock.file);
         return store;
     };
@@ -388,7 +446,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
 
 bool KeyValueStore::writeThrough() {
     if (savesBlocked_) return false;  // said once, when the store opened
-    if (unsaved_.empty()) return true;
+    if (unsaved_.empty() && unsavedGhosts_.empty()) return true;
     try {
         // A file opened read-only (its permissions said so then) may be writable by now.
         if (sqlite3_db_readonly(db_.get(), "main") == 1) {
@@ -417,6 +475,7 @@ bool KeyValueStore::writeThrough() {
         }
         upsert.reset();
         erase.reset();
+        if (!unsavedGhosts_.empty()) writeGhostRows(db, ghosts_, unsavedGhosts_);
         run(db, "COMMIT");
     } catch (const SqliteFailure& e) {
         // A failed COMMIT may leave the transaction open; nothing of it may reach the file.
