@@ -48,6 +48,7 @@ struct CareerDefaults {
     RaceState race;
     int weatherLevel = 4;
     int qualityOption = 1;
+    int pictureOption = 1;
     bool ghostOption = true;
     struct {
         double cameraTilt = 1;
@@ -116,6 +117,7 @@ void forEachCareerKey(Visitor&& visit) {
     visit("weatherLevel", [](auto& g) -> auto& { return g.weatherLevel; }, Range{1, 4}, kMayBeMissing);
     visit("qualityOption", [](auto& g) -> auto& { return g.qualityOption; }, Range{1, 2}, kMayBeMissing);
     visit("cameraTilt", [](auto& g) -> auto& { return g.controls.cameraTilt; }, Range{0, 1}, kMayBeMissing);
+    visit("pictureOption", [](auto& g) -> auto& { return g.pictureOption; }, Range{1, 2}, kMayBeMissing);
     visit(kGhostOptionKey, [](auto& g) -> auto& { return g.ghostOption; }, Range{}, kMayBeMissing);
 }
 
@@ -246,7 +248,7 @@ std::string notKept(const std::vector<std::string>& keys) {
         if (key == "globalSoundLevel" || key == "globalMusicLevel") return "volumes";
         if (key == "currentTrack") return "the chosen track";
         if (key == "detailLevel" || key == "weatherLevel" || key == "qualityOption" || key == "cameraTilt" ||
-            key == kKeyBindingsKey)
+            key == "pictureOption" || key == kKeyBindingsKey)
             return "settings";
         if (key == kMarker) return "the new career";
         return "records";
@@ -299,6 +301,7 @@ void Game::loadCareer(const std::string& saveDir) {
     musicVolume.level = volumes.globalMusicLevel;
     // The tilt has three steps; anything between is taken to the nearest.
     controls.cameraTilt = std::round(controls.cameraTilt * 2) / 2;
+    applyPictureOption();
 }
 
 void Game::loadKeyBindings() {
@@ -319,6 +322,7 @@ void Game::saveSettings() {
     writer("weatherLevel", [](auto& g) -> auto& { return g.weatherLevel; });
     writer("qualityOption", [](auto& g) -> auto& { return g.qualityOption; });
     writer("cameraTilt", [](auto& g) -> auto& { return g.controls.cameraTilt; });
+    writer("pictureOption", [](auto& g) -> auto& { return g.pictureOption; });
     writer(kGhostOptionKey, [](auto& g) -> auto& { return g.ghostOption; });
     writeKeyBindings();
     saveStore->writeThrough();

@@ -416,6 +416,10 @@ public:
     // "on", low (nearest) with "off".
     platform::RenderQuality raceRenderQuality() const;
     int weatherLevel = 4;    // 1..4, the amount of rain on "city1"
+    // The settings panel's picture row: 1 "keep shape" (the stage at one scale, more of the race
+    // at the sides of a wider screen), 2 "stretch" (the stage stretched over the whole screen).
+    int pictureOption = 1;
+    void applyPictureOption();
 
     // --- shell (shell/screen_change.cpp, shell/services.cpp) -------------------------------------
     // Closing transition, `swap` under cover, opening transition, then `arrive`. Refused (nothing

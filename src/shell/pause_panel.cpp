@@ -15,24 +15,26 @@ namespace {
 
 struct OptionButton {
     const char* name;
-    int row;    // 1 quality, 2 detail, 3 weather, 4 camera tilt
+    int row;    // 1 quality, 2 detail, 3 weather, 4 camera tilt, 5 picture (the settings panel's only)
     int level;  // 1..4
 };
 
-constexpr std::array<OptionButton, 13> kOptionButtons = {{
+constexpr std::array<OptionButton, 15> kOptionButtons = {{
     {"option1_low", 1, 1}, {"option1_high", 1, 2},
     {"option2_veryLow", 2, 1}, {"option2_low", 2, 2}, {"option2_medium", 2, 3}, {"option2_high", 2, 4},
     {"option3_none", 3, 1}, {"option3_low", 3, 2}, {"option3_medium", 3, 3}, {"option3_high", 3, 4},
     {"option4_full", 4, 1}, {"option4_half", 4, 2}, {"option4_off", 4, 3},
+    {"option5_keep", 5, 1}, {"option5_stretch", 5, 2},
 }};
 
-constexpr std::size_t kRows = 4;
-constexpr std::array<std::size_t, kRows> kLevelsPerRow = {2, 4, 4, 3};
+constexpr std::size_t kRows = 5;
+constexpr std::array<std::size_t, kRows> kLevelsPerRow = {2, 4, 4, 3, 2};
 constexpr std::array<std::array<const char*, 4>, kRows> kLevelWords = {{
     {"off", "on", "", ""},
     {"very low", "low", "medium", "high"},
     {"none", "low", "medium", "high"},
     {"full", "half", "off", ""},
+    {"keep shape", "stretch", "", ""},
 }};
 
 // The camera tilt row: level 1 full (factor 1), 2 half (0.5), 3 off (0).
@@ -243,9 +245,17 @@ void Game::onOptionPress(std::string_view buttonName) {
             controls.cameraTilt = tiltForLevel(option.level);
             if (scene.built()) showBank();
         }
+        if (option.row == 5) {
+            pictureOption = option.level;
+            applyPictureOption();
+        }
     }
     showOptions();
     if (changed) saveSettings();
+}
+
+void Game::applyPictureOption() {
+    runtime_.stage().setFit(pictureOption == 2 ? platform::StageFit::Stretch : platform::StageFit::KeepShape);
 }
 
 platform::RenderQuality Game::raceRenderQuality() const {
@@ -257,7 +267,7 @@ void Game::showOptions() {
     if (!panel) return;
     if (const auto ghostButton = panel->childByName("ghost_btn"))
         platform::setChildText(*ghostButton, "state_txt", ghostOption ? "on" : "off");
-    const int levels[kRows] = {qualityOption, race.detailLevel, weatherLevel, tiltLevel(controls.cameraTilt)};
+    const int levels[kRows] = {qualityOption, race.detailLevel, weatherLevel, tiltLevel(controls.cameraTilt), pictureOption};
     for (int row = 1; row <= static_cast<int>(kRows); ++row) {
         const int level = levels[row - 1];
         const std::size_t words = kLevelsPerRow[static_cast<std::size_t>(row - 1)];
