@@ -21,7 +21,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* kStoreName = "motorCycle_userData";
 // Present once a career has been written: tells a used store from a new one.
 constexpr const char* kMarker = "savedGame";
 
@@ -280,7 +279,7 @@ void Game::showStoreNotice() {
 
 void Game::loadCareer(const std::string& saveDir) {
     std::string error;
-    saveStore = platform::KeyValueStore::open(saveDir, kStoreName, error);
+    saveStore = platform::KeyValueStore::open(saveDir, kSaveStoreName, error);
     if (!saveStore) {
         std::cerr << "save game: " << error << "; the career is kept in memory for this run only\n";
         showSaveNotice("The career cannot be saved in this run: " + error + ".");

@@ -47,6 +47,8 @@ std::string commandLineHelp() {
            "  --save-dir DIR             where the save store lives\n"
            "  --seed N                   seed of the random numbers\n"
            "  --print-track SLOT         print the track's theme, time limit and codes as JSON\n"
+           "  --export-ghost SLOT FILE   write the ghost of track SLOT's best run to FILE\n"
+           "  --import-ghost FILE        keep a shared ghost file as its track's second ghost\n"
            "  --output-size WxH          headless: show the stage on an output of this size (default 640x480)\n"
            "  --fullscreen | --windowed  play in full screen, or in a window\n"
            "  --verbose                  also log the advertising service's calls on stderr\n"
@@ -106,6 +108,16 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
          }},
         {"--race", [&] { return (out.raceSlot = slot("--race")).has_value(); }},
         {"--print-track", [&] { return (out.printTrackSlot = slot("--print-track")).has_value(); }},
+        {"--export-ghost",
+         [&] {
+             const auto track = slot("--export-ghost");
+             if (!track) return false;
+             const auto file = value("--export-ghost");
+             if (!file) return false;
+             out.exportGhost.emplace(*track, *file);
+             return true;
+         }},
+        {"--import-ghost", [&] { return (out.importGhost = value("--import-ghost")).has_value(); }},
         {"--script", [&] { return (out.scriptFile = value("--script")).has_value(); }},
         {"--screenshot", [&] { return (out.screenshotFile = value("--screenshot")).has_value(); }},
         {"--save-dir", [&] { return (out.saveDir = value("--save-dir")).has_value(); }},

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/media/audio.h"
+#include "career/ghost_transfer.h"
 #include "race/autopilot.h"
 #include "platform/display/text_field.h"
 #include "race/ghost_run.h"
@@ -259,6 +262,109 @@ TEST_F(GhostRaces, TheGhostIsATranslucentBikeOnItsStripAndTheOptionHidesIt) {
     g.ghostOption = false;
     runtime_.step();
     EXPECT_FALSE(g.ghosts.best.placed);
+}
+
+}  // namespace
+
+namespace {
+
+// Sharing: a ghost exported from one save folder imports on a fresh one and rides there as the
+// second ghost, beside (never instead of) the player's own; files that are no good are refused.
+class GhostFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "motorcycle-ghostfile-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string path(const char* name) const { return (dir_ / name).string(); }
+    void writeFile(const std::string& file, const std::vector<std::uint8_t>& bytes) const {
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    // Runs an import or export, returning its exit code and what it said.
+    template <class Call>
+    int quietly(Call call, std::string& said) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int code = call();
+        said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+        return code;
+    }
+    fs::path dir_;
+};
+
+TEST_F(GhostFiles, AnExportedGhostImportsOnAFreshSaveAndRidesAsTheSecondGhost) {
+    const std::vector<std::uint8_t> own = game::encodeGhost(sampleRun(900));
+    {
+        std::string error;
+        auto store = platform::KeyValueStore::open(path("first"), game::kSaveStoreName, error);
+        store->writeGhost("best:11", game::encodeGhost(sampleRun(1200)));
+        ASSERT_TRUE(store->writeThrough());
+    }
+    std::string said;
+    ASSERT_EQ(quietly([&] { return game::exportGhost(path("first"), 11, path("shared.ghost")); }, said), 0) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    EXPECT_EQ(quietly([&] { return game::exportGhost(path("first"), 4, path("none.ghost")); }, said), 1);
+    EXPECT_NE(said.find("track 4 has no ghost"), std::string::npos) << said;
+
+    // The other player's folder already has a ghost of its own there.
+    {
+        std::string error;
+        auto store = platform::KeyValueStore::open(path("second"), game::kSaveStoreName, error);
+        store->writeGhost("best:11", own);
+        ASSERT_TRUE(store->writeThrough());
+    }
+    ASSERT_EQ(quietly([&] { return game::importGhost(path("second"), path("shared.ghost")); }, said), 0) << said;
+
+    platform::Runtime runtime{platform::Clock::Mode::Virtual, test::gameArt(), 3};
+    platform::SilentAudio audio;
+    test::RecordingAdService ads;
+    game::Game g(runtime, audio, ads);
+    g.startWithoutMenus();
+    g.loadCareer(path("second"));
+    g.track.currentTrack = 11;
+    g.loadTrackData();
+    g.setupRace();
+    EXPECT_EQ(g.ghosts.best.run.frames.size(), 900u) << "the player's own ghost stays";
+    EXPECT_EQ(g.ghosts.imported.run.frames.size(), 1200u);
+    ASSERT_TRUE(g.ghosts.imported.clip);
+    EXPECT_GT(g.ghosts.imported.clip->colorEffect().tintAmount, 0) << "another colour";
+    EXPECT_EQ(g.ghosts.best.clip->colorEffect().tintAmount, 0);
+}
+
+TEST_F(GhostFiles, AFileThatIsNoGoodIsRefusedWithOneLineAndNothingChanges) {
+    game::GhostRun otherCodes = sampleRun(300);
+    otherCodes.codesHash ^= 1;  // ridden on the track as it was before its codes changed
+    auto flipped = game::encodeGhost(sampleRun(300));
+    flipped[20] ^= 4;
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"changed codes", game::encodeGhost(otherCodes), "before its course changed"},
+        {"a damaged file", flipped, "checksum"},
+        {"another kind of file", std::vector<std::uint8_t>(5000, 'A'), "not a ghost"},
+        {"too large", std::vector<std::uint8_t>(2 << 20, 0), "too large"},
+    };
+    for (const Case& c : cases) {
+        writeFile(path("in.ghost"), c.bytes);
+        std::string said;
+        EXPECT_EQ(quietly([&] { return game::importGhost(path("save"), path("in.ghost")); }, said), 1) << c.what;
+        EXPECT_NE(said.find(c.says), std::string::npos) << c.what << ": " << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.what << ": " << said;
+    }
+    std::string said;
+    EXPECT_EQ(quietly([&] { return game::importGhost(path("save"), path("missing.ghost")); }, said), 1);
+    std::string error;
+    auto store = platform::KeyValueStore::open(path("save"), game::kSaveStoreName, error);
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->readGhost("imported:11"));
 }
 
 }  // namespace
