@@ -52,6 +52,7 @@ struct CareerDefaults {
     struct {
         double cameraTilt = 1;
     } controls;
+    MotionSetting motion;
 };
 
 constexpr const char* kKeyBindingsKey = "keyBindings";
@@ -118,6 +119,7 @@ void forEachCareerKey(Visitor&& visit) {
     visit("cameraTilt", [](auto& g) -> auto& { return g.controls.cameraTilt; }, Range{0, 1}, kMayBeMissing);
     visit("pictureOption", [](auto& g) -> auto& { return g.pictureOption; }, Range{1, 2}, kMayBeMissing);
     visit(kGhostOptionKey, [](auto& g) -> auto& { return g.ghostOption; }, Range{}, kMayBeMissing);
+    visit("motionSmooth", [](auto& g) -> auto& { return g.motion.smoothChosen; }, Range{}, kMayBeMissing);
 }
 
 template <class T>
@@ -323,6 +325,7 @@ void Game::saveSettings() {
     writer("cameraTilt", [](auto& g) -> auto& { return g.controls.cameraTilt; });
     writer("pictureOption", [](auto& g) -> auto& { return g.pictureOption; });
     writer(kGhostOptionKey, [](auto& g) -> auto& { return g.ghostOption; });
+    writer("motionSmooth", [](auto& g) -> auto& { return g.motion.smoothChosen; });
     writeKeyBindings();
     saveStore->writeThrough();
     showStoreNotice();

@@ -41,6 +41,10 @@ std::string commandLineHelp() {
            "  --race SLOT                skip start-up and menus: load track SLOT (1-15) and race it\n"
            "  --bet single|double        with --race: bet on the track's rival\n"
            "  --autopilot                a built-in rider holds the race keys\n"
+           "  --motion smooth|classic|smooth-always\n"
+           "                             for this run: the race drawn at every refresh between its\n"
+           "                             steps (where the machine keeps up), once a step, or at every\n"
+           "                             refresh even where it does not (for measuring)\n"
            "  --screenshot FILE          write the stage as a PNG (640x480, or --output-size) when the run ends\n"
            "  --screenshot-at N FILE     ... at frame N (repeatable)\n"
            "  --dump-state               print the game state as one JSON object when the run ends\n"
@@ -156,6 +160,17 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
              }
              out.untilField = text->substr(0, eq);
              out.untilValue = text->substr(eq + 1);
+             return true;
+         }},
+        {"--motion",
+         [&] {
+             const auto text = value("--motion");
+             if (!text) return false;
+             if (*text != "smooth" && *text != "classic" && *text != "smooth-always") {
+                 error = "--motion: expected smooth, classic or smooth-always, not " + platform::quoteForLine(*text);
+                 return false;
+             }
+             out.motion = *text;
              return true;
          }},
         {"--bet",

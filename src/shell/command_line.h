@@ -18,6 +18,7 @@ struct CommandLine {
     std::optional<int> raceSlot;                 // 1..15: skip the menus and race this track
     bool autopilot = false;
     std::optional<std::string> betKind;          // "single" or "double"
+    std::optional<std::string> motion;           // "smooth", "classic" or "smooth-always", for this run
     std::optional<std::string> screenshotFile;   // written when the run ends
     std::vector<std::pair<long, std::string>> screenshotsAt;  // (frame, file)
     bool dumpState = false;

@@ -23,9 +23,12 @@ void Game::onFrame() {
     // 4. The intro, until it reaches its end.
     if (frameSteps_.due(FrameSteps::Intro, frameStart)) onIntroFrame();
     // 5. The race advances one step and its picture is rebuilt.
-    if (frameSteps_.due(FrameSteps::Race, frameStart)) onRaceFrame();
+    const bool raceStepped = frameSteps_.due(FrameSteps::Race, frameStart);
+    if (raceStepped) onRaceFrame();
     // 6. A screen change waits for its transition to finish.
     if (frameSteps_.due(FrameSteps::ScreenChange, frameStart)) stepScreenChange();
+    // 7. What presents drawn between this race step and the next need of it.
+    if (raceStepped && scene.built()) recordStepView();
 }
 
 }  // namespace game

@@ -15,26 +15,28 @@ namespace {
 
 struct OptionButton {
     const char* name;
-    int row;    // 1 quality, 2 detail, 3 weather, 4 camera tilt, 5 picture (the settings panel's only)
+    int row;    // 1 quality, 2 detail, 3 weather, 4 camera tilt, 5 picture (the settings panel's only), 6 motion (the pause panel's only)
     int level;  // 1..4
 };
 
-constexpr std::array<OptionButton, 15> kOptionButtons = {{
+constexpr std::array<OptionButton, 17> kOptionButtons = {{
     {"option1_low", 1, 1}, {"option1_high", 1, 2},
     {"option2_veryLow", 2, 1}, {"option2_low", 2, 2}, {"option2_medium", 2, 3}, {"option2_high", 2, 4},
     {"option3_none", 3, 1}, {"option3_low", 3, 2}, {"option3_medium", 3, 3}, {"option3_high", 3, 4},
     {"option4_full", 4, 1}, {"option4_half", 4, 2}, {"option4_off", 4, 3},
     {"option5_keep", 5, 1}, {"option5_stretch", 5, 2},
+    {"option6_smooth", 6, 1}, {"option6_classic", 6, 2},
 }};
 
-constexpr std::size_t kRows = 5;
-constexpr std::array<std::size_t, kRows> kLevelsPerRow = {2, 4, 4, 3, 2};
+constexpr std::size_t kRows = 6;
+constexpr std::array<std::size_t, kRows> kLevelsPerRow = {2, 4, 4, 3, 2, 2};
 constexpr std::array<std::array<const char*, 4>, kRows> kLevelWords = {{
     {"off", "on", "", ""},
     {"very low", "low", "medium", "high"},
     {"none", "low", "medium", "high"},
     {"full", "half", "off", ""},
     {"keep shape", "stretch", "", ""},
+    {"smooth", "classic", "", ""},  // shown as the motion in force (MotionSetting::text)
 }};
 
 // The camera tilt row: level 1 full (factor 1), 2 half (0.5), 3 off (0).
@@ -61,7 +63,7 @@ void Game::pauseRace() {
     hold(nitroTimer, pausePanel.nitroTimerWasRunning);
 
     pausePanel.clip = runtime_.clips().create("PausePanel");
-    pausePanel.clip->setPosition(135, 95);
+    pausePanel.clip->setPosition(135, 35);
     root->addChild(pausePanel.clip);
     // The controls panel over the pause panel: the race keys wait until it closes.
     wireOptions(pausePanel.clip, pausePanel.handlers, [this] {
@@ -245,6 +247,7 @@ void Game::onOptionPress(std::string_view buttonName) {
             controls.cameraTilt = tiltForLevel(option.level);
             if (scene.built()) showBank();
         }
+        if (option.row == 6) motion.smoothChosen = option.level == 1;
         if (option.row == 5) {
             pictureOption = option.level;
             applyPictureOption();
@@ -267,7 +270,8 @@ void Game::showOptions() {
     if (!panel) return;
     if (const auto ghostButton = panel->childByName("ghost_btn"))
         platform::setChildText(*ghostButton, "state_txt", ghostOption ? "on" : "off");
-    const int levels[kRows] = {qualityOption, race.detailLevel, weatherLevel, tiltLevel(controls.cameraTilt), pictureOption};
+    const int levels[kRows] = {qualityOption, race.detailLevel, weatherLevel, tiltLevel(controls.cameraTilt), pictureOption,
+                               motion.smoothChosen ? 1 : 2};
     for (int row = 1; row <= static_cast<int>(kRows); ++row) {
         const int level = levels[row - 1];
         const std::size_t words = kLevelsPerRow[static_cast<std::size_t>(row - 1)];
@@ -279,6 +283,14 @@ void Game::showOptions() {
         if (auto text = panel->child<platform::TextField>(field))
             text->setText(kLevelWords[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(level - 1)]);
     }
+    // The motion in force, which says so when the machine is too slow for the smooth chosen.
+    if (auto text = panel->child<platform::TextField>("option6_txt")) text->setText(std::string(motion.text()));
+}
+
+void Game::setMotionTooSlow(bool tooSlow) {
+    if (motion.tooSlow == tooSlow) return;
+    motion.tooSlow = tooSlow;
+    showOptions();
 }
 
 void Game::onSliderPress(bool music) {

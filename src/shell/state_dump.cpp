@@ -93,6 +93,7 @@ nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     j["crashFlash"] = g.feedback.crashFramesLeft;
     j["renderQuality"] = stage.quality() == platform::RenderQuality::High ? "high" : "low";
     j["cameraTilt"] = g.controls.cameraTilt;
+    j["motion"] = g.motion.text();
     j["keyBindings"] = g.controls.keyBindings.codes();
     j["touchControls"] = g.controls.touch.shown();
     j["touchSeen"] = g.controls.touch.seen();  // the run has been played by touch

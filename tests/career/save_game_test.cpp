@@ -103,6 +103,7 @@ const std::map<std::string, std::string>& firstStartStore() {
             {"cameraTilt", "n:1"},
             {"pictureOption", "n:1"},
             {"ghostOption", "b:true"},
+            {"motionSmooth", "b:true"},
             {"keyBindings", "N:65,37,68,39,87,38,83,40,32,88,78,80,27,69"},
         };
         for (const char* flag : {"achievement_250_reached", "achievement_250_5_seconds", "achievement_250_10_seconds",
@@ -413,7 +414,7 @@ TEST_F(SaveGameTest, SaveGameSettingsRoundTripAndOlderStoresLoadTheDefaults) {
     // An older store: the career keys only, a track finished and an achievement earned.
     {
         auto store = openStore();
-        for (const char* key : {"detailLevel", "weatherLevel", "qualityOption", "cameraTilt", "pictureOption", "keyBindings",
+        for (const char* key : {"detailLevel", "weatherLevel", "qualityOption", "cameraTilt", "pictureOption", "motionSmooth", "keyBindings",
                                 "track_finishes", "record_mostOvertakes", "record_longestTopSpeedRun"})
             store->remove(key);
         store->writeNumber("moneyTotal", 777);

@@ -167,6 +167,29 @@ TEST(Pause, OptionsShowTheirLevelAndApply) {
     EXPECT_EQ(g.race.drawDistance, 130);  // the next frame draws fewer strips
 }
 
+// The pause panel's motion row: smooth or classic as chosen, and classic with its reason while the machine is
+// too slow for the smooth chosen, said at once on the open panel.
+TEST(Pause, MotionRowShowsTheMotionInForce) {
+    Racing f;
+    auto& g = f.g();
+    f.stage().keyDown(80);
+    const auto text = [&] { return g.pausePanel.clip->child<platform::TextField>("option6_txt")->text(); };
+    EXPECT_EQ(text(), "smooth");
+    EXPECT_EQ(g.pausePanel.clip->childByName("option6_smooth")->alpha(), 1);
+    g.setMotionTooSlow(true);
+    EXPECT_EQ(text(), "classic, this machine is too slow for smooth");
+    EXPECT_FALSE(g.motion.smooth());
+    f.press("option6_classic");
+    EXPECT_FALSE(g.motion.smoothChosen);
+    EXPECT_EQ(text(), "classic");
+    EXPECT_EQ(g.pausePanel.clip->childByName("option6_classic")->alpha(), 1);
+    EXPECT_EQ(g.pausePanel.clip->childByName("option6_smooth")->alpha(), 0);
+    g.setMotionTooSlow(false);
+    f.press("option6_smooth");
+    EXPECT_TRUE(g.motion.smooth());
+    EXPECT_EQ(text(), "smooth");
+}
+
 TEST(Pause, VolumeSlidersSetTheLevelsAndKeysWaitForTheRelease) {
     Racing f;
     auto& g = f.g();
