@@ -27,6 +27,7 @@
 #include <sstream>
 
 #include "platform/store/key_value_store.h"
+#include "platform/store/save_folder.h"
 #include "platform/store/set_aside.h"
 #include "platform/store/value_codec.h"
 
@@ -237,16 +238,8 @@ KeyValueStore::~KeyValueStore() = default;
 
 std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, const std::string& name,
                                                    std::string& error) {
-    if (directory.empty()) {
-        error = "no save directory";
-        return nullptr;
-    }
+    if (!makeSaveFolder(directory, error)) return nullptr;
     std::error_code ec;
-    fs::create_directories(directory, ec);
-    if (ec) {
-        error = "cannot make " + directory.string() + ": " + ec.message();
-        return nullptr;
-    }
     const fs::path path = directory / (name + ".store");
     auto read = readRowsFile(path);
     // The page holds the origin's lock on the saves (one tab at a time) before the game starts;

@@ -9,6 +9,7 @@
 
 #include "platform/store/sqlite/folder_lock.h"
 #include "platform/store/sqlite/sqlite_calls.h"
+#include "platform/store/save_folder.h"
 #include "platform/store/sqlite/store_file.h"
 #include "platform/store/value_codec.h"
 #include "platform/text/quote_for_line.h"
@@ -301,16 +302,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::openWithoutSaving(const fs::path& 
 
 std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, const std::string& name,
                                                    std::string& error) {
-    if (directory.empty()) {
-        error = "no save directory";
-        return nullptr;
-    }
+    if (!makeSaveFolder(directory, error)) return nullptr;
     std::error_code ec;
-    fs::create_directories(directory, ec);
-    if (ec) {
-        error = "cannot make " + shown(directory) + ": " + ec.message();
-        return nullptr;
-    }
     const fs::path path = directory / (name + ".sqlite");
     // SQLite would block for ever reading a FIFO, and must not take a device or a folder for a
     // store; such a thing is the player's, so it is neither used nor moved. A symbolic link is
