@@ -101,6 +101,10 @@ export async function state(page, timeoutMs = 30000) {
   ]), timeoutMs);
 }
 
+// The state of the main menu standing still and taking presses: the intro and any screen change over.
+export const atMenu = (s) => s.currentScreen === 'mainMenu' && !s.transitioning && !s.introPlaying &&
+  s.pressables.some((p) => p.name === 'play_btn');
+
 // Polls the state until `accept(state)` holds; returns that state. Fails with the last state seen.
 export async function waitForState(page, accept, what, timeoutMs = 60000) {
   const until = Date.now() + timeoutMs;

@@ -22,8 +22,7 @@ after(async () => {
   await server?.close();
 });
 
-const atMenu = (s) => s.currentScreen === 'mainMenu' && !s.transitioning && !s.introPlaying &&
-  s.pressables.some((p) => p.name === 'play_btn');
+const { atMenu } = h;
 
 // Replaces the store file as the page keeps it, and waits until IndexedDB holds it.
 async function keepStoreFile(page, text) {
