@@ -34,16 +34,19 @@ add_library(game STATIC ${GAME_SOURCES})
 target_include_directories(game PUBLIC src)
 target_link_libraries(game PUBLIC platform)
 
-# --- the data package: the compiled art with the glyph page, and the music rendered to Ogg Vorbis
-# (the MIDI synthesizer does not run in the browser).
+# --- the package: the start-up part (the art's manifest, the glyph page and the list of pieces)
+# is preloaded into the program's file system; every atlas page and every music piece (rendered to
+# Ogg Vorbis: the MIDI synthesizer does not run in the browser) is a piece of its own beside it,
+# which the page fetches when the game first asks for that file (page/pieces.js).
 set(WEB_DATA ${CMAKE_BINARY_DIR}/data)
 set(WEB_DATA_STAMP ${CMAKE_BINARY_DIR}/data.stamp)
+set(WEB_ART_STAGE ${CMAKE_BINARY_DIR}/art-stage)
 set(NATIVE_ART ${MOTORCYCLE_NATIVE_DIR}/art)
 file(GLOB MUSIC_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/sound/*.mid)
 set(MUSIC_OUTPUTS)
 foreach(source ${MUSIC_SOURCES})
   get_filename_component(stem ${source} NAME_WE)
-  set(ogg ${WEB_DATA}/sound/${stem}.ogg)
+  set(ogg ${CMAKE_BINARY_DIR}/sound/${stem}.ogg)
   add_custom_command(OUTPUT ${ogg}
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/music_render/render.py ${SOUND_FONT} ${source} ${ogg}
             ${CMAKE_BINARY_DIR}/music
@@ -52,15 +55,17 @@ foreach(source ${MUSIC_SOURCES})
   list(APPEND MUSIC_OUTPUTS ${ogg})
 endforeach()
 add_custom_command(OUTPUT ${WEB_DATA_STAMP}
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${WEB_DATA}/art
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${NATIVE_ART} ${WEB_DATA}/art
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${WEB_ART_STAGE} ${WEB_DATA} ${CMAKE_BINARY_DIR}/art
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${NATIVE_ART} ${WEB_ART_STAGE}
   # The pages go over the network: 8-bit palettes with dithering make them a third of the size.
   # pngquant leaves a page as it is when it cannot keep the quality (exit 98) or would grow it (99).
-  COMMAND sh -c "cd ${WEB_DATA}/art && ls page*.png | xargs -P 4 -n 4 ${PNGQUANT} --force --skip-if-larger --quality=70-95 --speed 3 --ext .png || true"
-  COMMAND ${MOTORCYCLE_NATIVE_DIR}/artc --glyphs --out ${WEB_DATA}/art
+  COMMAND sh -c "cd ${WEB_ART_STAGE} && ls page*.png | xargs -P 4 -n 4 ${PNGQUANT} --force --skip-if-larger --quality=70-95 --speed 3 --ext .png || true"
+  COMMAND ${MOTORCYCLE_NATIVE_DIR}/artc --glyphs --out ${WEB_ART_STAGE}
+  COMMAND ${CMAKE_COMMAND} -DSTAGE=${WEB_ART_STAGE} -DDATA=${WEB_DATA} -DSERVED=${CMAKE_BINARY_DIR}
+          -P ${CMAKE_SOURCE_DIR}/cmake/web_pieces.cmake
   COMMAND ${CMAKE_COMMAND} -E touch ${WEB_DATA_STAMP}
-  DEPENDS ${NATIVE_ART}/manifest.json ${MOTORCYCLE_NATIVE_DIR}/artc
-  COMMENT "Gathering the art and rendering the glyph page" VERBATIM)
+  DEPENDS ${NATIVE_ART}/manifest.json ${MOTORCYCLE_NATIVE_DIR}/artc ${MUSIC_OUTPUTS} ${CMAKE_SOURCE_DIR}/cmake/web_pieces.cmake
+  COMMENT "Gathering the art, rendering the glyph page and listing the pieces" VERBATIM)
 add_custom_target(web_data DEPENDS ${WEB_DATA_STAMP} ${MUSIC_OUTPUTS})
 
 file(GLOB APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
@@ -82,7 +87,7 @@ set_property(TARGET motorcycle APPEND PROPERTY LINK_DEPENDS ${WEB_DATA_STAMP})
 
 # The page beside the program, with its manifest and the game's icon (rendered by the native
 # build) for installing it on a phone.
-foreach(page_file index.html page.css page.js manifest.webmanifest)
+foreach(page_file index.html page.css page.js pieces.js manifest.webmanifest)
   configure_file(${PAGE_DIR}/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)
 endforeach()
 set(WEB_ICONS)
@@ -94,14 +99,15 @@ foreach(size 192 512)
   list(APPEND WEB_ICONS ${icon})
 endforeach()
 
-# The service worker keeps this build's whole package for later visits and for playing offline;
-# its version follows the package's files, so it is written after the program is linked.
-set(PACKAGE_FILES index.html page.css page.js manifest.webmanifest icon-192.png icon-512.png
+# The service worker keeps this build's start-up files for later visits and for playing offline
+# (the page keeps the pieces it fetched itself); its version follows the files, so it is written
+# after the program is linked.
+set(PACKAGE_FILES index.html page.css page.js pieces.js manifest.webmanifest icon-192.png icon-512.png
     motorcycle.js motorcycle.wasm motorcycle.data)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${PAGE_DIR}/sw.js.in -DOUTPUT=${CMAKE_BINARY_DIR}/sw.js -DDIR=${CMAKE_BINARY_DIR}
           "-DFILES=${PACKAGE_FILES}" -P ${CMAKE_SOURCE_DIR}/cmake/service_worker.cmake
   DEPENDS motorcycle ${WEB_ICONS} ${PAGE_DIR}/sw.js.in ${CMAKE_SOURCE_DIR}/cmake/service_worker.cmake
-          ${PAGE_DIR}/index.html ${PAGE_DIR}/page.css ${PAGE_DIR}/page.js ${PAGE_DIR}/manifest.webmanifest
+          ${PAGE_DIR}/index.html ${PAGE_DIR}/page.css ${PAGE_DIR}/page.js ${PAGE_DIR}/pieces.js ${PAGE_DIR}/manifest.webmanifest
   COMMENT "Writing the service worker" VERBATIM)
 add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.js)

@@ -19,6 +19,7 @@
 
 #include "platform/web/web_audio.h"
 #include "platform/web/web_backend.h"
+#include "platform/web/web_downloads.h"
 #endif
 
 namespace app {
@@ -51,7 +52,12 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
     std::unique_ptr<Session> s(new Session(options));
     // The stand-in advertising service's lines are a developer's: only --verbose shows them.
     s->ads_ = platform::LocalAdService(options.verbose ? &std::cerr : nullptr);
+#if defined(__EMSCRIPTEN__)
+    // The page fetches the atlas pages when they are first needed.
+    auto clips = platform::ClipLibrary::load(artDir, error, platform::PageFiles::Later);
+#else
     auto clips = platform::ClipLibrary::load(artDir, error);
+#endif
     if (!clips) return nullptr;
     s->clips_ = std::make_shared<platform::ClipLibrary>(std::move(*clips));
 
@@ -93,11 +99,15 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
     if (!s->audio_) s->audio_ = std::make_unique<platform::SilentAudio>();
     const auto clockMode = options.headless ? platform::Clock::Mode::Virtual : platform::Clock::Mode::Real;
     s->runtime_ = std::make_unique<platform::Runtime>(clockMode, s->clips_, options.seed.value_or(std::random_device{}()));
+#if defined(__EMSCRIPTEN__)
+    s->runtime_->setDownloads(platform::createWebDownloads());
+#endif
     s->queuePackage(deviceOpen ? soundDir : std::optional<std::string>{});
     if (options.fullScreen) s->runtime_->stage().setDisplayState(*options.fullScreen ? platform::DisplayState::FullScreen : platform::DisplayState::Normal);
     s->game_ = std::make_unique<game::Game>(*s->runtime_, *s->audio_, s->ads_);
     game::Game& g = *s->game_;
     g.config = shellConfig(options);
+    g.config.soundDir = soundDir;
     g.setPadRumble(s->backend_.get());
 
     if (options.untilField && !g.hasStateField(*options.untilField)) {
@@ -160,11 +170,19 @@ void Session::queuePackage(const std::optional<std::string>& soundDir) {
     if (!options_.raceSlot)
         for (int page : clips_->pagesOf(kFrontDoorClasses))
             if (std::find(pages.begin(), pages.end(), page) == pages.end()) pages.push_back(page);
-    for (int page : pages) {
-        const std::string& path = clips_->atlas().pages[static_cast<std::size_t>(page)].path;
+    // Pages still to be fetched (in a browser) are asked for together, and each waits in the
+    // queue until its file is here.
+    platform::Downloads& downloads = runtime_->downloads();
+    std::vector<std::string> paths;
+    for (int page : pages) paths.push_back(clips_->atlas().pages[static_cast<std::size_t>(page)].path);
+    downloads.request(paths);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const std::string& path = paths[i];
         std::error_code ec;
-        const auto bytes = std::filesystem::file_size(path, ec);
-        loader.add("art page " + path, ec ? 0 : bytes, [this, page] { backend_->preparePage(page); });
+        std::uint64_t bytes = std::filesystem::file_size(path, ec);
+        if (ec) bytes = downloads.progress(std::span(&path, 1)).total;
+        loader.add("art page " + path, bytes, [this, page = pages[i]] { backend_->preparePage(page); },
+                   [&downloads, path] { return downloads.here(path); });
     }
     if (soundDir)
         game::queueSoundLoading(loader, *audio_, *soundDir,

@@ -10,6 +10,7 @@
 #include "platform/anim/timer.h"
 #include "platform/anim/tweener.h"
 #include "platform/assets/clip_library.h"
+#include "platform/assets/downloads.h"
 #include "platform/assets/package_loader.h"
 #include "platform/display/stage.h"
 #include "platform/random.h"
@@ -34,6 +35,10 @@ public:
     const ClipLibrary& clips() const { return *clips_; }
     Random& random() { return random_; }
     PackageLoader& loader() { return loader_; }
+    // The data files that may still have to come over the network (in a browser); by default
+    // every file is here.
+    Downloads& downloads() { return *downloads_; }
+    void setDownloads(std::unique_ptr<Downloads> downloads) { downloads_ = std::move(downloads); }
 
     // Asks for the art of these clip classes to be made ready ahead of its first draw (a race's
     // pieces while the race is set up): the window decodes their pages over the next frames,
@@ -66,6 +71,7 @@ private:
     std::vector<int> prefetch_;
     bool screensSwapped_ = false;
     PackageLoader loader_;
+    std::unique_ptr<Downloads> downloads_ = std::make_unique<LocalFiles>();
 };
 
 }  // namespace platform

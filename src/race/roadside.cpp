@@ -62,7 +62,9 @@ void Game::reserveRacePieces() {
 
 }
 
-void Game::prefetchRaceArt() {
+void Game::prefetchRaceArt() { runtime_.prefetchArt(raceArtClasses()); }
+
+std::vector<std::string> Game::raceArtClasses() const {
     // Not the pause panel: it may never open, and its pages load when it first does.
     std::vector<std::string> art = {"RaceHud",          "CountdownClip",    "OffRoadMessage", "ResultsScreen",
                                     "TimeOutScreen",    "TrailEffect1",     "TrailEffect2",   "TrailEffect3",
@@ -83,7 +85,7 @@ void Game::prefetchRaceArt() {
     art.emplace_back("Checkpoint1_left");
     std::sort(art.begin(), art.end());
     art.erase(std::unique(art.begin(), art.end()), art.end());
-    runtime_.prefetchArt(art);
+    return art;
 }
 
 void Game::buildSlice(long tile, int tileInBlock, char pickupNumber, char pickupKind, char digit4, bool betweenSteps) {

@@ -15,6 +15,7 @@ namespace game {
 // buttons that would lead to it are hidden.
 struct ShellConfig {
     std::string saveDir;
+    std::string soundDir;  // where the music files are read from
     std::string sponsorPageUrl;
     std::string promoPageUrl;
     std::array<std::string, 3> sponsorTexts{"PRESENTED BY", "YOUR LOGO", "HERE"};

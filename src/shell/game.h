@@ -34,6 +34,7 @@
 #include "shell/view_fit.h"
 #include "shell/screen.h"
 #include "shell/screen_change.h"
+#include "tracks/race_download.h"
 #include "tracks/track_state.h"
 
 namespace game {
@@ -166,6 +167,22 @@ public:
     void goTrackSelectToRace();
     Panel firstRaceHelpPanel;  // handlers: continue, space and enter
 
+    // --- the chosen track's files (tracks/race_download.cpp) ------------------------------------
+    // Every file the loaded track's race reads: its art pages at every level, the race music.
+    std::vector<std::string> raceFiles() const;
+    // Asks for them as the track is chosen, so they come while its help and transition run.
+    void requestRaceFiles();
+    // Whether the race must still wait for them; shows and updates the wait's panel meanwhile
+    // and takes it down once they are all here.
+    bool raceFilesAwaited();
+    void showRaceDownload();
+    void showRaceDownloadProgress(const platform::Downloads::Progress& progress);
+    void retryRaceDownload();
+    void closeRaceDownload();
+    // Back to the map from the wait: the change into the race is undone, nothing else.
+    void leaveRaceDownload();
+    RaceDownload raceDownload;
+
     // --- countdown (tracks/countdown.cpp) --------------------------------------------------------
     void onCountdownTick();
     void removeCountdownClip(const std::shared_ptr<platform::Clip>& clip);
@@ -242,6 +259,8 @@ public:
     // the HUD, the countdown and the race's endings) to load ahead, while the change into the race
     // runs. Not the pause panel, which may never open: its pages load when it first shows.
     void prefetchRaceArt();
+    // The clip classes of that art, sorted.
+    std::vector<std::string> raceArtClasses() const;
 
     // --- drawing between two race steps (race/between_steps.cpp) --------------------------------
     // End of every race step: what drawing needs of it becomes the latest step view.

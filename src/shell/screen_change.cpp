@@ -24,6 +24,7 @@ void Game::changeScreen(std::function<void()> swap, std::function<void()> arrive
     fitToView();
     screenChange.swap = std::move(swap);
     screenChange.arrive = std::move(arrive);
+    screenChange.holdSwap = {};
     frameSteps_.on(FrameSteps::ScreenChange);
 }
 
@@ -31,6 +32,8 @@ void Game::stepScreenChange() {
     ScreenChange& change = screenChange;
     if (change.transition1) {
         if (change.transition1->currentLabel() != "finished") return;
+        if (change.holdSwap && change.holdSwap()) return;
+        change.holdSwap = {};
         change.transition1->removeFromParent();
         change.transition1.reset();
         if (const auto swap = std::exchange(change.swap, {})) swap();

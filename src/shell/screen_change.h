@@ -15,6 +15,9 @@ struct ScreenChange {
     std::shared_ptr<platform::Clip> transition2;  // the opening transition while it plays
     std::function<void()> swap;
     std::function<void()> arrive;
+    // Asked every frame once the closing transition has finished: while it holds, the swap waits
+    // under the closed transition (the files the next screen reads are still on their way).
+    std::function<bool()> holdSwap;
 
     bool running() const { return transition1 || transition2; }
 };

@@ -101,6 +101,8 @@ void Game::startGame() {
     career = CareerRecord{};
     loadCareer(config.saveDir);
     showMainMenu();
+    // The menus are up: the rest of the package may come meanwhile (a browser fetching it).
+    runtime_.downloads().fetchRestInBackground();
 }
 
 void Game::startWithoutMenus() {

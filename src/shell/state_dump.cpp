@@ -68,6 +68,11 @@ nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     j["betAmount"] = g.bet.betAmount;
     j["betWon"] = g.bet.betWon;
     j["moneyTotal"] = g.progress.moneyTotal;
+    // The wait for a chosen track's files before its race (a browser fetching them).
+    j["raceDownload"] = {{"waiting", g.raceDownload.waiting()},
+                         {"failed", g.raceDownload.waiting() && g.raceDownload.failedShown},
+                         {"received", g.raceDownload.received},
+                         {"total", g.raceDownload.total}};
     j["saveNotice"] = g.saveNotice.panel ? g.saveNotice.text : std::string();  // on screen now
     j["unlockedTracks"] = g.progress.unlockedTracks;
     j["unlockedRivals"] = g.progress.unlockedRivals;

@@ -47,6 +47,8 @@ void Game::goTrackSelectToRace() {
             runtime_.screensSwapped();  // the menus' art goes; the race's was asked for ahead
         },
         {});
+    // The race is built only from art that is here.
+    screenChange.holdSwap = [this] { return raceFilesAwaited(); };
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@ namespace game {
 
 void Game::loadTrack() {
     loadTrackData();
+    requestRaceFiles();
     if (career.firstRaceHelpPending) showFirstRaceHelp();
     else goTrackSelectToRace();
 }

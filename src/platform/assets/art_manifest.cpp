@@ -128,7 +128,7 @@ Rgb colour(const std::string& hex, const std::string& where) {
 
 class ManifestParser {
 public:
-    ManifestParser(const std::string& dir, ArtManifest& out) : dir_(dir), out_(out) {}
+    ManifestParser(const std::string& dir, PageFiles pageFiles, ArtManifest& out) : dir_(dir), pageFiles_(pageFiles), out_(out) {}
 
     void parse(const json& root) {
         if (!root.is_object()) fail("", "the top level is not an object");
@@ -165,7 +165,7 @@ private:
             page.width = integer(field(pages[i], "width", where), where + ".width", 1, 16384);
             page.height = integer(field(pages[i], "height", where), where + ".height", 1, 16384);
             std::error_code ec;
-            if (!std::filesystem::is_regular_file(page.path, ec))
+            if (pageFiles_ == PageFiles::Here && !std::filesystem::is_regular_file(page.path, ec))
                 fail(where, "atlas page " + page.path + " is missing");
             out_.atlas.pages.push_back(std::move(page));
         }
@@ -347,13 +347,14 @@ private:
     }
 
     const std::string& dir_;
+    PageFiles pageFiles_;
     ArtManifest& out_;
     std::unordered_map<std::string, int> classIndex_;
 };
 
 }  // namespace
 
-std::optional<ArtManifest> readArtManifest(const std::string& dir, std::string& error) {
+std::optional<ArtManifest> readArtManifest(const std::string& dir, std::string& error, PageFiles pageFiles) {
     const std::string path = (std::filesystem::path(dir) / "manifest.json").string();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -369,7 +370,7 @@ std::optional<ArtManifest> readArtManifest(const std::string& dir, std::string& 
     }
     ArtManifest manifest;
     try {
-        ManifestParser(dir, manifest).parse(root);
+        ManifestParser(dir, pageFiles, manifest).parse(root);
     } catch (const ManifestFault& e) {
         error = "art manifest " + path + " is damaged: " + e.what();
         return std::nullopt;

@@ -68,9 +68,13 @@ struct ArtManifest {
     std::vector<Text> texts;
 };
 
-// Reads and checks <dir>/manifest.json (written by the art compiler) and the presence of its atlas
-// pages. A missing, unreadable or inconsistent manifest gives nullopt and a one-line message in
+// Whether the atlas pages are on this machine when the manifest is read (the desktop's data folder)
+// or come later, each fetched when first needed (a browser's package).
+enum class PageFiles { Here, Later };
+
+// Reads and checks <dir>/manifest.json (written by the art compiler) and, with PageFiles::Here, the
+// presence of its atlas pages. A missing, unreadable or inconsistent manifest gives nullopt and a one-line message in
 // `error` naming the file and what is wrong; nothing that can be in the file makes it crash.
-std::optional<ArtManifest> readArtManifest(const std::string& dir, std::string& error);
+std::optional<ArtManifest> readArtManifest(const std::string& dir, std::string& error, PageFiles pageFiles = PageFiles::Here);
 
 }  // namespace platform

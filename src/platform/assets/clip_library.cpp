@@ -9,8 +9,8 @@
 
 namespace platform {
 
-std::optional<ClipLibrary> ClipLibrary::load(const std::string& dir, std::string& error) {
-    std::optional<ArtManifest> manifest = readArtManifest(dir, error);
+std::optional<ClipLibrary> ClipLibrary::load(const std::string& dir, std::string& error, PageFiles pageFiles) {
+    std::optional<ArtManifest> manifest = readArtManifest(dir, error, pageFiles);
     if (!manifest) return std::nullopt;
     return ClipLibrary(std::move(*manifest));
 }

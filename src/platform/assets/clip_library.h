@@ -22,8 +22,9 @@ namespace platform {
 class ClipLibrary {
 public:
     // Reads <dir>/manifest.json. A missing or damaged manifest, or a missing atlas page, gives
-    // nullopt and a one-line message in `error`.
-    static std::optional<ClipLibrary> load(const std::string& dir, std::string& error);
+    // nullopt and a one-line message in `error`. With PageFiles::Later the pages need not be there
+    // yet.
+    static std::optional<ClipLibrary> load(const std::string& dir, std::string& error, PageFiles pageFiles = PageFiles::Here);
 
     bool has(std::string_view className) const { return index_.find(className) != index_.end(); }
 

@@ -7,10 +7,10 @@
 
 namespace platform {
 
-void PackageLoader::add(std::string what, std::uint64_t bytes, Job job) {
+void PackageLoader::add(std::string what, std::uint64_t bytes, Job job, Ready ready) {
     bytes = std::max<std::uint64_t>(bytes, 1);
     total_ += bytes;
-    jobs_.push_back({std::move(what), bytes, std::move(job)});
+    jobs_.push_back({std::move(what), bytes, std::move(job), std::move(ready)});
 }
 
 void PackageLoader::runNext() {
@@ -21,15 +21,16 @@ void PackageLoader::runNext() {
         std::cerr << "loading " << entry.what << " failed: " << e.what() << "\n";
     }
     entry.job = nullptr;  // what it captured is no longer needed
+    entry.ready = nullptr;
     loaded_ += entry.bytes;
 }
 
 void PackageLoader::step(double budgetMs) {
-    if (complete()) return;
+    if (complete() || !nextReady()) return;
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     do runNext();
-    while (!complete() && std::chrono::duration<double, std::milli>(Clock::now() - start).count() < budgetMs);
+    while (!complete() && nextReady() && std::chrono::duration<double, std::milli>(Clock::now() - start).count() < budgetMs);
     notify(false);
     if (complete()) notify(true);
 }

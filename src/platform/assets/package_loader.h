@@ -12,21 +12,26 @@ namespace platform {
 // that a preloader can be drawn and show real progress. Progress is loaded / total bytes; both
 // only grow while jobs are queued, and `complete` holds once every queued job has run.
 //
+// A job may wait for something (a file still on its way): it runs once its `ready` test holds,
+// and the jobs behind it wait with it, so the order stays the queue's.
+//
 // Listeners hear `onProgress` after every step that ran a job and `onComplete` once, after the
 // step that ran the last one. A job that throws is reported on stderr and counted as loaded: a
 // missing sound or page must not keep the game behind its preloader.
 class PackageLoader {
 public:
     using Job = std::function<void()>;
+    using Ready = std::function<bool()>;
     using ListenerId = std::uint64_t;
 
     // Queues a job of `bytes` bytes (0 is counted as 1, so every job moves the bar).
-    void add(std::string what, std::uint64_t bytes, Job job);
+    void add(std::string what, std::uint64_t bytes, Job job, Ready ready = {});
 
     // Runs queued jobs: always at least one when any is left, then more while less than
-    // `budgetMs` milliseconds have passed since the step began (0: exactly one job).
+    // `budgetMs` milliseconds have passed since the step began (0: exactly one job); none while
+    // the next one is not ready.
     void step(double budgetMs);
-    // Runs every queued job now.
+    // Runs every queued job now, ready or not (a job that cannot do its work reports it).
     void finishAll();
 
     std::uint64_t loadedBytes() const { return loaded_; }
@@ -42,7 +47,9 @@ private:
         std::string what;
         std::uint64_t bytes;
         Job job;
+        Ready ready;
     };
+    bool nextReady() const { return !jobs_[next_].ready || jobs_[next_].ready(); }
     struct Listener {
         ListenerId id;
         bool complete;  // a completion listener, else a progress listener

@@ -15,7 +15,7 @@ const PageResidency::Page* PageResidency::use(int index) {
     State& state = pages_[static_cast<std::size_t>(index)];
     state.lastUse = draws_;
     if (state.loaded) return &state.page;
-    if (state.failed) return nullptr;
+    if (state.failed || !textures_.pageHere(index)) return nullptr;
     state.failed = !textures_.uploadPage(index, state.page.width, state.page.height);
     state.loaded = !state.failed;
     return state.loaded ? &state.page : nullptr;

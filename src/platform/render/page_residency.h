@@ -17,6 +17,9 @@ public:
     // backend) when it cannot.
     virtual bool uploadPage(int index, int& width, int& height) = 0;
     virtual void releasePage(int index) = 0;
+    // Whether page `index`'s file is here to be decoded; false while it is still on its way (it
+    // is then asked for, and the page is tried again at its next use).
+    virtual bool pageHere(int /*index*/) { return true; }
 };
 
 // Which art pages have a texture, for every backend. A race needs a few of the atlas's many
@@ -28,7 +31,8 @@ public:
 //    did not read and that was not asked for ahead (askAhead) since the last such release, loaded
 //    or not: the next screen's art stays even when an earlier screen had loaded it already.
 // After a release the heap is asked to return freed memory, as a page is megabytes of pixels.
-// A page that fails to load is not tried again; its images are skipped.
+// A page that fails to load is not tried again; its images are skipped. A page whose file has not
+// arrived yet is skipped until it has.
 class PageResidency {
 public:
     static constexpr std::uint64_t kReleaseAfterDraws = 300;

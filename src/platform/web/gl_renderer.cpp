@@ -12,6 +12,7 @@
 #include <emscripten.h>
 
 #include "platform/display/text_field.h"
+#include "platform/web/web_downloads.h"
 
 namespace platform {
 
@@ -187,6 +188,8 @@ bool GlRenderer::uploadPage(int index, int& width, int& height) {
     applyFilter(page.texture, false);  // reduced copies stand in for mipmaps
     return true;
 }
+
+bool GlRenderer::pageHere(int index) { return webFileHereOrAsked(pages_[static_cast<std::size_t>(index)].path); }
 
 void GlRenderer::releasePage(int index) {
     Page& page = pages_[static_cast<std::size_t>(index)];

@@ -71,6 +71,7 @@ private:
     bool build(std::string& error);
     bool uploadPage(int index, int& width, int& height) override;
     void releasePage(int index) override;
+    bool pageHere(int index) override;
     void layOut(const DrawItem& item, const Affine& toTarget, std::vector<TextLayout::Quad>& out) override;
     void loadGlyphPage();
     void applyFilter(GLuint texture, bool mipmapped) const;

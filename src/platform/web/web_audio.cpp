@@ -50,6 +50,18 @@ EM_JS(int, webAudioOpen, (), {
     // Reads a registered music's file; it decodes once the context exists.
     audio.load = function(sound) {
         if (!sound.music || sound.loaded) return;
+        // A piece of the package still to come (pieces.js): read once it is here.
+        if (Module.pieces && !Module.pieces.here(sound.file)) {
+            if (!sound.awaited) {
+                sound.awaited = true;
+                Module.pieces.later(sound.file, function() {
+                    sound.awaited = false;
+                    if (sound.wanted) audio.load(sound);
+                });
+            }
+            sound.wanted = true;
+            return;
+        }
         sound.loaded = true;
         try {
             const bytes = FS.readFile(sound.file);
@@ -108,6 +120,7 @@ EM_JS(void, webAudioReleaseMusic, (const char* cue), {
         channel.finish(0);
     }
     sound.loaded = false;
+    sound.wanted = false;  // a piece still to come is not read when it does
     sound.bytes = null;
     sound.buffer = null;
     sound.waiting = [];

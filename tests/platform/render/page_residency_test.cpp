@@ -153,3 +153,32 @@ TEST_F(Residency, AQueuedPageSurvivesTheSwapAndLoadsAfterIt) {
 }
 
 }  // namespace
+
+// A page whose file is still on its way (a browser fetching it) is skipped, not given up: once the
+// file is here the next use loads it.
+TEST(PageResidencyFetched, APageNotHereYetIsSkippedAndLoadsOnceItArrives) {
+    struct ArrivingTextures final : PageTextures {
+        bool arrived = false;
+        int uploads = 0;
+        bool uploadPage(int, int& width, int& height) override {
+            ++uploads;
+            width = height = 8;
+            return true;
+        }
+        void releasePage(int) override {}
+        bool pageHere(int) override { return arrived; }
+    } textures;
+    PageResidency pages{2, textures};
+    for (int draw = 0; draw < 3; ++draw) {
+        pages.beginDraw();
+        EXPECT_EQ(pages.use(1), nullptr);
+        pages.endDraw();
+    }
+    EXPECT_EQ(textures.uploads, 0);
+    textures.arrived = true;
+    pages.beginDraw();
+    EXPECT_NE(pages.use(1), nullptr);
+    pages.endDraw();
+    EXPECT_EQ(textures.uploads, 1);
+    EXPECT_TRUE(pages.loaded(1));
+}

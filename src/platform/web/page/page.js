@@ -18,8 +18,10 @@
   function showProgress() {
     // Only once both sizes are known is the share a share of the whole; it never goes back.
     if (total.wasm <= 0 || total.data <= 0) return;
-    const all = total.wasm + total.data;
-    const done = loaded.wasm + loaded.data;
+    // Then the pieces the game's first screens wait for (pieces.js), once it asks for them.
+    const pieces = Module.pieces && Module.runtimeStarted ? Module.pieces.waited() : { received: 0, total: 0 };
+    const all = total.wasm + total.data + pieces.total;
+    const done = loaded.wasm + loaded.data + pieces.received;
     const share = Math.max(shownShare, Math.min(1, done / all));
     shownShare = share;
     progressBar.style.width = (share * 100).toFixed(1) + '%';
@@ -149,7 +151,16 @@
       }
     }],
     onRuntimeInitialized: function () {
-      preloader.classList.add('done');
+      // The preloader stays until the pieces the first screens wait for are here, its bar going on
+      // with them.
+      Module.runtimeStarted = true;
+      const following = setInterval(showProgress, 100);
+      setTimeout(function () {
+        Module.pieces.whenIdle(function () {
+          clearInterval(following);
+          preloader.classList.add('done');
+        });
+      }, 0);
       document.getElementById('canvas').focus();
       if (storageRefused) notify('Progress will not be saved: this browser does not let the game keep it here.');
       keepPackage();
