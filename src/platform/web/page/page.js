@@ -163,7 +163,9 @@
       }, 0);
       document.getElementById('canvas').focus();
       if (storageRefused) notify('Progress will not be saved: this browser does not let the game keep it here.');
-      keepPackage();
+      // The service worker's copy of the start-up files waits until the first screens are up
+      // (pieces.js calls keepPackage then); a run that never shows them registers it later.
+      setTimeout(keepPackage, kKeepPackageLatestMs);
     },
     // The game's own words for a start that failed (the page shows it); see fail.
     startFailed: function (reason) { fail('The game could not start: ' + reason + '.'); },
@@ -210,6 +212,7 @@
     onRefused: refuse,
   };
   window.Module = Module;
+  Module.keepPackage = function () { keepPackage(); };
 
   // Browsers start audio on a gesture only; a hidden page is paused and silent.
   let audioContext = null;
@@ -266,10 +269,14 @@
     orientation.lock('landscape').catch(function () { /* not allowed here: the player turns it */ });
   });
 
-  // The service worker (sw.js) keeps the package for the next visit and for playing offline. It
-  // is registered once the game runs, so its copy never competes with the first download.
+  // The service worker (sw.js) keeps the start-up files for the next visit and for playing
+  // offline. It is registered once the game's first screens are up, so its copy never competes
+  // with the first download.
+  const kKeepPackageLatestMs = 30000;
+  let packageKept = false;
   function keepPackage() {
-    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    if (packageKept || !('serviceWorker' in navigator) || !window.isSecureContext) return;
+    packageKept = true;
     navigator.serviceWorker.register('sw.js').catch(function (error) {
       console.warn('the game cannot be kept for offline play (' + error + ')');
     });

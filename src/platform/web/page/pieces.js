@@ -176,6 +176,7 @@
       if (restStarted) return;
       restStarted = true;
       setTimeout(async function () {
+        if (Module.keepPackage) Module.keepPackage();
         const keys = Object.keys(listed());
         const first = keys.filter(function (key) { return wantedLater.has(key); });
         for (const key of first.concat(keys.filter(function (key) { return !wantedLater.has(key); }))) {
