@@ -266,6 +266,7 @@ void Session::windowPass() {
     if (!pacer_) pacer_.emplace(platform::Clock::kFrameMs, runtime_->clock().nowMs());
     input_.clear();
     backend_->pollInput(input_);
+    stage.setTouchReach(backend_->touchReach());
     for (const auto& e : input_) deliver(e);
     const int due = pacer_->framesDue(runtime_->clock().nowMs());
     int stepped = 0;

@@ -4,6 +4,7 @@
 
 #include "career/achievements.h"
 #include "platform/display/pressables.h"
+#include "platform/display/touch_reach.h"
 #include "platform/display/text_field.h"
 #include "shell/game.h"
 
@@ -11,10 +12,20 @@ namespace game {
 
 namespace {
 
+// On a touch screen each innermost one that a press can reach also gives the area a finger's
+// press reaches it in, through its centre (hitW by hitH stage units).
 nlohmann::json pressablesOf(platform::Stage& stage) {
     nlohmann::json list = nlohmann::json::array();
-    for (const platform::Pressable& p : platform::findPressables(stage))
-        list.push_back({{"name", p.name}, {"x", p.rect.x}, {"y", p.rect.y}, {"w", p.rect.width}, {"h", p.rect.height}});
+    const platform::TouchReach reach(stage);
+    for (const platform::Pressable& p : reach.pressables()) {
+        nlohmann::json entry = {{"name", p.name}, {"x", p.rect.x}, {"y", p.rect.y}, {"w", p.rect.width}, {"h", p.rect.height}};
+        if (stage.touchReach() > 0)
+            if (const auto hit = reach.hitArea(p, stage.touchReach())) {
+                entry["hitW"] = hit->width;
+                entry["hitH"] = hit->height;
+            }
+        list.push_back(std::move(entry));
+    }
     return list;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/display/stage.h"
 
+#include "platform/display/touch_reach.h"
+
 namespace platform {
 
 namespace {
@@ -76,12 +78,19 @@ void Stage::updateHover(Point stagePoint, bool touch) {
     dispatchPointer(EventType::PointerOver, target, stagePoint, touch);
 }
 
-void Stage::pointerDown(Point p, bool touch) {
+Point Stage::touchPoint(Point p, bool touch) {
+    if (!touch || touchReach_ <= 0) return p;
+    return TouchReach(*this).pressPoint(p, touchReach_);
+}
+
+void Stage::pointerDown(Point landed, bool touch) {
+    const Point p = touchPoint(landed, touch);
     updateHover(p, touch);
     dispatchPointer(EventType::PointerDown, pointerTarget(p), p, touch);
 }
 
-void Stage::pointerUp(Point p, bool touch) {
+void Stage::pointerUp(Point landed, bool touch) {
+    const Point p = touchPoint(landed, touch);
     updateHover(p, touch);
     dispatchPointer(EventType::PointerUp, pointerTarget(p), p, touch);
 }

@@ -79,6 +79,9 @@ public:
     virtual bool setScriptedPad(PadControl control, double value, std::string& error) = 0;
     // A short rumble of one controller, strength 0..1, where it has a motor; otherwise nothing.
     void rumble(int padId, double strength, int milliseconds) override = 0;
+    // How far, in stage units, a fingertip's press should reach at the output's present scale
+    // (Stage::setTouchReach); 0 where the backend does not say.
+    virtual double touchReach() const { return 0; }
     // True for the headless backend: no window, nothing shown, screenshots only.
     virtual bool headless() const = 0;
     // The size, in pixels, of what the stage is shown on: the window's drawable, the page's

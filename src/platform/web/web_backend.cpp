@@ -67,6 +67,12 @@ public:
     void rumble(int padId, double strength, int milliseconds) override;
     void setHandCursor(bool hand) override;
     bool headless() const override { return false; }
+    double touchReach() const override {
+        // 44 CSS pixels, the least a fingertip hits with ease, at the scale the stage is shown.
+        constexpr double kFingertipCss = 44;
+        const double cssPerUnit = std::min(cssWidth_ / shown_.width, cssHeight_ / shown_.height);
+        return cssPerUnit > 0 ? kFingertipCss / cssPerUnit : 0;
+    }
     // The canvas's shape on the page is what matters; its CSS size has it before the first draw.
     Size outputSize() const override { return {cssWidth_, cssHeight_}; }
 
