@@ -25,13 +25,18 @@
 namespace {
 
 
-void BM_WholeRaceAllocations(benchmark::State& state) {
+game::GhostRun recordedRun();
+
+// A whole race on slot 10 with the autopilot; with `ghost` a ghost rides it too (the autopilot's
+// own run, recorded in a first race).
+void wholeRaceAllocations(benchmark::State& state, bool ghost) {
     for (auto _ : state) {
         platform::Runtime runtime{platform::Clock::Mode::Virtual, bench::gameArt(), 1};
         bench::PooledAudio audio;
         platform::LocalAdService ads;
         game::Game game{runtime, audio, ads};
         game.setupRaceWithoutMenus(10);
+        if (ghost) game.showGhost(game::GhostKind::Best, recordedRun());
         game::Autopilot autopilot(game);
 
         const game::RacePhase& phase = game.race.racePhase;
@@ -58,8 +63,32 @@ void BM_WholeRaceAllocations(benchmark::State& state) {
             static_cast<double>(bench::allocationCount() - raceStart) / static_cast<double>(frames);
         state.counters["EngineSwitches"] = static_cast<double>(audio.engineSwitches);
         state.counters["Plays"] = static_cast<double>(audio.plays);
+        if (ghost) state.counters["GhostFramesShown"] = static_cast<double>(game.ghosts.frame);
     }
 }
+
+// The autopilot's run of slot 10, recorded once.
+game::GhostRun recordedRun() {
+    static const game::GhostRun run = [] {
+        platform::Runtime runtime{platform::Clock::Mode::Virtual, bench::gameArt(), 2};
+        bench::PooledAudio audio;
+        platform::LocalAdService ads;
+        game::Game game{runtime, audio, ads};
+        game.setupRaceWithoutMenus(10);
+        game::Autopilot autopilot(game);
+        for (long frame = 0; frame < 30L * 60 * 5 && game.race.racePhase != game::RacePhase::Results; ++frame) {
+            autopilot.drive(runtime.stage());
+            runtime.step();
+        }
+        return game.ghosts.recording;
+    }();
+    return run;
+}
+
+void BM_WholeRaceAllocations(benchmark::State& state) { wholeRaceAllocations(state, false); }
+void BM_WholeRaceAllocationsWithGhost(benchmark::State& state) { wholeRaceAllocations(state, true); }
+BENCHMARK(BM_WholeRaceAllocationsWithGhost)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_WholeRaceAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -53,6 +53,33 @@ void BM_RaceFrameRoad(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceFrameRoad)->Arg(1)->Arg(11)->Unit(benchmark::kMicrosecond);
 
+// The road of BM_RaceFrameRoad on slot 11 without (0) and with (1) a ghost riding in view 30
+// strips ahead. Target: the ghost costs at most 5 us a frame and allocates nothing.
+void BM_RaceFrameGhost(benchmark::State& state) {
+    RaceBench b(11);
+    auto& g = b.game;
+    g.scene.vehicles.clear();
+    g.rider.currentTile = 200;
+    if (state.range(0) == 1) {
+        game::GhostRun run;
+        run.slot = 11;
+        for (int i = 0; i < 400; ++i) run.frames.push_back(game::GhostFrame::of(2030 + 0.01 * i, 20, 0, i % 13 - 6, i % 2 == 0));
+        g.showGhost(game::GhostKind::Best, std::move(run));
+    }
+    for (int i = 0; i < 200; ++i) g.onRaceFrame();  // warm the pools
+    const std::size_t before = bench::allocationCount();
+    std::size_t shown = 0;
+    for (auto _ : state) {
+        g.rider.speed = 0;
+        g.ghosts.frame = 100;  // the ghost's frame of the same stretch every iteration
+        g.onRaceFrame();
+        shown += g.ghosts.best.placed ? 1 : 0;
+    }
+    reportAllocations(state, before);
+    state.counters["GhostShown"] = static_cast<double>(shown) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RaceFrameGhost)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // A whole display frame (timers, tweens, clips, frame loop) with the nine rivals riding just
 // ahead of the rider at its own pace, each leaving its dust trail.
 void BM_RaceFrameWithRivals(benchmark::State& state) {

@@ -1,5 +1,6 @@
-// The save store given any bytes as its file: opening never crashes, and whatever it opens can be
-// read, written and saved, and opens again with what was saved.
+// The save store given any bytes as its file: opening never crashes, a second copy opened beside
+// it never writes, and whatever it opens can be read, written and saved, and opens again with
+// what was saved.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)store->readBoolean(key);
         (void)store->readNumbers(key);
         (void)store->readBooleans(key);
+    }
+    {
+        // A second copy on the same folder reads what the file holds and never writes.
+        auto second = platform::KeyValueStore::open(dir, "fuzzStore", error);
+        if (!second || !second->savesBlocked()) std::abort();
+        second->writeNumber("fuzzMarker", 1);
+        if (second->writeThrough()) std::abort();
     }
     store->writeNumber("fuzzMarker", 42);
     store->writeBooleans("fuzzFlags", {true, false});

@@ -15,6 +15,8 @@
 #endif
 
 #include "app/session.h"
+#include "career/ghost_transfer.h"
+#include "platform/store/key_value_store.h"
 #include "platform/text/quote_for_line.h"
 #include "shell/command_line.h"
 #include "shell/track_json.h"
@@ -75,6 +77,12 @@ int main(int argc, char** argv) {
     if (options.help) return printed(game::commandLineHelp());
     if (options.version) return printed("motorcycle " MOTORCYCLE_VERSION "\n");
     if (options.printTrackSlot) return printed(game::trackJson(*options.printTrackSlot) + "\n");
+    if (options.exportGhost || options.importGhost) {
+        const std::string saveDir = options.saveDir.value_or(platform::defaultSaveDir());
+        const int code = options.exportGhost ? game::exportGhost(saveDir, options.exportGhost->first, options.exportGhost->second)
+                                             : game::importGhost(saveDir, *options.importGhost);
+        return stdoutWritten() ? code : 1;
+    }
 
     const std::vector<std::filesystem::path> candidates = dataDirCandidates();
     const std::filesystem::path* data = nullptr;

@@ -1,5 +1,7 @@
 #include "app/session.h"
 
+#include <algorithm>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -260,10 +262,14 @@ bool Session::screenshot(const std::string& path) {
 
 void Session::windowPass() {
     // Steps the frames real time owes, draws only what is new (or what the window lost) and
-    // sleeps until the next frame is due or input arrives. The first frame runs at once: the
-    // first picture is the game's.
+    // sleeps until the next frame is due, the next present is, or input arrives. The first frame
+    // runs at once: the first picture is the game's. With smooth motion a running race is
+    // presented at every refresh of the display, drawn between its two latest steps; otherwise
+    // (and off the race) once per step.
     platform::Stage& stage = runtime_->stage();
     if (!pacer_) pacer_.emplace(platform::Clock::kFrameMs, runtime_->clock().nowMs());
+    if (!motionPacer_) motionPacer_.emplace(backend_->refreshIntervalMs());
+    motionPacer_->setRefreshMs(backend_->refreshIntervalMs());
     input_.clear();
     backend_->pollInput(input_);
     stage.setTouchReach(backend_->touchReach());
@@ -274,14 +280,31 @@ void Session::windowPass() {
     const platform::DisplayState state = backend_->applyDisplayState(stage.requestedDisplayState());
     stage.displayStateChanged(state);
     backend_->setHandCursor(stage.handCursorShown());
-    if (pacer_->shouldPresent(stepped, backend_->takeDamage())) {
-        drawBuilder_.build(stage, drawList_);
-        backend_->present(drawList_, stage);
-    }
+    if (options_.motion) game_->motion.smoothChosen = *options_.motion != "classic";
+    const platform::PresentChoice choice =
+        platform::choosePresent(*pacer_, *motionPacer_, runtime_->clock().nowMs(), stepped, backend_->takeDamage(),
+                                game_->motion.smooth() && game_->canDrawBetweenSteps());
+    if (choice.present) present(choice);
     backend_->loadAhead(runtime_->prefetchedImages(), kLoadAheadMsPerPass);
     // After the art asked for ahead is queued, so that art stays.
     if (runtime_->takeScreensSwapped()) backend_->releaseUndrawnArt();
-    backend_->waitForInput(pacer_->msUntilNextFrame(runtime_->clock().nowMs()));
+    backend_->waitForInput(platform::msUntilNextPass(*pacer_, *motionPacer_, runtime_->clock().nowMs(), choice.betweenSteps));
+}
+
+void Session::present(const platform::PresentChoice& choice) {
+    platform::Stage& stage = runtime_->stage();
+    const double startMs = runtime_->clock().nowMs();
+    // The cost of a present is the processor time it takes, on all threads (a software
+    // rasterizer draws on several), not the time it waits for the display.
+    const std::clock_t cpuStart = std::clock();
+    {
+        // The posed picture is held until it is presented (text items are read from their fields).
+        const game::BetweenStepsPicture posed = game_->poseForPresent(choice.betweenSteps, choice.fraction);
+        drawBuilder_.build(stage, drawList_);
+        backend_->present(drawList_, stage);
+    }
+    motionPacer_->presented(startMs, static_cast<double>(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC);
+    game_->setMotionTooSlow(!motionPacer_->keepsUp() && options_.motion != "smooth-always");
 }
 
 int Session::run() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/anim/frame_pacer.h"
+#include "platform/anim/motion_pacer.h"
 #include "platform/assets/clip_library.h"
 #include "platform/render/backend.h"
 #include "platform/media/audio.h"
@@ -45,6 +46,9 @@ private:
     void frame();
     // One pass of a window run: input, the game frames that real time owes, one present.
     void windowPass();
+    // Draws and presents the stage, between steps as `choice` says, and tells the game whether
+    // this machine keeps up with smooth motion.
+    void present(const platform::PresentChoice& choice);
     // What a run does when it ends (the --until report, the screenshot, the dump); the exit code.
     int endRun();
     void deliver(const platform::InputEvent& event);
@@ -70,6 +74,7 @@ private:
     platform::DrawListBuilder drawBuilder_;
     std::vector<platform::InputEvent> input_;
     std::optional<platform::FramePacer> pacer_;  // made by the first window pass
+    std::optional<platform::MotionPacer> motionPacer_;  // likewise
     bool quit_ = false;
     bool untilReached_ = false;
     bool scriptedPadFailed_ = false;  // reported once

@@ -42,7 +42,7 @@ void Game::prepareAchievementBanner() {
     banner.clip->setTakesInput(false);
     banner.clip->setChildrenTakeInput(false);
     banner.clip->setVisible(false);
-    banner.clip->setPosition(AchievementBanner::kX, AchievementBanner::kY);
+    banner.clip->setPosition(AchievementBanner::kX, AchievementBanner::kRaceY);
     scene.raceLayer->addChild(banner.clip);
 }
 
@@ -62,6 +62,8 @@ void Game::stepAchievementBanner() {
         b.age = 0;
         // Above whatever the HUD has put up since (the results screen, a message).
         if (scene.raceLayer) scene.raceLayer->addChild(b.clip);
+        // Under the split time in a race; on the results, above their screen.
+        b.clip->setY(resultsScreen.clip ? AchievementBanner::kY : AchievementBanner::kRaceY);
         b.clip->setVisible(true);
     }
     // A short grow on arrival, a fade over the last frames.

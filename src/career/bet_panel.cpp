@@ -124,6 +124,7 @@ void Game::closeBetPanel() {
     s.betHandlers.clear();
     s.panel = TrackSelectPanel::None;
     setTrackSelectLive(s, true);
+    letNoPressThrough();
 }
 
 void Game::openRivalsList() {
@@ -171,6 +172,7 @@ void Game::closeRivalsList() {
     s.rivalsHandlers.clear();
     s.panel = TrackSelectPanel::None;
     setTrackSelectLive(s, true);
+    letNoPressThrough();
 }
 
 }  // namespace game

@@ -6,6 +6,8 @@
 namespace game {
 
 inline constexpr std::size_t kTrackSlots = 15;
+// The save store's name in the save folder.
+inline constexpr const char* kSaveStoreName = "motorCycle_userData";
 inline constexpr std::size_t kNamedRivals = 10;
 
 // Sentinels of the per-track bests.

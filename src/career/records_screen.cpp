@@ -78,6 +78,7 @@ void Game::closeRecordsPanel() {
     p.clip->removeFromParent();
     p.clip.reset();
     playEffect("WhooshSound");
+    letNoPressThrough();
     if (auto after = std::move(p.afterClose)) after();
 }
 

@@ -26,7 +26,8 @@ struct AchievementBanner {
     static constexpr int kBannerFrames = 75;
     static constexpr int kFadeFrames = 8;
     static constexpr double kX = 320;
-    static constexpr double kY = 64;  // under the progress bar, above the results screen
+    static constexpr double kY = 64;       // on the results: under the progress bar, above their screen
+    static constexpr double kRaceY = 112;  // in a race: under the split time
     std::shared_ptr<platform::Clip> clip;  // an AchievementBanner in raceLayer, hidden while idle
     std::vector<std::string> lines;        // the achievements' titles, then the finish counts' lines
     std::vector<std::size_t> waiting;      // indices into `lines` still to show, oldest first

@@ -7,6 +7,7 @@
 
 #include "career/money.h"
 #include "career/rival_roster.h"
+#include "platform/display/text_field.h"
 #include "shell/game.h"
 #include "tracks/track_table.h"
 
@@ -46,6 +47,11 @@ void Game::showResults() {
     platform::setChildText(*resultsScreen.clip, "prizeMoney", moneyText(prizeText));
     const long seconds = static_cast<long>(track.elapsedSeconds);
     platform::setChildText(*resultsScreen.clip, "raceTime", std::to_string(seconds) + " seconds");
+    // Against the track's best run, when there was one to race.
+    if (const auto diff = resultsScreen.clip->child<platform::TextField>("bestDiff_txt")) {
+        diff->setText(splits.finishSeconds ? splitText(*splits.finishSeconds) + " vs best" : "");
+        if (splits.finishSeconds) diff->setColour(splitColour(*splits.finishSeconds));
+    }
 
     // The bet is paid or taken only here.
     int betResult = 0;
@@ -86,6 +92,7 @@ void Game::showResults() {
     if (raceStats.penalties == 0) career.track_penalties[t] = true;
     lastRaceScore = score;
     recordFinishForAchievements(score);
+    keepGhostAtFinish();
 
     saveCareer();
     presentResults();

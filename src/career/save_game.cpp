@@ -21,7 +21,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* kStoreName = "motorCycle_userData";
 // Present once a career has been written: tells a used store from a new one.
 constexpr const char* kMarker = "savedGame";
 
@@ -48,13 +47,17 @@ struct CareerDefaults {
     RaceState race;
     int weatherLevel = 4;
     int qualityOption = 1;
+    int pictureOption = 1;
+    bool ghostOption = true;
     struct {
         double cameraTilt = 1;
     } controls;
+    MotionSetting motion;
 };
 
 constexpr const char* kKeyBindingsKey = "keyBindings";
 constexpr const char* kFinishesKey = "track_finishes";
+constexpr const char* kGhostOptionKey = "ghostOption";
 // A key that older stores lack: missing, it quietly starts at its default.
 constexpr bool kMayBeMissing = true;
 
@@ -114,6 +117,9 @@ void forEachCareerKey(Visitor&& visit) {
     visit("weatherLevel", [](auto& g) -> auto& { return g.weatherLevel; }, Range{1, 4}, kMayBeMissing);
     visit("qualityOption", [](auto& g) -> auto& { return g.qualityOption; }, Range{1, 2}, kMayBeMissing);
     visit("cameraTilt", [](auto& g) -> auto& { return g.controls.cameraTilt; }, Range{0, 1}, kMayBeMissing);
+    visit("pictureOption", [](auto& g) -> auto& { return g.pictureOption; }, Range{1, 2}, kMayBeMissing);
+    visit(kGhostOptionKey, [](auto& g) -> auto& { return g.ghostOption; }, Range{}, kMayBeMissing);
+    visit("motionSmooth", [](auto& g) -> auto& { return g.motion.smoothChosen; }, Range{}, kMayBeMissing);
 }
 
 template <class T>
@@ -243,7 +249,7 @@ std::string notKept(const std::vector<std::string>& keys) {
         if (key == "globalSoundLevel" || key == "globalMusicLevel") return "volumes";
         if (key == "currentTrack") return "the chosen track";
         if (key == "detailLevel" || key == "weatherLevel" || key == "qualityOption" || key == "cameraTilt" ||
-            key == kKeyBindingsKey)
+            key == "pictureOption" || key == kKeyBindingsKey)
             return "settings";
         if (key == kMarker) return "the new career";
         return "records";
@@ -275,7 +281,7 @@ void Game::showStoreNotice() {
 
 void Game::loadCareer(const std::string& saveDir) {
     std::string error;
-    saveStore = platform::KeyValueStore::open(saveDir, kStoreName, error);
+    saveStore = platform::KeyValueStore::open(saveDir, kSaveStoreName, error);
     if (!saveStore) {
         std::cerr << "save game: " << error << "; the career is kept in memory for this run only\n";
         showSaveNotice("The career cannot be saved in this run: " + error + ".");
@@ -296,6 +302,7 @@ void Game::loadCareer(const std::string& saveDir) {
     musicVolume.level = volumes.globalMusicLevel;
     // The tilt has three steps; anything between is taken to the nearest.
     controls.cameraTilt = std::round(controls.cameraTilt * 2) / 2;
+    applyPictureOption();
 }
 
 void Game::loadKeyBindings() {
@@ -316,6 +323,9 @@ void Game::saveSettings() {
     writer("weatherLevel", [](auto& g) -> auto& { return g.weatherLevel; });
     writer("qualityOption", [](auto& g) -> auto& { return g.qualityOption; });
     writer("cameraTilt", [](auto& g) -> auto& { return g.controls.cameraTilt; });
+    writer("pictureOption", [](auto& g) -> auto& { return g.pictureOption; });
+    writer(kGhostOptionKey, [](auto& g) -> auto& { return g.ghostOption; });
+    writer("motionSmooth", [](auto& g) -> auto& { return g.motion.smoothChosen; });
     writeKeyBindings();
     saveStore->writeThrough();
     showStoreNotice();

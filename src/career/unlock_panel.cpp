@@ -74,6 +74,7 @@ void Game::closeUnlockPanel() {
     s.unlockHandlers.clear();
     s.panel = TrackSelectPanel::None;
     setTrackSelectLive(s, true);
+    letNoPressThrough();
 }
 
 }  // namespace game

@@ -159,6 +159,7 @@ void Game::closeUpgradePanel() {
     s.upgradeHandlers.clear();
     s.panel = TrackSelectPanel::None;
     setTrackSelectLive(s, true);
+    letNoPressThrough();
 }
 
 void Game::openPromoPage() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ public:
     // allocates nothing.
     void reserve(std::size_t count);
     void releaseAll() { used_ = 0; }
+    // Instances handed out since the last release. A picture drawn between two frames takes its
+    // pieces after the frame's (`used`, then `releaseTo` that count), leaving the frame's own alone.
+    std::size_t used() const { return used_; }
+    void releaseTo(std::size_t count) { used_ = std::min(used_, count); }
     std::size_t size() const { return instances_.size(); }
 
 private:

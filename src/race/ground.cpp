@@ -47,4 +47,40 @@ void layGround(RaceScene& scene) {
     fill(kLeft, kTop, kRight, top, scene.baseColour);  // last: over the ground it overlaps
 }
 
+void placeBackgroundCopies(RaceScene& scene, const platform::Rect& visible, double bx, double by) {
+    platform::Clip& bg = *scene.bg;
+    platform::DisplayObject& layer = *scene.backgroundLayer;
+    const auto showSecond = [&] {
+        if (scene.bg2->parent() != &layer) layer.addChildAt(scene.bg2, 1);
+    };
+    const auto hideSecond = [&] {
+        if (scene.bg2->parent() == &layer) layer.removeChild(scene.bg2.get());
+    };
+    // A copy's edge counts as inside when it is within the visible part of the stage, with the
+    // same margins beside it as beside the 640-wide stage.
+    const double leftEdge = visible.x - 50, rightEdge = visible.right() + 70;
+    scene.bg2->setY(by);
+    const double w = bg.width();
+
+    if (bx + w <= leftEdge) {
+        hideSecond();
+        bx += w - 2;
+    } else if (bx + w <= rightEdge) {
+        showSecond();
+        scene.bg2->setX(bx + w - 2);
+    } else if (bx <= leftEdge) {
+        hideSecond();
+    }
+    if (bx > leftEdge && bx < rightEdge) {
+        showSecond();
+        scene.bg2->setX(bx - w + 2);
+    } else if (bx >= rightEdge) {
+        hideSecond();
+        bx -= w - 2;
+    }
+    bg.setPosition(bx, by);
+    scene.groundFill->setY(by);
+    layGround(scene);
+}
+
 }  // namespace game

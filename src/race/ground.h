@@ -15,4 +15,9 @@ inline constexpr double kGroundUnderEdges = 4;
 // window need not be cleared first. Allocates nothing once the shape has held its rects.
 void layGround(RaceScene& scene);
 
+// Puts the first background copy at (bx, by) and keeps the second beside it whenever an edge of the
+// first is inside `visible` (the part of the stage shown), with 2 pixels of overlap; once the
+// first has gone far enough out it takes the second's place. Then lays the ground around them.
+void placeBackgroundCopies(RaceScene& scene, const platform::Rect& visible, double bx, double by);
+
 }  // namespace game

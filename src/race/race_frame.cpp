@@ -29,6 +29,7 @@ void Game::onRaceFrame() {
     if (auto flame = scene.playerBike->childByName("nitro")) flame->setVisible(rider.nitroActive);
     stepFeedback();
     stepAchievementBanner();
+    stepSplits();
 
     // 2. Weather: rain falls on "city1" only.
     if (track.trackTheme == "city1") stepRain();
@@ -112,6 +113,9 @@ void Game::onRaceFrame() {
         resetRider();
         ++raceStats.penalties;
     }
+
+    // 21. The ghosts: this frame of the run is recorded, the ghosts move on a frame.
+    recordGhostFrame();
 }
 
 void Game::onRaceClockTick() {

@@ -136,6 +136,9 @@ struct RaceStats {
 // the hill digit one frame ago and the hill digit now (both as numbers).
 double takeOffSpeedForDrop(int drop);
 
+// Lean pose label of the bike's art for a lean counter of -6..6 (positive leans left).
+std::string_view leanLabel(int leanCounter);
+
 // Strips drawn for a detail level: 130, 140, 150, 160 for levels 1 to 4 (clamped).
 int drawDistanceForDetail(int detailLevel);
 

@@ -10,9 +10,6 @@
 
 namespace game {
 
-namespace {
-
-// Lean pose label for a lean counter of -6..6 (positive leans left).
 std::string_view leanLabel(int leanCounter) {
     if (leanCounter <= -6) return "sag3";
     if (leanCounter <= -4) return "sag2";
@@ -22,6 +19,8 @@ std::string_view leanLabel(int leanCounter) {
     if (leanCounter <= 5) return "sol2";
     return "sol3";
 }
+
+namespace {
 
 void showTrails(Game& game, bool shown) {
     game.scene.playerTrail1->setVisible(shown);

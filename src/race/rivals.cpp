@@ -86,14 +86,7 @@ void Game::placeVehiclesOnStrip(int stripIndex, char curveDigit, char hillDigit,
                 }
             }
         }
-        if (rival->isChallenger) {
-            const auto& marker = scene.challengerMarker.acquire();
-            scene.challengerMarkers.push_back(marker);
-            order.insert(order.end() - 1, marker);  // directly above its rival
-            marker->gotoAndStop(static_cast<int>(std::floor(race.blinkCounter / 2.0 + 0.1)));
-            marker->setPosition(clip.x(), clip.y() - clip.height() - 10);
-            marker->setClipBand(behindCrest);
-        }
+        if (rival->isChallenger) scene.challengerMarkers.push_back(placeChallengerMarker(clip, behindCrest));
         if (rival->jumpHeight == 0 && !starting) dropTrail(*rival);
         if (!starting) {
             const int c0 = digitValue(curveDigit);
@@ -113,14 +106,7 @@ void Game::placeVehiclesOnStrip(int stripIndex, char curveDigit, char hillDigit,
         }
     }
 
-    // Trail clips stand where their rival was.
-    for (const auto& trail : scene.oneShotClips) {
-        if (static_cast<long>(std::floor(trail->currentTile)) != strip) continue;
-        trail->clip->setScale(scale);
-        trail->clip->setPosition(road.stripX + trail->swayValue * scale, road.stripY);
-        trail->clip->setClipBand(behindCrest);
-        order.push_back(trail->clip);
-    }
+    placeTrailsOnStrip(strip, {road.stripX, road.stripY, road.stripScale});
 
     // Crashes: a rival close ahead whose drawn bounds touch the bike's. The cheap tests first.
     if (race.racePhase != RacePhase::Race || crashCooldown.running()) return;
@@ -141,6 +127,48 @@ void Game::placeVehiclesOnStrip(int stripIndex, char curveDigit, char hillDigit,
         rider.engineSoundState = "accelerate";
         return;  // the cooldown now runs: no second crash within 200 ms
     }
+}
+
+const std::shared_ptr<platform::Clip>& Game::placeChallengerMarker(const platform::Clip& rivalClip,
+                                                                 const platform::ClipBand& band) {
+    const auto& marker = scene.challengerMarker.acquire();
+    auto& order = scene.stripPieces;
+    order.insert(order.end() - 1, marker);  // directly above its rival, the last piece placed
+    marker->gotoAndStop(static_cast<int>(std::floor(race.blinkCounter / 2.0 + 0.1)));
+    marker->setPosition(rivalClip.x(), rivalClip.y() - rivalClip.height() - 10);
+    marker->setClipBand(band);
+    return marker;
+}
+
+void Game::placeTrailsOnStrip(long strip, const StripRow& row) {
+    // Trail clips stand where their rival was.
+    const double scale = row.scale / 3;
+    for (const auto& trail : scene.oneShotClips) {
+        if (static_cast<long>(std::floor(trail->currentTile)) != strip) continue;
+        trail->clip->setScale(scale);
+        trail->clip->setPosition(row.x + trail->swayValue * scale, row.y);
+        trail->clip->setClipBand({-platform::ClipBand::kOpen, road.crestLine});
+        scene.stripPieces.push_back(trail->clip);
+    }
+}
+
+void Game::placeRivalViewsOnStrip(long strip, const StripRow& here, const StripRow& next) {
+    const platform::ClipBand behindCrest{-platform::ClipBand::kOpen, road.crestLine};
+    auto& order = scene.stripPieces;
+    for (const BlendedRival& drawn : blendedRivals_) {
+        if (static_cast<long>(std::floor(drawn.strip)) != strip) continue;
+        // Between this strip's row and the next, as far as the rival stands past this strip.
+        const double f = drawn.strip - static_cast<double>(strip);
+        const double scale = std::lerp(here.scale, next.scale, f) / 3;
+        platform::Clip& clip = *drawn.rival->clip;
+        clip.setScale(scale);
+        clip.setPosition(std::lerp(here.x, next.x, f) + drawn.sway * scale, std::lerp(here.y, next.y, f) + drawn.lift);
+        clip.setRotation(drawn.rotation);
+        clip.setClipBand(behindCrest);
+        order.push_back(drawn.rival->clip);
+        if (drawn.rival->isChallenger) placeChallengerMarker(clip, behindCrest);
+    }
+    placeTrailsOnStrip(strip, here);
 }
 
 void Game::dropTrail(const RivalCarBase& rival) {

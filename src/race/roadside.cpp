@@ -86,7 +86,7 @@ void Game::prefetchRaceArt() {
     runtime_.prefetchArt(art);
 }
 
-void Game::buildSlice(long tile, int tileInBlock, char pickupNumber, char pickupKind, char digit4) {
+void Game::buildSlice(long tile, int tileInBlock, char pickupNumber, char pickupKind, char digit4, bool betweenSteps) {
     std::string_view leg = legPieceFor(track.trackTheme, digit4, tileInBlock);
     const std::string_view pickup = pickupPieceFor(pickupNumber, pickupKind);
     if (digit4 == '9' && tileInBlock % 2 == 0) leg = "Checkpoint1_left";
@@ -97,12 +97,22 @@ void Game::buildSlice(long tile, int tileInBlock, char pickupNumber, char pickup
         clip->setScale(road.stripScale / 4);
         clip->setClipBand({-platform::ClipBand::kOpen, road.crestLine});  // nothing shows through a crest
         scene.stripPieces.push_back(clip);
-        scene.roadsidePieces.push_back(clip);
+        if (!betweenSteps) scene.roadsidePieces.push_back(clip);
         return clip;
     };
     if (!leg.empty()) place(leg);
     if (pickup.empty()) return;
     platform::Clip& piece = *place(pickup);
+    if (betweenSteps) {
+        const auto collected = std::find(collectedTiles.begin(), collectedTiles.end(), tile);
+        if (collected == collectedTiles.end()) return;
+        // Collected in the latest step: where that step showed it; collected before: gone.
+        if (collected - collectedTiles.begin() >= static_cast<long>(stepViews.earlier.collectedCount))
+            piece.setY(piece.y() - 100);
+        else
+            piece.setVisible(false);
+        return;
+    }
 
     // Only the first tile boundary ahead of the rider can be collected.
     if (std::abs(static_cast<double>(tile) - rider.currentTile) >= 1) return;

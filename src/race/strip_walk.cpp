@@ -3,6 +3,7 @@
 // them. Also moves the two background copies and tests the finish line.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "race/ground.h"
@@ -20,63 +21,32 @@ constexpr double kDeckThickness = 12;
 // edge row is soft, so the one behind must show through it, not the sky.
 constexpr double kSeamOverlap = 1;
 
-// Slides the background with the bends, the hills and the bike's own rise, and keeps the second
-// copy beside the first whenever an edge of the first is inside the stage.
+// Slides the background with the bends, the hills and the bike's own rise.
 void stepBackground(Game& game, double bikeRise) {
     RaceScene& scene = game.scene;
     if (scene.playerTrail1->visible() && scene.playerTrail2->visible() && game.rider.speed == 0) {
         scene.playerTrail1->setVisible(false);
         scene.playerTrail2->setVisible(false);
     }
-    platform::Clip& bg = *scene.bg;
-    platform::DisplayObject& layer = *scene.backgroundLayer;
-    const auto showSecond = [&] {
-        if (scene.bg2->parent() != &layer) layer.addChildAt(scene.bg2, 1);
-    };
-    const auto hideSecond = [&] {
-        if (scene.bg2->parent() == &layer) layer.removeChild(scene.bg2.get());
-    };
-
-    // A copy's edge counts as inside when it is within the visible part of the stage, with the
-    // same margins beside it as beside the 640-wide stage.
-    const platform::Rect visible = game.runtime().stage().visibleRect();
-    const double leftEdge = visible.x - 50, rightEdge = visible.right() + 70;
-    double bx = bg.x() + game.road.curveValue * 500 * game.rider.speed;
-    double by = bg.y() - game.road.hillValue * 150 * game.rider.speed - bikeRise;
-    scene.bg2->setY(by);
-    const double w = bg.width();
-
-    if (bx + w <= leftEdge) {
-        hideSecond();
-        bx += w - 2;
-    } else if (bx + w <= rightEdge) {
-        showSecond();
-        scene.bg2->setX(bx + w - 2);
-    } else if (bx <= leftEdge) {
-        hideSecond();
-    }
-    if (bx > leftEdge && bx < rightEdge) {
-        showSecond();
-        scene.bg2->setX(bx - w + 2);
-    } else if (bx >= rightEdge) {
-        hideSecond();
-        bx -= w - 2;
-    }
-    bg.setPosition(bx, by);
-    scene.groundFill->setY(by);
-    layGround(scene);
+    const platform::Clip& bg = *scene.bg;
+    placeBackgroundCopies(scene, game.runtime().stage().visibleRect(), bg.x() + game.road.curveValue * 500 * game.rider.speed,
+                          bg.y() - game.road.hillValue * 150 * game.rider.speed - bikeRise);
 }
 
 }  // namespace
 
-void Game::walkStrips(long tile, int subStep) {
+void Game::walkStrips(long tile, int subStep) { walkRoad({tile, subStep, race.drawDistance}); }
+
+void Game::walkRoad(const StripWalk& walk) {
     const std::span<const int> codes = track.trackCodes;
+    const bool stepping = !walk.betweenSteps;
     auto& order = scene.stripPieces;  // top first; committed bottom first at the end
     order.clear();
-    for (ClipPool* pool : {&scene.road1, &scene.road2, &scene.bridgeEmpty, &scene.bridgeLine, &scene.bridgeOther,
-                           &scene.fillEmpty, &scene.fillLine, &scene.fillOther, &scene.challengerMarker})
-        pool->releaseAll();
-    for (ClipPool& pool : scene.roadsidePools) pool.releaseAll();
+    // A step's pieces are taken afresh; a picture between steps takes its own after them.
+    if (stepping) {
+        for (ClipPool* pool : stripPools()) pool->releaseAll();
+        for (ClipPool& pool : scene.roadsidePools) pool.releaseAll();
+    }
 
     // A road piece is drawn down to the line the nearer road covers from: what lies below is
     // hidden under nearer pieces, or behind a crest.
@@ -87,7 +57,7 @@ void Game::walkStrips(long tile, int subStep) {
         const bool hidden = road.stripY >= road.coverLine;
         clip->setClipBand({-platform::ClipBand::kOpen, road.coverLine + (hidden ? 0 : kSeamOverlap)});
         order.push_back(clip);
-        scene.roadPieces.push_back(clip);
+        if (stepping) scene.roadPieces.push_back(clip);
         return *clip;
     };
     // Where a rise sets a deck farther from the one in front than its asphalt is thick, the same
@@ -103,11 +73,11 @@ void Game::walkStrips(long tile, int subStep) {
         clip->setScaleY((bandBottom - road.stripY) / kDeckThickness);
         clip->setClipBand({road.stripY, bandBottom});
         order.push_back(clip);
-        scene.roadPieces.push_back(clip);
+        if (stepping) scene.roadPieces.push_back(clip);
     };
 
-    long T = tile;
-    int s = subStep;
+    long T = walk.tile;
+    int s = walk.subStep;
     road.stripSlope = road.roadSlope;
     road.stripScale = 4;
     road.hillValue = 0;
@@ -115,8 +85,14 @@ void Game::walkStrips(long tile, int subStep) {
     double pitch = 0;
     road.coverLine = RoadProjection::kNoLine;  // nothing lies nearer than the nearest strip
     road.crestLine = RoadProjection::kNoLine;
+    // Step 7's arithmetic: where the strip after the current one lies.
+    const auto nextRow = [&] {
+        const double slope = (road.stripSlope + road.curveValue) / kStripShrink;
+        return StripRow{road.stripX - slope, road.stripY - road.stripScale + road.hillValue + pitch,
+                        road.stripScale / kStripShrink};
+    };
 
-    for (int j = 0; j < race.drawDistance; ++j) {
+    for (int j = 0; j < walk.strips; ++j) {
         // 1-3. Digits of this strip; the curve holds until a code changes it, hills accumulate.
         const long index = codeIndexForTile(T);
         const char c0 = codeDigit(codes, index, 0);
@@ -125,8 +101,10 @@ void Game::walkStrips(long tile, int subStep) {
         if (const auto curve = curveForDigit(c0)) road.curveValue = *curve;
         road.hillValue += hillForDigit(c1);
 
-        // 4. The rider's own work happens on the nearest strip.
-        if (j == 0) {
+        // 4. The rider's own work happens on the nearest strip. Between steps the camera stands
+        // `fraction` of a strip past it, so the walk starts that far below the stage's edge, on
+        // a strip that much larger.
+        if (j == 0 && stepping) {
             const double bikeRise = riderJumpWork(c1, previousHill);
             stepBackground(*this, bikeRise);
             rider.driftValue = rider.steerValue - road.curveValue * rider.speed * 15;
@@ -135,6 +113,14 @@ void Game::walkStrips(long tile, int subStep) {
             riderOffRoadWork();
             testFinishLine(d4);
             pitch = road.pitchValue;
+        } else if (j == 0) {
+            const double f = walk.fraction;
+            const double grown = std::pow(kStripShrink, f);
+            road.stripScale = 4 * grown;
+            pitch = road.pitchValue * grown;
+            road.stripSlope = road.roadSlope * grown - f * road.curveValue;
+            road.stripY = 480 + road.cameraY + f * (road.stripScale - pitch);
+            road.stripX = road.roadX + f * road.roadSlope;
         }
 
         // 5. Road markings on sub-steps 0 and 5.
@@ -142,16 +128,22 @@ void Game::walkStrips(long tile, int subStep) {
         if (s == 5) place(scene.road2);
 
         // 6. Rivals and their trails standing on this strip.
-        placeVehiclesOnStrip(j, c0, c1, previousHill);
+        if (stepping) {
+            placeVehiclesOnStrip(j, c0, c1, previousHill);
+            placeGhostsOnStrip(j);
+        } else {
+            placeRivalViewsOnStrip(walk.firstStrip() + j, {road.stripX, road.stripY, road.stripScale}, nextRow());
+        }
 
         // 7. Advance to the next strip.
         const double nearerLine = road.stripY;
-        road.stripY = road.stripY - road.stripScale + road.hillValue + pitch;
-        road.stripScale /= kStripShrink;
+        const StripRow next = nextRow();
+        road.stripY = next.y;
+        road.stripScale = next.scale;
         road.hillValue /= kStripShrink;
         pitch /= kStripShrink;
         road.stripSlope = (road.stripSlope + road.curveValue) / kStripShrink;
-        road.stripX -= road.stripSlope;
+        road.stripX = next.x;
         road.coverLine = std::min(road.coverLine, nearerLine);
         if (road.stripY >= road.coverLine) road.crestLine = road.coverLine;  // behind a crest
 
@@ -160,7 +152,7 @@ void Game::walkStrips(long tile, int subStep) {
             s = 0;
             ++T;
             buildSlice(T, static_cast<int>(T % 10), codeDigit(codes, pickupCodeIndexForTile(T), 2),
-                       codeDigit(codes, pickupCodeIndexForTile(T), 3), d4);
+                       codeDigit(codes, pickupCodeIndexForTile(T), 3), d4, walk.betweenSteps);
         }
 
         // 9. The deck of this strip.
@@ -170,6 +162,11 @@ void Game::walkStrips(long tile, int subStep) {
 
     // Every piece went beneath all earlier ones: add them farthest first.
     for (auto it = order.rbegin(); it != order.rend(); ++it) scene.stripLayer->addChild(*it);
+}
+
+std::array<ClipPool*, 9> Game::stripPools() {
+    return {&scene.road1,     &scene.road2,    &scene.bridgeEmpty, &scene.bridgeLine,      &scene.bridgeOther,
+            &scene.fillEmpty, &scene.fillLine, &scene.fillOther,   &scene.challengerMarker};
 }
 
 void Game::testFinishLine(char d4) {

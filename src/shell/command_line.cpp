@@ -41,12 +41,18 @@ std::string commandLineHelp() {
            "  --race SLOT                skip start-up and menus: load track SLOT (1-15) and race it\n"
            "  --bet single|double        with --race: bet on the track's rival\n"
            "  --autopilot                a built-in rider holds the race keys\n"
+           "  --motion smooth|classic|smooth-always\n"
+           "                             for this run: the race drawn at every refresh between its\n"
+           "                             steps (where the machine keeps up), once a step, or at every\n"
+           "                             refresh even where it does not (for measuring)\n"
            "  --screenshot FILE          write the stage as a PNG (640x480, or --output-size) when the run ends\n"
            "  --screenshot-at N FILE     ... at frame N (repeatable)\n"
            "  --dump-state               print the game state as one JSON object when the run ends\n"
            "  --save-dir DIR             where the save store lives\n"
            "  --seed N                   seed of the random numbers\n"
            "  --print-track SLOT         print the track's theme, time limit and codes as JSON\n"
+           "  --export-ghost SLOT FILE   write the ghost of track SLOT's best run to FILE\n"
+           "  --import-ghost FILE        keep a shared ghost file as its track's second ghost\n"
            "  --output-size WxH          headless: show the stage on an output of this size (default 640x480)\n"
            "  --fullscreen | --windowed  play in full screen, or in a window\n"
            "  --verbose                  also log the advertising service's calls on stderr\n"
@@ -106,6 +112,16 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
          }},
         {"--race", [&] { return (out.raceSlot = slot("--race")).has_value(); }},
         {"--print-track", [&] { return (out.printTrackSlot = slot("--print-track")).has_value(); }},
+        {"--export-ghost",
+         [&] {
+             const auto track = slot("--export-ghost");
+             if (!track) return false;
+             const auto file = value("--export-ghost");
+             if (!file) return false;
+             out.exportGhost.emplace(*track, *file);
+             return true;
+         }},
+        {"--import-ghost", [&] { return (out.importGhost = value("--import-ghost")).has_value(); }},
         {"--script", [&] { return (out.scriptFile = value("--script")).has_value(); }},
         {"--screenshot", [&] { return (out.screenshotFile = value("--screenshot")).has_value(); }},
         {"--save-dir", [&] { return (out.saveDir = value("--save-dir")).has_value(); }},
@@ -144,6 +160,17 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
              }
              out.untilField = text->substr(0, eq);
              out.untilValue = text->substr(eq + 1);
+             return true;
+         }},
+        {"--motion",
+         [&] {
+             const auto text = value("--motion");
+             if (!text) return false;
+             if (*text != "smooth" && *text != "classic" && *text != "smooth-always") {
+                 error = "--motion: expected smooth, classic or smooth-always, not " + platform::quoteForLine(*text);
+                 return false;
+             }
+             out.motion = *text;
              return true;
          }},
         {"--bet",

@@ -18,6 +18,7 @@ struct CommandLine {
     std::optional<int> raceSlot;                 // 1..15: skip the menus and race this track
     bool autopilot = false;
     std::optional<std::string> betKind;          // "single" or "double"
+    std::optional<std::string> motion;           // "smooth", "classic" or "smooth-always", for this run
     std::optional<std::string> screenshotFile;   // written when the run ends
     std::vector<std::pair<long, std::string>> screenshotsAt;  // (frame, file)
     bool dumpState = false;
@@ -25,6 +26,8 @@ struct CommandLine {
     std::optional<std::uint64_t> seed;
     std::optional<bool> fullScreen;              // --fullscreen / --windowed
     std::optional<int> printTrackSlot;           // print the track's data as JSON and exit
+    std::optional<std::pair<int, std::string>> exportGhost;  // (slot, file): write the track's ghost to a file and exit
+    std::optional<std::string> importGhost;      // a shared ghost file to keep as its track's second ghost, then exit
     std::optional<std::pair<int, int>> outputSize;  // headless: the output's width and height in pixels
     bool verbose = false;                        // log the advertising service's calls
     bool help = false;                           // print the help and exit

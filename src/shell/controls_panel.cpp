@@ -122,6 +122,7 @@ void Game::closeControlsPanel() {
     p.waitingSlot = -1;
     p.capturedDown.clear();
     playEffect("WhooshSound");
+    letNoPressThrough();
     if (auto after = std::move(p.afterClose)) after();
 }
 

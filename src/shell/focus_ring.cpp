@@ -10,6 +10,9 @@ namespace {
 
 // Space between a button's edge and the highlight's corners, stage pixels.
 constexpr double kMargin = 6;
+// How far a corner's glow reaches beyond its point: a corner nearer the stage's edge than this
+// is moved in, so that the frame is never cut by the window's edge.
+constexpr double kGlowReach = 8;
 
 platform::Point centreOf(const platform::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
@@ -218,9 +221,17 @@ void FocusRing::place() {
                    {"bottomRight", r.x + r.width + kMargin, r.y + r.height + kMargin},
                    {"bottomLeft", r.x - kMargin, r.y + r.height + kMargin}};
     for (const auto& c : corners)
-        if (const auto corner = highlight_->childByName(c.name)) corner->setPosition(c.x, c.y);
+        if (const auto corner = highlight_->childByName(c.name))
+            corner->setPosition(std::clamp(c.x, kGlowReach, platform::Stage::kWidth - kGlowReach),
+                                std::clamp(c.y, kGlowReach, platform::Stage::kHeight - kGlowReach));
+    highlight_->setVisible(!covered_);
     // A slow glow, once a second.
     highlight_->setAlpha(0.85 + 0.15 * std::cos(pulse_ * 2 * 3.14159265358979 / 30));
+}
+
+void FocusRing::setCovered(bool covered) {
+    covered_ = covered;
+    highlight_->setVisible(!covered_);
 }
 
 void FocusRing::followTop() {

@@ -56,6 +56,10 @@ public:
     // Once per frame: layers whose owner has gone are dropped; the highlight follows its button.
     void update();
 
+    // While covered (a screen change running), the frame is not drawn; the focus stays where it
+    // is and shows again once uncovered.
+    void setCovered(bool covered);
+
     bool shown() const { return shown_; }
     // The focused button's name on the top layer ("" when hidden or no layer).
     std::string focused() const { return shown_ ? focused_ : ""; }
@@ -89,6 +93,7 @@ private:
     std::string announced_;  // the button the layer was last told of
     bool shown_ = false;
     bool pressing_ = false;     // a press made by the focus is under way: not a pointer use
+    bool covered_ = false;      // a screen change runs over everything: no frame drawn
     std::set<int> takenDown_;   // keys whose down the focus took: their up is taken too
     int pulse_ = 0;
 };

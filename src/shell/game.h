@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,12 +16,16 @@
 #include "platform/runtime.h"
 #include "platform/services/ad_service.h"
 #include "platform/store/key_value_store.h"
+#include "race/ghost_rider.h"
 #include "race/race_feedback.h"
+#include "race/split_times.h"
 #include "race/race_scene.h"
 #include "race/race_state.h"
+#include "race/step_view.h"
 #include "shell/controls_panel.h"
 #include "shell/controls_state.h"
 #include "shell/focus_ring.h"
+#include "shell/motion_setting.h"
 #include "shell/frame_steps.h"
 #include "shell/pause_panel.h"
 #include "shell/front_screens.h"
@@ -117,6 +122,10 @@ public:
     void showMenuVolume();
     // Escape on the menu: the question whether to quit.
     void askMenuQuit();
+    // A panel has just closed: for a moment (and until the closing press is let go) presses reach
+    // nothing beneath it, so that the press that closed it, or a double click's second, does not
+    // also press what it covered.
+    void letNoPressThrough();
     // The main menu's volume, one step (a tenth) down (-1) or up (+1), saved at once.
     void stepMenuVolume(int step);
     void openInstructions();
@@ -192,7 +201,11 @@ public:
     std::vector<std::string> scorePopupTexts() const;
 
     // --- the strip walk (race/strip_walk.cpp) --------------------------------------------------
+    // A step's walk from the rider's tile and sub-step over the draw distance.
     void walkStrips(long tile, int subStep);
+    void walkRoad(const StripWalk& walk);
+    // The pools of road pieces and the challenger marker (the roadside pools stand apart).
+    std::array<ClipPool*, 9> stripPools();
     // Strip-0 finish test: the line ends the race once the progress bar is over 100 px wide.
     void testFinishLine(char digit4);
 
@@ -204,13 +217,24 @@ public:
     // the strip's curve and hill digits and the hill digit under the rider a frame ago; then the
     // crash test of every visible rival.
     void placeVehiclesOnStrip(int stripIndex, char curveDigit, char hillDigit, char previousHillDigit);
+    // Between two steps: the rivals as blended, standing on absolute strip `strip` (whose row is
+    // `here`, the next strip's `next`), placed between the two rows as far as they stand past it.
+    void placeRivalViewsOnStrip(long strip, const StripRow& here, const StripRow& next);
+    // The trail clips standing on absolute strip `strip`, on its row.
+    void placeTrailsOnStrip(long strip, const StripRow& row);
+    // The challenger's marker, directly above its rival (the last piece placed), in `band`.
+    const std::shared_ptr<platform::Clip>& placeChallengerMarker(const platform::Clip& rivalClip,
+                                                                 const platform::ClipBand& band);
     // A new trail clip of class 1..3 where the rival stands, played once up to "end".
     void dropTrail(const RivalCarBase& rival);
     // Race setup's rivals: nine of random classes with the track's target speeds.
     void createRivals();
     std::vector<long> collectedTiles;  // tiles whose pickup was collected in this race
     // The roadside slice of a tile: a leg or checkpoint and a pickup, on the tile's first strip.
-    void buildSlice(long tile, int tileInBlock, char pickupNumber, char pickupKind, char digit4);
+    // Between steps nothing is collected: a pickup collected in the latest step shows as that
+    // step showed it, one collected before is gone.
+    void buildSlice(long tile, int tileInBlock, char pickupNumber, char pickupKind, char digit4,
+                    bool betweenSteps = false);
     // Makes, at race setup, every road and roadside piece the track can show, as many as one frame
     // can need, so the race itself allocates none.
     void reserveRacePieces();
@@ -218,6 +242,53 @@ public:
     // the HUD, the countdown and the race's endings) to load ahead, while the change into the race
     // runs. Not the pause panel, which may never open: its pages load when it first shows.
     void prefetchRaceArt();
+
+    // --- drawing between two race steps (race/between_steps.cpp) --------------------------------
+    // End of every race step: what drawing needs of it becomes the latest step view.
+    void recordStepView();
+    // Poses the race for one present: the speed readout and the bike's lean pose as the latest
+    // step left them; with `betweenSteps` (when the last two frames were race steps) also the
+    // whole picture `alpha` (0..1) of the way from the next-to-last step's picture to the last
+    // one's. The step's own picture comes back exactly when the returned hold goes. Empty
+    // (nothing posed) without a race on show.
+    [[nodiscard]] BetweenStepsPicture poseForPresent(bool betweenSteps, double alpha);
+    void poseBetweenSteps(double alpha);
+    // Puts back what poseForPresent changed (the hold calls it).
+    void restoreStepPicture();
+    StepViews stepViews;
+    MotionSetting motion;
+    // The window's loop says whether this machine is too slow for smooth motion; an open options
+    // panel shows it at once.
+    void setMotionTooSlow(bool tooSlow);
+    // True when the last two frames were race steps of the race on show: a present now may draw
+    // between them.
+    bool canDrawBetweenSteps() const {
+        return scene.built() && stepViews.consecutiveAt(static_cast<long>(runtime_.clock().frames()), scene.raceRoot.get());
+    }
+    // --- ghosts (race/ghost_rider.cpp) ------------------------------------------------------------
+    // Race setup: the track's ghosts read from the store and their bikes made; recording ready.
+    void prepareGhosts();
+    // The stored ghost of that kind for `slot`, when there is a usable one. A damaged ghost, or one
+    // of codes the track no longer has, is dropped from the store with one line.
+    std::optional<GhostRun> loadGhost(GhostKind kind, int slot);
+    // Rides `run` as this race's ghost of that kind (its bike made now).
+    void showGhost(GhostKind kind, GhostRun run);
+    // The strip walk's step for the ghosts standing on strip P + stripIndex.
+    void placeGhostsOnStrip(int stripIndex);
+    // The race frame's last step: this frame of the run recorded, the ghosts a frame on.
+    void recordGhostFrame();
+    // At the results: a run faster than the track's ghost (or the first) becomes it, written with
+    // the career's save.
+    void keepGhostAtFinish();
+    GhostRace ghosts;
+    // Split times (race/split_times.cpp): the checkpoints found and the ghost's times there, at
+    // race setup after the ghosts; each recorded frame checks the next checkpoint; the HUD line
+    // counts down its frames.
+    void prepareSplits();
+    void checkSplits();
+    void stepSplits();
+    SplitTimes splits;
+    bool ghostOption = true;  // the pause panel's "ghost": on shows the ghosts; saved with the settings
 
     // --- the rider (race/rider.cpp) ------------------------------------------------------------
     void updateRider();
@@ -385,6 +456,10 @@ public:
     // "on", low (nearest) with "off".
     platform::RenderQuality raceRenderQuality() const;
     int weatherLevel = 4;    // 1..4, the amount of rain on "city1"
+    // The settings panel's picture row: 1 "keep shape" (the stage at one scale, more of the race
+    // at the sides of a wider screen), 2 "stretch" (the stage stretched over the whole screen).
+    int pictureOption = 1;
+    void applyPictureOption();
 
     // --- shell (shell/screen_change.cpp, shell/services.cpp) -------------------------------------
     // Closing transition, `swap` under cover, opening transition, then `arrive`. Refused (nothing
@@ -522,6 +597,9 @@ private:
     platform::ListenerGroup stageListeners_;  // the game's own, for its whole life
     FrameSteps frameSteps_;
     platform::ListenerGroup fullScreenWatch_;  // leaving full screen from outside, while in it
+    // A present between two steps: the rivals as it draws them, and what it changed.
+    std::vector<BlendedRival> blendedRivals_;
+    HeldStepPicture heldStepPicture_;
     std::pair<double, double> levelsAtPress_{};  // sound and music levels when a volume drag began
     platform::ListenerGroup raceKeys_;  // the race's key down and up, while the race takes keys
 };

@@ -13,8 +13,9 @@ void Game::onFrame() {
     // keys elsewhere; the touch controls go once the race has ended.
     updatePadMode();
     dropTouchControlsAfterRace();
-    // 2. The keyboard focus frame follows its button; the full-screen buttons show the display's
-    // state.
+    // 2. The keyboard focus frame follows its button, and is not drawn over a screen change; the
+    // full-screen buttons show the display's state.
+    focus.setCovered(screenChange.running());
     focus.update();
     showFullScreenState();
     // 3. Start-up: the preloader while the package loads, then the start of the intro.
@@ -22,9 +23,12 @@ void Game::onFrame() {
     // 4. The intro, until it reaches its end.
     if (frameSteps_.due(FrameSteps::Intro, frameStart)) onIntroFrame();
     // 5. The race advances one step and its picture is rebuilt.
-    if (frameSteps_.due(FrameSteps::Race, frameStart)) onRaceFrame();
+    const bool raceStepped = frameSteps_.due(FrameSteps::Race, frameStart);
+    if (raceStepped) onRaceFrame();
     // 6. A screen change waits for its transition to finish.
     if (frameSteps_.due(FrameSteps::ScreenChange, frameStart)) stepScreenChange();
+    // 7. What presents drawn between this race step and the next need of it.
+    if (raceStepped && scene.built()) recordStepView();
 }
 
 }  // namespace game

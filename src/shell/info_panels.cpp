@@ -51,6 +51,7 @@ void Game::openInstructions() {
 void Game::closeInstructions() {
     if (!instructionsPanel.clip || instructionsPanel.handlers.empty()) return;
     playEffect("WhooshSound");
+    letNoPressThrough();
     closeInfoPanel(runtime_, instructionsPanel, [this] { enableMainMenu(); });
 }
 
@@ -63,6 +64,7 @@ void Game::openCredits() {
 void Game::closeCredits() {
     if (!creditsPanel.clip || creditsPanel.handlers.empty()) return;
     playEffect("WhooshSound");
+    letNoPressThrough();
     closeInfoPanel(runtime_, creditsPanel, [this] { enableMainMenu(); });
 }
 

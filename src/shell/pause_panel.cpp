@@ -15,24 +15,28 @@ namespace {
 
 struct OptionButton {
     const char* name;
-    int row;    // 1 quality, 2 detail, 3 weather, 4 camera tilt
+    int row;    // 1 quality, 2 detail, 3 weather, 4 camera tilt, 5 picture (the settings panel's only), 6 motion (the pause panel's only)
     int level;  // 1..4
 };
 
-constexpr std::array<OptionButton, 13> kOptionButtons = {{
+constexpr std::array<OptionButton, 17> kOptionButtons = {{
     {"option1_low", 1, 1}, {"option1_high", 1, 2},
     {"option2_veryLow", 2, 1}, {"option2_low", 2, 2}, {"option2_medium", 2, 3}, {"option2_high", 2, 4},
     {"option3_none", 3, 1}, {"option3_low", 3, 2}, {"option3_medium", 3, 3}, {"option3_high", 3, 4},
     {"option4_full", 4, 1}, {"option4_half", 4, 2}, {"option4_off", 4, 3},
+    {"option5_keep", 5, 1}, {"option5_stretch", 5, 2},
+    {"option6_smooth", 6, 1}, {"option6_classic", 6, 2},
 }};
 
-constexpr std::size_t kRows = 4;
-constexpr std::array<std::size_t, kRows> kLevelsPerRow = {2, 4, 4, 3};
+constexpr std::size_t kRows = 6;
+constexpr std::array<std::size_t, kRows> kLevelsPerRow = {2, 4, 4, 3, 2, 2};
 constexpr std::array<std::array<const char*, 4>, kRows> kLevelWords = {{
     {"off", "on", "", ""},
     {"very low", "low", "medium", "high"},
     {"none", "low", "medium", "high"},
     {"full", "half", "off", ""},
+    {"keep shape", "stretch", "", ""},
+    {"smooth", "classic", "", ""},  // shown as the motion in force (MotionSetting::text)
 }};
 
 // The camera tilt row: level 1 full (factor 1), 2 half (0.5), 3 off (0).
@@ -59,7 +63,7 @@ void Game::pauseRace() {
     hold(nitroTimer, pausePanel.nitroTimerWasRunning);
 
     pausePanel.clip = runtime_.clips().create("PausePanel");
-    pausePanel.clip->setPosition(135, 95);
+    pausePanel.clip->setPosition(135, 35);
     root->addChild(pausePanel.clip);
     // The controls panel over the pause panel: the race keys wait until it closes.
     wireOptions(pausePanel.clip, pausePanel.handlers, [this] {
@@ -109,6 +113,12 @@ void Game::wireOptions(const std::shared_ptr<platform::Clip>& panel, platform::L
             knob->setX(knobX(s.music ? volumes.globalMusicLevel : volumes.globalSoundLevel));
         group.add(slider, platform::EventType::PointerDown, [this, music = s.music](platform::Event&) { onSliderPress(music); });
     }
+    // The ghost toggle (the pause panel's): the ghosts show or hide at once, in this race and the next.
+    if (auto ghostButton = panel->childByName("ghost_btn")) {
+        ghostButton->setHandCursor(true);
+        ghostButton->setChildrenTakeInput(false);
+        group.add(ghostButton, platform::EventType::PointerDown, [this](platform::Event&) { onOptionPress("ghost_btn"); });
+    }
     if (auto controlsButton = panel->childByName("controls_btn")) {
         controlsButton->setHandCursor(true);
         group.add(controlsButton, platform::EventType::PointerDown,
@@ -118,6 +128,7 @@ void Game::wireOptions(const std::shared_ptr<platform::Clip>& panel, platform::L
 
 void Game::addOptionsFocus(FocusLayer& layer) {
     layer.order.push_back("controls_btn");
+    layer.order.push_back("ghost_btn");
     for (const OptionButton& option : kOptionButtons) layer.order.push_back(option.name);
     layer.order.push_back("soundSlider_mc");
     layer.order.push_back("musicSlider_mc");
@@ -137,6 +148,7 @@ void Game::closePausePanel() {
     pausePanel.handlers.clear();
     pausePanel.clip->removeFromParent();
     pausePanel.clip.reset();
+    letNoPressThrough();
     platform::Stage& stage = runtime_.stage();
     stage.setFocus(&stage);
 }
@@ -213,6 +225,10 @@ bool Game::leavePausedRace() {
 
 void Game::onOptionPress(std::string_view buttonName) {
     bool changed = false;
+    if (buttonName == "ghost_btn") {
+        ghostOption = !ghostOption;
+        changed = true;
+    }
     for (const OptionButton& option : kOptionButtons) {
         if (buttonName != option.name) continue;
         changed = true;
@@ -231,9 +247,18 @@ void Game::onOptionPress(std::string_view buttonName) {
             controls.cameraTilt = tiltForLevel(option.level);
             if (scene.built()) showBank();
         }
+        if (option.row == 6) motion.smoothChosen = option.level == 1;
+        if (option.row == 5) {
+            pictureOption = option.level;
+            applyPictureOption();
+        }
     }
     showOptions();
     if (changed) saveSettings();
+}
+
+void Game::applyPictureOption() {
+    runtime_.stage().setFit(pictureOption == 2 ? platform::StageFit::Stretch : platform::StageFit::KeepShape);
 }
 
 platform::RenderQuality Game::raceRenderQuality() const {
@@ -243,7 +268,10 @@ platform::RenderQuality Game::raceRenderQuality() const {
 void Game::showOptions() {
     const auto panel = optionsPanel();
     if (!panel) return;
-    const int levels[kRows] = {qualityOption, race.detailLevel, weatherLevel, tiltLevel(controls.cameraTilt)};
+    if (const auto ghostButton = panel->childByName("ghost_btn"))
+        platform::setChildText(*ghostButton, "state_txt", ghostOption ? "on" : "off");
+    const int levels[kRows] = {qualityOption, race.detailLevel, weatherLevel, tiltLevel(controls.cameraTilt), pictureOption,
+                               motion.smoothChosen ? 1 : 2};
     for (int row = 1; row <= static_cast<int>(kRows); ++row) {
         const int level = levels[row - 1];
         const std::size_t words = kLevelsPerRow[static_cast<std::size_t>(row - 1)];
@@ -255,6 +283,14 @@ void Game::showOptions() {
         if (auto text = panel->child<platform::TextField>(field))
             text->setText(kLevelWords[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(level - 1)]);
     }
+    // The motion in force, which says so when the machine is too slow for the smooth chosen.
+    if (auto text = panel->child<platform::TextField>("option6_txt")) text->setText(std::string(motion.text()));
+}
+
+void Game::setMotionTooSlow(bool tooSlow) {
+    if (motion.tooSlow == tooSlow) return;
+    motion.tooSlow = tooSlow;
+    showOptions();
 }
 
 void Game::onSliderPress(bool music) {

@@ -56,6 +56,7 @@ void Game::closeQuitPanel() {
     p.handlers.clear();
     p.clip->removeFromParent();
     p.clip.reset();
+    letNoPressThrough();
     if (auto onNo = std::move(p.onNo)) onNo();
 }
 

@@ -104,4 +104,10 @@ void Game::showFullScreenState() {
             if (icon->currentLabel() != label) icon->gotoAndStop(label);
 }
 
+void Game::letNoPressThrough() {
+    // About a double click's interval, a third of a second.
+    constexpr int kHoldFrames = 10;
+    runtime_.stage().holdPresses(kHoldFrames);
+}
+
 }  // namespace game

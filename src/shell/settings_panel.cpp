@@ -1,6 +1,7 @@
 // The settings panel of the main menu: detail, weather, quality, camera tilt, both volumes and the
-// controls panel, outside a race. The rows and sliders are the pause panel's, worked by the same
-// operations; their changes are kept at once, the volumes when the panel closes.
+// controls panel, outside a race, and the picture's shape. The rows and sliders are the pause
+// panel's, worked by the same operations; their changes are kept at once, the volumes when the
+// panel closes.
 
 #include "shell/game.h"
 
@@ -8,7 +9,7 @@ namespace game {
 
 namespace {
 
-constexpr double kPanelX = 135, kPanelY = 80;
+constexpr double kPanelX = 135, kPanelY = 52;
 
 }  // namespace
 
@@ -45,6 +46,7 @@ void Game::closeSettingsPanel() {
     p.clip->removeFromParent();
     p.clip.reset();
     playEffect("WhooshSound");
+    letNoPressThrough();
     // The options were kept as they changed; the volumes are kept now.
     if (p.levelsAtOpen != std::pair{volumes.globalSoundLevel, volumes.globalMusicLevel}) saveCareer();
     enableMainMenu();

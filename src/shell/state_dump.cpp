@@ -104,6 +104,7 @@ nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     j["crashFlash"] = g.feedback.crashFramesLeft;
     j["renderQuality"] = stage.quality() == platform::RenderQuality::High ? "high" : "low";
     j["cameraTilt"] = g.controls.cameraTilt;
+    j["motion"] = g.motion.text();
     j["keyBindings"] = g.controls.keyBindings.codes();
     j["touchControls"] = g.controls.touch.shown();
     j["touchSeen"] = g.controls.touch.seen();  // the run has been played by touch
@@ -138,6 +139,22 @@ nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     j["bestCombo"] = g.raceStats.bestCombo;
     j["longestTopSpeedRun"] = g.raceStats.longestTopSpeedRun;
     j["topSpeedReached"] = g.raceStats.topSpeedReached;
+    // Ghosts: the player's own best and the imported one, where they are at this race frame.
+    const auto ghostFields = [&](const char* prefix, const ShownGhost& ghost) {
+        const std::string p = prefix;
+        const GhostFrame* f = ghost.at(g.ghosts.frame);
+        j[p + "Shown"] = ghost.placed;
+        j[p + "Strip"] = f ? f->strips() : -1.0;
+        j[p + "Lateral"] = f ? f->lateralPixels() : 0.0;
+        j[p + "Frames"] = ghost.run.frames.size();
+    };
+    ghostFields("ghost", g.ghosts.best);
+    ghostFields("importedGhost", g.ghosts.imported);
+    j["raceFrame"] = g.ghosts.frame;
+    j["ghostOption"] = g.ghostOption;
+    j["ghostReplaced"] = g.ghosts.replaced;
+    j["splitText"] = g.splits.shownText();
+    j["finishSplit"] = g.splits.finishSeconds ? *g.splits.finishSeconds : 0.0;
     return j;
 }
 

@@ -114,7 +114,13 @@ void Game::fitToView() {
                 }
         }
     }
-    if (view.backdrop) placeOverVisible(*view.backdrop, {0, 0}, 1, 1, visible);
+    if (view.backdrop) {
+        // A little larger than the visible part, about its centre: an image's outermost texels
+        // are partly clear, which would leave a hairline of the clear colour at the edges.
+        constexpr double kGrow = 1.02;
+        const platform::Point home{kStageCentre.x * (1 - kGrow), kStageCentre.y * (1 - kGrow)};
+        placeOverVisible(*view.backdrop, home, kGrow, kGrow, visible);
+    }
     placeEdgeShades(view.edgeShades, visible);
 
     // The race: the HUD and the touch controls to the corners, the full-screen button beside the

@@ -72,6 +72,8 @@ void Game::setupRace() {
     if (auto clock = scene.raceLayer->childByName("clock_mc")) clock->setVisible(false);  // the last 30 s only
     prepareFeedback();
     prepareAchievementBanner();
+    prepareGhosts();
+    prepareSplits();
     scene.groundFill = std::make_shared<platform::Shape>();
     scene.fullScreenButton = clips.create("FullScreenButton");
     scene.playerTrail1 = clips.create("PlayerTrail1");
@@ -169,6 +171,8 @@ void Game::teardownRace() {
     scene.hudMessage.reset();
     raceStats = RaceStats{};
     banner = AchievementBanner{};
+    ghosts = GhostRace{};
+    splits = SplitTimes{};
 
     controls.touch.remove();
     view.hud.clear();

@@ -30,8 +30,7 @@ after(async () => {
   await server?.close();
 });
 
-const atMenu = (s) => s.currentScreen === 'mainMenu' && !s.transitioning && !s.introPlaying &&
-  s.pressables.some((p) => p.name === 'play_btn');
+const { atMenu } = h;
 
 function summary(times) {
   const sorted = [...times].sort((a, b) => a - b);

@@ -80,10 +80,14 @@ export async function launchProfile(userDataDir, options) {
 }
 
 // Opens the game in a new page of `context`; the page records console errors and page errors.
+// The browser's own look for /favicon.ico, made when a test shows a page without an icon (the
+// page.css a history test starts from), is none of the game's.
 export async function openGame(context, url) {
   const page = await context.newPage();
   page.errors = [];
-  page.on('console', (message) => { if (message.type() === 'error') page.errors.push(message.text()); });
+  page.on('console', (message) => {
+    if (message.type() === 'error' && !message.location().url.endsWith('/favicon.ico')) page.errors.push(message.text());
+  });
   page.on('pageerror', (error) => page.errors.push(String(error)));
   await page.goto(url);
   return page;
@@ -96,6 +100,10 @@ export async function state(page, timeoutMs = 30000) {
     new Promise((_, reject) => setTimeout(() => reject(new Error('no state from the game')), ms)),
   ]), timeoutMs);
 }
+
+// The state of the main menu standing still and taking presses: the intro and any screen change over.
+export const atMenu = (s) => s.currentScreen === 'mainMenu' && !s.transitioning && !s.introPlaying &&
+  s.pressables.some((p) => p.name === 'play_btn');
 
 // Polls the state until `accept(state)` holds; returns that state. Fails with the last state seen.
 export async function waitForState(page, accept, what, timeoutMs = 60000) {

@@ -14,8 +14,7 @@ const artifacts = path.resolve(process.env.WEB_ARTIFACTS || path.join(build, 'te
 const kLink = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 };
 const kPhone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
-const atMenu = (s) => s.currentScreen === 'mainMenu' && !s.transitioning && !s.introPlaying &&
-  s.pressables.some((p) => p.name === 'play_btn');
+const { atMenu } = h;
 
 // One visit: bytes over the network (as encoded on the wire) until the main menu, and the time.
 async function visit(context, url) {

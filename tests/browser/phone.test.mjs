@@ -25,8 +25,7 @@ after(async () => {
   await server?.close();
 });
 
-const atMenu = (s) => s.currentScreen === 'mainMenu' && !s.transitioning && !s.introPlaying &&
-  s.pressables.some((p) => p.name === 'play_btn');
+const { atMenu } = h;
 const racing = (s) => s.racePhase === 'race' && !s.paused && s.elapsedSeconds >= 1;
 
 // Opens a phone page of its own; `setUp(context)` may change the browser before the page loads.

@@ -22,8 +22,7 @@ after(async () => {
   await server?.close();
 });
 
-const atMenu = (s) => s.currentScreen === 'mainMenu' && !s.transitioning && !s.introPlaying &&
-  s.pressables.some((p) => p.name === 'play_btn');
+const { atMenu } = h;
 
 // Replaces the store file as the page keeps it, and waits until IndexedDB holds it.
 async function keepStoreFile(page, text) {
@@ -117,6 +116,32 @@ test('a tab closed while a save is kept leaves a whole career', async () => {
     }
     assert.ok(before.moneyTotal >= 0);
     console.log(`closed tabs left the ${[...seen].join(' and the ')} career`);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a second tab of the game says it is open in another tab and saves nothing', async () => {
+  const context = await browser.newContext({ viewport: { width: 640, height: 480 } });
+  try {
+    const first = await h.openGame(context, server.url);
+    const one = await h.waitForState(first, atMenu, 'the main menu of the first tab');
+    assert.equal(one.saveNotice, '');
+    assert.equal(await first.evaluate(() => window.Module.savesLockHeld), true);
+
+    const second = await h.openGame(context, server.url);
+    const two = await h.waitForState(second, (s) => atMenu(s) && s.saveNotice !== '', 'the notice in the second tab');
+    assert.match(two.saveNotice, /open in another tab/);
+    assert.equal(two.moneyTotal, one.moneyTotal);
+    assert.equal(await second.evaluate(() => window.Module.savesLockHeld), false);
+    assert.deepEqual(second.errors, []);
+
+    // Once the first tab has gone, the next start holds the saves again.
+    await first.close();
+    await second.goto(server.url);
+    const again = await h.waitForState(second, atMenu, 'the main menu after the first tab closed');
+    assert.equal(again.saveNotice, '');
+    assert.equal(await second.evaluate(() => window.Module.savesLockHeld), true);
   } finally {
     await context.close();
   }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string_view>
+
 #include "support/track_select_fixture.h"
 #include "tracks/track_table.h"
 
@@ -263,4 +266,49 @@ TEST(BetPanel, ABetFromThePanelIsSettledAfterTheRaceAndNoneIsLeft) {
     ASSERT_TRUE(f.click("betPanel/pass_btn"));
     ASSERT_TRUE(stepUntil(f, [&] { return g.race.racePhase == game::RacePhase::Start; }));
     EXPECT_FALSE(g.scene.challenger);
+}
+
+// A press that closes a panel is not also a press on what lay beneath it: a double click on the
+// closing button (about a tenth of a second apart) presses only the button.
+TEST(PanelClose, ADoubleClickOnTheClosingButtonPressesNothingBeneath) {
+    const struct {
+        const char* what;
+        std::function<void(SelectFixture&)> open;
+        const char* closing;  // the button under the double click, a path on the screen
+    } cases[] = {
+        {"unlock yes", [](SelectFixture& f) { f.g().progress.moneyTotal = 5000, f.g().track.currentTrack = 1, f.g().openUnlockPanel(); },
+         "unlockPanel/yes_btn"},
+        {"unlock no", [](SelectFixture& f) { f.g().progress.moneyTotal = 5000, f.g().track.currentTrack = 1, f.g().openUnlockPanel(); },
+         "unlockPanel/no_btn"},
+        {"bet back", [](SelectFixture& f) { f.g().track.currentTrack = 11, f.g().openBetPanel(); }, "betPanel/back_btn"},
+        {"upgrades back", [](SelectFixture& f) { f.g().openUpgradePanel(); }, "upgradePanel/back_btn"},
+        {"rivals", [](SelectFixture& f) { f.g().openRivalsList(); }, "rivalsPanel"},
+    };
+    for (const auto& c : cases) {
+        SelectFixture f;
+        f.enter();
+        c.open(f);
+        f.step(20);
+        const auto button = f.at(c.closing);
+        ASSERT_TRUE(button) << c.what;
+        const auto at = f.pointOn(button);
+        ASSERT_TRUE(at) << c.what;
+        f.stage().pointerDown(*at);
+        f.stage().pointerUp(*at);
+        ASSERT_EQ(f.screen().panel, game::TrackSelectPanel::None) << c.what << ": the first click closes it";
+        const bool somethingBeneath = f.stage().pointerTarget(*at) != &f.stage();
+        f.step(3);
+        f.stage().pointerDown(*at);
+        f.stage().pointerUp(*at);
+        f.step(2);
+        EXPECT_EQ(f.screen().panel, game::TrackSelectPanel::None) << c.what;
+        EXPECT_FALSE(f.g().screenChange.running()) << c.what;
+        if (std::string_view(c.what) == "unlock yes") {
+            EXPECT_TRUE(somethingBeneath) << "a track button lies under the yes button";
+            EXPECT_TRUE(f.g().progress.unlockedTracks[0]);
+        }
+        // A moment later the screen takes presses again.
+        f.step(15);
+        EXPECT_FALSE(f.stage().pressesHeld());
+    }
 }

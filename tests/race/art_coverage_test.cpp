@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -13,12 +17,41 @@
 #include "tracks/theme_scenery.h"
 #include "tracks/track_layouts.h"
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// The clip classes the game's code names literally where it makes clips: `create("Name")`,
+// `ClipPool(clips, "Name")`, and the info panels' class names.
+std::set<std::string> classNamesInGameCode() {
+    const std::regex calls[] = {std::regex(R"re(\bcreate\("([A-Za-z0-9_]+)"\))re"),
+                                std::regex(R"re(\bClipPool\(\w+, "([A-Za-z0-9_]+)"\))re"),
+                                std::regex(R"re(\bopenInfoPanel\([^;"]*"([A-Za-z0-9_]+)")re")};
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(REPO_DIR) / "src")) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const std::regex& call : calls)
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it)
+                names.insert((*it)[1].str());
+    }
+    return names;
+}
+
+}  // namespace
+
 TEST(ArtCoverage, EveryClassTheGameCreatesIsInTheArt) {
-    std::set<std::string> needed = {
-        "PlayerBike", "PlayerTrail1", "PlayerTrail2", "RaceHud", "OffRoadMessage", "FullScreenButton",
-        "ChallengerMarker", "TrailEffect1", "TrailEffect2", "TrailEffect3", "Checkpoint1_left",
-        "CountdownClip", "TimeOutScreen", "ResultsScreen", "FirstRaceHelpPanel", "Transition1", "Transition2",
-        "PausePanel", "RainDrop"};
+    std::set<std::string> needed = classNamesInGameCode();
+    // The scan sees the code: the classes of every screen, panel and piece of the race HUD.
+    for (const char* known : {"PlayerBike", "RaceHud", "Transition1", "PausePanel", "MainMenuScreen", "TrackSelectScreen",
+                              "InstructionsPanel", "ChallengerMarker"})
+        EXPECT_TRUE(needed.count(known)) << "the scan of the code misses " << known;
+    // Classes the code picks from its tables: trails, rivals, pickups, the checkpoint leg, and per
+    // theme the background, the road pieces and the legs.
+    for (int i = 1; i <= 3; ++i) needed.insert("TrailEffect" + std::to_string(i));
+    needed.insert("Checkpoint1_left");
     for (int i = 1; i <= 9; ++i) {
         needed.insert("RivalCar" + std::to_string(i));
         needed.insert(std::string(game::pickupPieceFor(static_cast<char>('0' + i), '1')));

@@ -1,6 +1,7 @@
 // The real program given what it cannot use: one clear line on stderr and the right exit code,
 // never a hang, an abort or a window nobody can see.
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,20 +18,12 @@ using test::freshDir;
 
 namespace {
 
-// Runs `binary` under `timeout` (a hang fails the test instead of stalling the suite) with the
-// environment changes `env` (an env(1) argument list), capturing its stderr; `stdoutTo` is a
-// shell redirection of its stdout.
+// Runs `binary` with the environment changes `env` (an env(1) argument list), capturing its
+// stderr; `stdoutTo` is a shell redirection of its stdout. A hang fails the test instead of
+// stalling the suite.
 test::BinaryRun runStderr(const std::string& binary, const std::string& env, const std::string& args,
                           const std::string& stdoutTo = ">/dev/null") {
-    test::BinaryRun run;
-    const std::string command = "env " + env + " timeout 60 '" + binary + "' " + args + " 2>&1 " + stdoutTo;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return test::runCommand("env " + env, binary, args + " 2>&1 " + stdoutTo);
 }
 
 test::BinaryRun runGameStderr(const std::string& env, const std::string& args, const std::string& stdoutTo = ">/dev/null") {
@@ -187,3 +180,11 @@ TEST(BadInputRun, MissingDataNamesEveryPlaceSearched) {
 }
 
 }  // namespace
+
+// The suite's own runner: a program that hangs is killed at the limit and fails the test, so a
+// hung game cannot stall the suite.
+TEST(BadInputRun, AHungRunIsKilledAtTheLimitAndFailsTheTest) {
+    test::BinaryRun run;
+    EXPECT_NONFATAL_FAILURE(run = test::runCommand("", "/bin/sleep", "30", 1), "still running after 1 s");
+    EXPECT_TRUE(run.timedOut);
+}

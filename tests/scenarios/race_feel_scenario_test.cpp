@@ -32,9 +32,10 @@ TEST(RaceFeelRun, QualityOnDrawsTheRaceWithSmoothFiltering) {
     // The same ride twice, once with the quality option turned on and once pressed "off".
     std::map<std::string, nlohmann::json> dumps;
     std::map<std::string, std::string> shots;
+    const auto pictures = freshDir("quality-shots");
     for (const char* option : {"on", "off"}) {
         const auto dir = freshDir(std::string("quality_") + option);
-        shots[option] = (dir / "shot.png").string();
+        shots[option] = (pictures / (std::string(option) + ".png")).string();
         const std::string script = scenario(option == std::string("on") ? "quality_on.script" : "quality_off.script");
         const auto run = runGame("--headless --race 11 --seed 2 --frames 330 --dump-state --script '" + script +
                                  "' --screenshot '" + shots[option] + "' --save-dir '" + dir.string() + "' 2>/dev/null");

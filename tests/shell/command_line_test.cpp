@@ -37,6 +37,7 @@ TEST(CommandLine, RejectsBadInputWithOneLine) {
         {"--race", "0"},      {"--race", "16"},       {"--race", "3x"},        {"--until", "novalue"},
         {"--until", "=x"},    {"--bet", "triple", "--race", "1"},              {"--bet", "single"},
         {"--screenshot-at", "4"}, {"--seed", "1.5"},  {"--print-track", "99"},
+        {"--export-ghost", "16", "f"}, {"--export-ghost", "3"}, {"--import-ghost"},
         {"--output-size", "1920"}, {"--output-size", "5x5"}, {"--output-size", "1920x99999"}, {"--output-size", "x480"},
     };
     for (const auto& args : cases) {
@@ -45,6 +46,15 @@ TEST(CommandLine, RejectsBadInputWithOneLine) {
         EXPECT_FALSE(r.error.empty()) << args[0];
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
     }
+}
+
+TEST(CommandLine, TakesTheGhostFileOptions) {
+    const auto out = parseCommandLine({"--export-ghost", "7", "my.ghost", "--save-dir", "d"});
+    ASSERT_TRUE(out.options) << out.error;
+    EXPECT_EQ(out.options->exportGhost, (std::pair<int, std::string>{7, "my.ghost"}));
+    const auto in = parseCommandLine({"--import-ghost", "their.ghost"});
+    ASSERT_TRUE(in.options) << in.error;
+    EXPECT_EQ(in.options->importGhost, "their.ghost");
 }
 
 TEST(CommandLine, TakesAHeadlessOutputSize) {

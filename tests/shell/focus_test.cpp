@@ -260,3 +260,43 @@ TEST(Focus, EscapeGoesBackWithTheFocusHiddenOnEveryScreenThatHasOne) {
         EXPECT_TRUE(f.g().screenChange.transition1) << c.what;
     }
 }
+
+TEST(Focus, TheFrameIsNotDrawnOverAScreenChangeNorCutAtTheWindowsEdge) {
+    Menu f;
+    auto& g = f.g();
+    const auto highlight = [&]() -> std::shared_ptr<platform::DisplayObject> {
+        for (const auto& child : f.stage().children())
+            if (child->name() == "focusHighlight") return child;
+        return nullptr;
+    };
+    // On the speaker in the top-left corner: every corner's glow stays on the stage.
+    tap(f.stage(), kDown);
+    g.focus.focusOn("volume_mc");
+    ASSERT_EQ(g.focus.focused(), "volume_mc");
+    f.step();
+    ASSERT_TRUE(highlight());
+    for (const char* corner : {"topLeft", "topRight", "bottomRight", "bottomLeft"}) {
+        const auto c = highlight()->childByName(corner);
+        ASSERT_TRUE(c) << corner;
+        EXPECT_GE(c->x(), 8) << corner;
+        EXPECT_GE(c->y(), 8) << corner;
+        EXPECT_LE(c->x(), 632) << corner;
+        EXPECT_LE(c->y(), 472) << corner;
+    }
+    // Play pressed from the focus: while the transitions run, no frame is drawn over them.
+    g.focus.focusOn("play_btn");
+    tap(f.stage(), kEnter);
+    ASSERT_TRUE(g.screenChange.running());
+    int framesShown = 0;
+    for (int i = 0; i < 200 && g.screenChange.running(); ++i) {
+        f.step();
+        if (g.screenChange.running() && highlight() && highlight()->visible()) ++framesShown;
+    }
+    EXPECT_EQ(framesShown, 0);
+    // On the selection screen, the next arrow shows it again.
+    f.step(90);
+    tap(f.stage(), kRight);
+    EXPECT_NE(g.focus.focused(), "");
+    ASSERT_TRUE(highlight());
+    EXPECT_TRUE(highlight()->visible());
+}

@@ -53,7 +53,10 @@ struct FrontDoor {
         const platform::Rect r = object.bounds(nullptr);
         return {r.x + r.width / 2, r.y + r.height / 2};
     }
+    // A press as a player makes it: after the moment in which a panel that has just closed lets
+    // no press through.
     void pressMenu(std::string_view path) {
+        for (int i = 0; i < 60 && stage().pressesHeld(); ++i) step();
         const auto child = g().mainMenu.clip->findByPath(path);
         ASSERT_TRUE(child) << path;
         const platform::Point p = centreOf(*child);

@@ -22,6 +22,7 @@ struct Menu : test::SelectFixture {
     }
     // A press and release at the centre of a child of `owner` (a path of names).
     void press(const std::shared_ptr<platform::DisplayObject>& owner, std::string_view path) {
+        waitOutPressHold();
         const auto target = owner ? owner->findByPath(path) : nullptr;
         ASSERT_TRUE(target) << path;
         const platform::Rect b = target->bounds(nullptr);

@@ -17,6 +17,7 @@ std::vector<int> straightTrack() {
 struct Racing : RaceFixture {
     Racing() : RaceFixture(11, straightTrack()) { start(); }
     void press(std::string_view name) {
+        for (int i = 0; i < 60 && stage().pressesHeld(); ++i) step();  // as a player's next press
         const auto target = g().pausePanel.clip->findByPath(name);
         ASSERT_TRUE(target) << name;
         const platform::Rect b = target->bounds(nullptr);
@@ -164,6 +165,29 @@ TEST(Pause, OptionsShowTheirLevelAndApply) {
     f.press("resume_btn");
     f.step();
     EXPECT_EQ(g.race.drawDistance, 130);  // the next frame draws fewer strips
+}
+
+// The pause panel's motion row: smooth or classic as chosen, and classic with its reason while the machine is
+// too slow for the smooth chosen, said at once on the open panel.
+TEST(Pause, MotionRowShowsTheMotionInForce) {
+    Racing f;
+    auto& g = f.g();
+    f.stage().keyDown(80);
+    const auto text = [&] { return g.pausePanel.clip->child<platform::TextField>("option6_txt")->text(); };
+    EXPECT_EQ(text(), "smooth");
+    EXPECT_EQ(g.pausePanel.clip->childByName("option6_smooth")->alpha(), 1);
+    g.setMotionTooSlow(true);
+    EXPECT_EQ(text(), "classic, this machine is too slow for smooth");
+    EXPECT_FALSE(g.motion.smooth());
+    f.press("option6_classic");
+    EXPECT_FALSE(g.motion.smoothChosen);
+    EXPECT_EQ(text(), "classic");
+    EXPECT_EQ(g.pausePanel.clip->childByName("option6_classic")->alpha(), 1);
+    EXPECT_EQ(g.pausePanel.clip->childByName("option6_smooth")->alpha(), 0);
+    g.setMotionTooSlow(false);
+    f.press("option6_smooth");
+    EXPECT_TRUE(g.motion.smooth());
+    EXPECT_EQ(text(), "smooth");
 }
 
 TEST(Pause, VolumeSlidersSetTheLevelsAndKeysWaitForTheRelease) {

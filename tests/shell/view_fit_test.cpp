@@ -93,3 +93,23 @@ TEST(ViewFit, MenusStandOverTheirOwnBackdrop) {
     select.step();
     EXPECT_EQ(g.root->childByName("viewBackdrop"), nullptr);
 }
+
+// "stretch" on the settings panel's picture row stretches the stage over the output at once and
+// is kept with the settings: the next start on the same save folder stretches too.
+TEST(ViewFit, ThePictureChoiceTakesEffectAndIsKept) {
+    test::SelectFixture select;
+    game::Game& g = *select.game;
+    platform::Stage& stage = select.runtime.stage();
+    EXPECT_EQ(stage.fit(), platform::StageFit::KeepShape) << "the shape is kept by default";
+    g.onOptionPress("option5_stretch");
+    EXPECT_EQ(g.pictureOption, 2);
+    EXPECT_EQ(stage.fit(), platform::StageFit::Stretch);
+
+    stage.setFit(platform::StageFit::KeepShape);  // as a new program's stage starts
+    select.start();
+    EXPECT_EQ(select.game->pictureOption, 2);
+    EXPECT_EQ(stage.fit(), platform::StageFit::Stretch);
+
+    select.game->onOptionPress("option5_keep");
+    EXPECT_EQ(stage.fit(), platform::StageFit::KeepShape);
+}

@@ -86,8 +86,10 @@ struct SelectFixture {
         if (p) stage().pointerMove(*p, touch);
         return p.has_value();
     }
-    // Presses and releases on `o`; false when it cannot be reached.
+    // Presses and releases on `o`; false when it cannot be reached. Waits first, as a player's
+    // next click would, while a panel that has just closed lets no press through.
     bool click(const std::shared_ptr<platform::DisplayObject>& o, bool touch = false) {
+        waitOutPressHold();
         const auto p = pointOn(o);
         if (!p) return false;
         stage().pointerDown(*p, touch);
@@ -95,6 +97,9 @@ struct SelectFixture {
         return true;
     }
     bool click(std::string_view path) { return click(at(path)); }
+    void waitOutPressHold() {
+        for (int i = 0; i < 60 && stage().pressesHeld(); ++i) step();
+    }
     // The pointer off every track button (the corner of the stage).
     void moveAway() { stage().pointerMove({636, 476}); }
     // How many times a cue was played.

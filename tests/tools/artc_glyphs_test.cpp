@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,24 +12,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The glyph page of the game's fonts, rendered once into a fresh folder by the art compiler.
+// The glyph page of the game's fonts, as the art compiler rendered it for this test run (the
+// test GlyphPage.RendersWithTheArtCompiler), loaded once per test program.
 class GlyphPage : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = fs::temp_directory_path() / ("artc_glyphs_test_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        const fs::path artc = fs::path(FIXTURE_ART_DIR).parent_path() / "artc";
-        const std::string command = artc.string() + " --glyphs --out " + dir_.string() + " >/dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const fs::path dir = GLYPH_PAGE_DIR;
         std::string error;
-        if (auto loaded = platform::GlyphAtlas::load(dir_.string(), error)) atlas_ = std::move(*loaded);
-        page_.reset(IMG_Load((dir_ / "glyphs.png").c_str()));
+        if (auto loaded = platform::GlyphAtlas::load(dir.string(), error)) atlas_ = std::move(*loaded);
+        loadError_ = error;
+        page_.reset(IMG_Load((dir / "glyphs.png").c_str()));
     }
-    static void TearDownTestSuite() {
-        page_.reset();
-        fs::remove_all(dir_);
-    }
+    static void TearDownTestSuite() { page_.reset(); }
 
     // The distance value (0..255) at a page pixel.
     static int value(int x, int y) {
@@ -44,8 +35,7 @@ protected:
     struct FreeSurface {
         void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
     };
-    static inline fs::path dir_;
-    static inline int exitCode_ = -1;
+    static inline std::string loadError_;
     static inline platform::GlyphAtlas atlas_;
     static inline std::unique_ptr<SDL_Surface, FreeSurface> page_;
 };
@@ -53,7 +43,7 @@ protected:
 }  // namespace
 
 TEST_F(GlyphPage, HoldsEveryFaceTheArtUsesWithEveryPrintableAsciiCharacter) {
-    ASSERT_EQ(exitCode_, 0);
+    ASSERT_TRUE(loadError_.empty()) << loadError_;
     ASSERT_TRUE(page_);
     EXPECT_EQ(page_->w, atlas_.width);
     EXPECT_EQ(page_->h, atlas_.height);
@@ -79,6 +69,7 @@ TEST_F(GlyphPage, HoldsEveryFaceTheArtUsesWithEveryPrintableAsciiCharacter) {
 
 TEST_F(GlyphPage, FieldsAreInsideAboveTheOutlineAndOutsideBelowIt) {
     ASSERT_TRUE(page_);
+    ASSERT_TRUE(atlas_.face("DejaVu Sans", true)) << loadError_;
     // A bold 'l' is a plain upright bar: its middle is inside, its box's corners outside.
     const platform::GlyphAtlas::Glyph& l = atlas_.face("DejaVu Sans", true)->glyphs.at(U'l');
     const int cx = static_cast<int>(l.source.x + l.source.width / 2);
@@ -90,6 +81,7 @@ TEST_F(GlyphPage, FieldsAreInsideAboveTheOutlineAndOutsideBelowIt) {
 }
 
 TEST_F(GlyphPage, TheRealFontsLayOutLeftToRight) {
+    ASSERT_TRUE(atlas_.face("League Spartan", false)) << loadError_;
     std::vector<platform::PlacedGlyph> placed;
     platform::layoutText(atlas_, *atlas_.face("League Spartan", false), "SPEED 120", 20, platform::TextAlign::Left, 1.15,
                          placed);

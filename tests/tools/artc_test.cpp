@@ -3,9 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -13,6 +15,9 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 #include "platform/assets/clip_library.h"
 
@@ -319,4 +324,44 @@ TEST_F(ArtCompiler, OpaqueImagesRecordTheirSolidPart) {
     EXPECT_NEAR(holed.x, 0, 0.51);
     EXPECT_NEAR(holed.right(), 200, 0.51);  // left of the hole, the larger part
     EXPECT_TRUE(images[2].solid.empty());
+}
+
+// Clear pixels beside an image's drawn ones carry the drawn colour (alpha staying 0), so smooth
+// filtering fades an edge out in its own colour; clear pixels farther off stay black.
+TEST_F(ArtCompiler, ClearPixelsBesideTheInkTakeItsColour) {
+    const Result r = compile({{"a.svg", svg("<g id=\"Frame\"><path fill-rule=\"evenodd\" fill=\"#2080c0\" "
+                                            "d=\"M0 0H60V40H0Z M10 10H50V30H10Z\"/></g>")}});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    std::string error;
+    const auto library = platform::ClipLibrary::load(out().string(), error);
+    ASSERT_TRUE(library) << error;
+    const platform::Atlas& atlas = library->atlas();
+    ASSERT_FALSE(atlas.images.empty());
+    const platform::Atlas::Image& image = atlas.images[0];
+    struct SurfaceFree {
+        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    };
+    std::unique_ptr<SDL_Surface, SurfaceFree> loaded(IMG_Load(atlas.pages[static_cast<std::size_t>(image.page)].path.c_str()));
+    ASSERT_TRUE(loaded) << IMG_GetError();
+    std::unique_ptr<SDL_Surface, SurfaceFree> page(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    ASSERT_TRUE(page);
+    const auto at = [&](int x, int y) {
+        const auto* p = static_cast<const std::uint8_t*>(page->pixels) + y * page->pitch + x * 4;
+        return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+    };
+    // The image is 120 x 80 pixels of ink inside a clear border of one pixel; the hole is 80 x 40.
+    const int left = static_cast<int>(image.source.x), top = static_cast<int>(image.source.y);
+    const int middle = top + 1 + 40;
+    struct Case {
+        const char* what;
+        int x, y;
+        std::array<int, 4> rgba;
+    };
+    const Case cases[] = {
+        {"the ink", left + 5, middle, {0x20, 0x80, 0xc0, 255}},
+        {"the clear border beside it", left, middle, {0x20, 0x80, 0xc0, 0}},
+        {"the hole's edge", left + 1 + 20, middle, {0x20, 0x80, 0xc0, 0}},
+        {"deep in the hole", left + 1 + 60, middle, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(at(c.x, c.y), c.rgba) << c.what;
 }

@@ -9,6 +9,7 @@
 #include <cairo.h>
 
 #include "art_error.h"
+#include "page_png.h"
 
 namespace artc {
 
@@ -151,11 +152,9 @@ void writeAtlasPages(const AtlasLayout& layout, const std::vector<const RasterIm
                     image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width),
                     static_cast<std::size_t>(image.width) * 4);
         }
-        cairo_surface_mark_dirty(surface.get());
-        const std::string path = outDir + "/page" + std::to_string(pageIndex) + ".png";
-        if (cairo_surface_write_to_png(surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS)
-            return "cannot write " + path;
-        return {};
+        StraightPage straight = straightFromPremultiplied(data, page.width, page.height, stride);
+        bleedEdgeColour(straight, kEdgeBleed);
+        return writePng(straight, outDir + "/page" + std::to_string(pageIndex) + ".png");
     };
 
     // PNG compression dominates; pages are independent.

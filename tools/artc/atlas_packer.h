@@ -26,6 +26,11 @@ struct AtlasLayout {
 AtlasLayout packAtlas(const std::vector<const RasterImage*>& images, int pageSize = 2048, int gap = 2);
 
 // Writes page0.png, page1.png, ... into `outDir`. Throws ArtError when a file cannot be written.
+// Every clear pixel beside a drawn one takes the colour of its drawn neighbours (bleedEdgeColour,
+// kEdgeBleed pixels out): bilinear filtering reads 2 x 2 texels, all neighbours of each other, so
+// every clear texel it blends with a drawn one has that colour, and an edge fades out in its own
+// colour rather than towards black.
+inline constexpr int kEdgeBleed = 1;  // pixels
 void writeAtlasPages(const AtlasLayout& layout, const std::vector<const RasterImage*>& images,
                      const std::string& outDir);
 

@@ -28,7 +28,7 @@ std::vector<char32_t> characters() {
     for (char32_t c = 0x20; c <= 0x7e; ++c) out.push_back(c);
     for (char32_t c = 0xa0; c <= 0xff; ++c) out.push_back(c);
     for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2026, 0x20ac, 0x2190, 0x2191,
-                       0x2192, 0x2193})
+                       0x2192, 0x2193, 0x2212})
         out.push_back(c);
     return out;
 }

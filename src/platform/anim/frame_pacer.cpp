@@ -30,4 +30,9 @@ bool FramePacer::shouldPresent(int stepped, bool damaged) {
 
 double FramePacer::msUntilNextFrame(double nowMs) const { return std::max(0.0, nextDueMs_ - std::max(nowMs_, nowMs)); }
 
+double FramePacer::fractionOfFrame(double nowMs) const {
+    const double sinceDue = std::max(nowMs_, nowMs) - (nextDueMs_ - frameMs_);
+    return std::clamp(sinceDue / frameMs_, 0.0, 1.0);
+}
+
 }  // namespace platform

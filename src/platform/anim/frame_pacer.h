@@ -30,6 +30,10 @@ public:
     // input before it has anything to do.
     double msUntilNextFrame(double nowMs) const;
 
+    // How far real time at `nowMs` has gone from the latest frame's due time towards the next's,
+    // 0..1: where a picture drawn now lies between the two latest frames.
+    double fractionOfFrame(double nowMs) const;
+
 private:
     double frameMs_;
     double nowMs_;      // latest time seen

@@ -40,6 +40,7 @@ void collect(const DisplayObject& o, bool ancestorListens, std::vector<Pressable
 
 std::vector<Pressable> findPressables(Stage& stage) {
     std::vector<Pressable> found;
+    if (stage.pressesHeld()) return found;  // a panel has just closed: nothing takes a press yet
     for (const auto& child : stage.children()) collect(*child, false, found);
     std::reverse(found.begin(), found.end());  // drawing order reversed: topmost first
     return found;

@@ -1,6 +1,10 @@
 #include "platform/display/stage.h"
 
+<<<<<<< HEAD
 #include "platform/display/touch_reach.h"
+=======
+#include <algorithm>
+>>>>>>> main
 
 namespace platform {
 
@@ -86,13 +90,25 @@ Point Stage::touchPoint(Point p, bool touch) {
 void Stage::pointerDown(Point landed, bool touch) {
     const Point p = touchPoint(landed, touch);
     updateHover(p, touch);
-    dispatchPointer(EventType::PointerDown, pointerTarget(p), p, touch);
+    // A press while one is still down: the release between them was never reported, and the
+    // press held back is over.
+    if (pointerIsDown_) pressHoldUntilUp_ = false;
+    pointerIsDown_ = true;
+    dispatchPointer(EventType::PointerDown, pressesHeld() ? this : pointerTarget(p), p, touch);
 }
 
 void Stage::pointerUp(Point landed, bool touch) {
     const Point p = touchPoint(landed, touch);
     updateHover(p, touch);
-    dispatchPointer(EventType::PointerUp, pointerTarget(p), p, touch);
+    const bool held = pressesHeld();
+    pointerIsDown_ = false;
+    pressHoldUntilUp_ = false;
+    dispatchPointer(EventType::PointerUp, held ? this : pointerTarget(p), p, touch);
+}
+
+void Stage::holdPresses(int frames) {
+    pressHoldFrames_ = std::max(pressHoldFrames_, frames);
+    if (pointerIsDown_) pressHoldUntilUp_ = true;
 }
 
 void Stage::pointerMove(Point p, bool touch) {
@@ -201,6 +217,7 @@ void Stage::collectObjects(DisplayObject& object) {
 }
 
 void Stage::tick() {
+    if (pressHoldFrames_ > 0) --pressHoldFrames_;
     // Snapshot first: advancing a clip swaps its keyframe children, which must not disturb the walk.
     // Keyframe content stays owned by its clip, so every snapshotted object outlives the loop.
     frameScratch_.clear();

@@ -53,6 +53,12 @@ public:
     void deactivate();
     bool active() const { return active_; }
 
+    // Presses and releases reach only the stage's own listeners for the next `frames` frames, and
+    // until a press already down is released: a panel that has just closed lets no press (a
+    // double click's second, or the closing press's own release) through to what it covered.
+    void holdPresses(int frames);
+    bool pressesHeld() const { return pressHoldFrames_ > 0 || pressHoldUntilUp_; }
+
     // One display frame: every playing clip on the stage advances, then EnterFrame is dispatched.
     void tick();
 
@@ -100,6 +106,9 @@ private:
     std::weak_ptr<DisplayObject> hover_;
     std::weak_ptr<DisplayObject> focus_;
     KeyFilter keyFilter_;
+    int pressHoldFrames_ = 0;        // frames left in which presses reach only the stage
+    bool pressHoldUntilUp_ = false;  // ... and until the press that is down is released
+    bool pointerIsDown_ = false;
     bool handCursor_ = false;
     bool active_ = true;
     double touchReach_ = 0;

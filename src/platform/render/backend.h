@@ -82,6 +82,9 @@ public:
     // How far, in stage units, a fingertip's press should reach at the output's present scale
     // (Stage::setTouchReach); 0 where the backend does not say.
     virtual double touchReach() const { return 0; }
+    // The display's refresh interval in milliseconds: how often a present can show something new.
+    // Where the display does not say, 60 Hz.
+    virtual double refreshIntervalMs() const { return 1000.0 / 60; }
     // True for the headless backend: no window, nothing shown, screenshots only.
     virtual bool headless() const = 0;
     // The size, in pixels, of what the stage is shown on: the window's drawable, the page's

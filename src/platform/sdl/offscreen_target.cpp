@@ -38,4 +38,13 @@ Rgb OffscreenTarget::pixel(int x, int y) {
     return Rgb::fromHex(argb & 0xFFFFFFu);
 }
 
+std::vector<Rgb> OffscreenTarget::pixels() {
+    std::vector<std::uint32_t> argb(static_cast<std::size_t>(kWidth) * kHeight);
+    if (SDL_RenderReadPixels(sdl_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), kWidth * 4) != 0) return {};
+    std::vector<Rgb> out;
+    out.reserve(argb.size());
+    for (const std::uint32_t p : argb) out.push_back(Rgb::fromHex(p & 0xFFFFFFu));
+    return out;
+}
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sdl_handles.h"
@@ -29,6 +30,9 @@ public:
     bool savePng(const std::string& path, std::string& error);
     // The colour at a pixel of the last render; black outside the surface.
     Rgb pixel(int x, int y);
+    // Every pixel of the last render, row by row from the top left (kWidth * kHeight); empty when
+    // they cannot be read.
+    std::vector<Rgb> pixels();
 
     Renderer& renderer() { return *renderer_; }
 

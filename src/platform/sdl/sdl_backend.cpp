@@ -86,6 +86,11 @@ public:
     void preparePage(int page) override { renderer_->preparePage(page); }
     void releaseUndrawnArt() override { renderer_->releaseUndrawnAfterNextDraw(); }
     bool headless() const override { return false; }
+    double refreshIntervalMs() const override {
+        SDL_DisplayMode mode{};
+        if (SDL_GetWindowDisplayMode(window_.get(), &mode) == 0 && mode.refresh_rate > 0) return 1000.0 / mode.refresh_rate;
+        return Backend::refreshIntervalMs();
+    }
 
 private:
     explicit SdlBackend(PageArt art) : art_(std::move(art)) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -32,6 +33,8 @@ namespace platform {
 //                   ("" for an empty array), e.g. "99,99,0.7"
 //   type "booleans" value: TEXT, one character '0' or '1' per entry, e.g. "0000000000101"
 // A row of an unknown type or with a malformed value counts as present but reads as nothing.
+// Beside it, a table `ghosts(key TEXT PRIMARY KEY, data BLOB NOT NULL)` of recorded runs, opaque
+// bytes to the store, written through with the values; a store from before it gains it.
 //
 // Nothing is written to a file before it is known to be a store: it is first examined without
 // writing (read as immutable, or through a copy when a journal of an interrupted save lies
@@ -87,6 +90,12 @@ public:
     bool writeNumbers(std::string_view key, std::span<const double> values);
     void writeBooleans(std::string_view key, const std::vector<bool>& values);
     void remove(std::string_view key);
+
+    // The ghosts' table: byte strings by key, read, written and committed like the values (a
+    // row whose data is not a blob reads as missing).
+    std::optional<std::vector<std::uint8_t>> readGhost(std::string_view key) const;
+    void writeGhost(std::string_view key, std::vector<std::uint8_t> bytes);
+    void removeGhost(std::string_view key);
 
     // Commits every write and removal since the last successful write-through as one durable
     // transaction. On failure nothing of it reaches the file, the store stays usable and the next
@@ -155,6 +164,9 @@ private:
     Database db_;
     std::map<std::string, Value, std::less<>> values_;  // the whole store, as reads see it
     std::set<std::string, std::less<>> unsaved_;         // keys changed since the last write-through
+    using Ghosts = std::map<std::string, std::vector<std::uint8_t>, std::less<>>;
+    Ghosts ghosts_;                                      // the ghosts' table, as reads see it
+    std::set<std::string, std::less<>> unsavedGhosts_;   // its keys changed since the last write-through
     std::map<std::string, Value, std::less<>> stored_;  // what the file held at the last write-through
     bool failureSaid_ = false;                           // a failed save was reported, none landed since
     bool savesBlocked_ = false;                          // another copy holds the save folder

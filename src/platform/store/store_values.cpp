@@ -68,6 +68,21 @@ bool KeyValueStore::writeNumbers(std::string_view key, std::span<const double> v
 
 void KeyValueStore::writeBooleans(std::string_view key, const std::vector<bool>& values) { put(key, values); }
 
+std::optional<std::vector<std::uint8_t>> KeyValueStore::readGhost(std::string_view key) const {
+    const auto found = ghosts_.find(key);
+    if (found == ghosts_.end()) return std::nullopt;
+    return found->second;
+}
+
+void KeyValueStore::writeGhost(std::string_view key, std::vector<std::uint8_t> bytes) {
+    ghosts_.insert_or_assign(std::string(key), std::move(bytes));
+    unsavedGhosts_.emplace(key);
+}
+
+void KeyValueStore::removeGhost(std::string_view key) {
+    if (ghosts_.erase(std::string(key)) > 0) unsavedGhosts_.emplace(key);
+}
+
 void KeyValueStore::remove(std::string_view key) {
     const auto found = values_.find(key);
     if (found == values_.end()) return;
@@ -100,6 +115,7 @@ void KeyValueStore::markSaved() {
             stored_.erase(key);
     }
     unsaved_.clear();
+    unsavedGhosts_.clear();
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 //   <key> TAB <type> TAB <value>       one line per key; the types and value texts are those of
 //                                      the desktop store ("number", "boolean", "numbers",
 //                                      "booleans"); a key's '\', TAB and newline are escaped
+//   ghosts/<key> TAB ghost TAB <hex>   one line per row of the ghosts' table, its bytes in hex
 //   checksum <16 hex digits>           FNV-1a 64 of every byte above this line
 // A write-through rewrites the whole file next to it and renames it over the old one, then asks
 // the page to copy the file system to IndexedDB, which it does in one IndexedDB transaction: a
@@ -26,6 +27,7 @@
 #include <sstream>
 
 #include "platform/store/key_value_store.h"
+#include "platform/store/save_folder.h"
 #include "platform/store/set_aside.h"
 #include "platform/store/value_codec.h"
 
@@ -38,6 +40,9 @@ namespace fs = std::filesystem;
 using namespace platform::value_codec;
 
 constexpr std::string_view kHeader = "store 1";
+constexpr std::string_view kGhost = "ghost";
+// Ghost rows share the file with the values under this prefix (no value's key has a '/').
+constexpr std::string_view kGhostPrefix = "ghosts/";
 
 // The file's lines between header and checksum: key (unescaped) to "type TAB value", as read.
 using Rows = std::map<std::string, std::string, std::less<>>;
@@ -49,6 +54,46 @@ std::uint64_t fnv1a(std::string_view bytes) {
         h *= 0x100000001b3ULL;
     }
     return h;
+}
+
+std::string hexOf(const std::vector<std::uint8_t>& bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (std::uint8_t b : bytes) {
+        text += kDigits[b >> 4];
+        text += kDigits[b & 15];
+    }
+    return text;
+}
+
+std::optional<std::vector<std::uint8_t>> bytesOfHex(std::string_view text) {
+    if (text.size() % 2 != 0) return std::nullopt;
+    const auto nibble = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(text.size() / 2);
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const int hi = nibble(text[i]), lo = nibble(text[i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        bytes.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
+    }
+    return bytes;
+}
+
+// The ghost rows of the file (type "ghost", key "ghosts/<key>") by their own key.
+std::map<std::string, std::vector<std::uint8_t>, std::less<>> ghostRows(const Rows& rows) {
+    std::map<std::string, std::vector<std::uint8_t>, std::less<>> ghosts;
+    for (const auto& [key, row] : rows) {
+        const std::size_t tab = row.find('\t');
+        if (std::string_view(row).substr(0, tab) != kGhost || !key.starts_with(kGhostPrefix)) continue;
+        if (auto bytes = bytesOfHex(std::string_view(row).substr(tab + 1)))
+            ghosts.emplace(key.substr(kGhostPrefix.size()), std::move(*bytes));
+    }
+    return ghosts;
 }
 
 std::string escapeKey(std::string_view key) {
@@ -193,16 +238,8 @@ KeyValueStore::~KeyValueStore() = default;
 
 std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, const std::string& name,
                                                    std::string& error) {
-    if (directory.empty()) {
-        error = "no save directory";
-        return nullptr;
-    }
+    if (!makeSaveFolder(directory, error)) return nullptr;
     std::error_code ec;
-    fs::create_directories(directory, ec);
-    if (ec) {
-        error = "cannot make " + directory.string() + ": " + ec.message();
-        return nullptr;
-    }
     const fs::path path = directory / (name + ".store");
     auto read = readRowsFile(path);
     // The page holds the origin's lock on the saves (one tab at a time) before the game starts;
@@ -213,6 +250,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
         Values values = decodeRows(rows != nullptr ? *rows : std::get<Damaged>(read).readable);
         std::erase_if(values, [](const auto& entry) { return std::holds_alternative<Unreadable>(entry.second); });
         auto store = std::unique_ptr<KeyValueStore>(new KeyValueStore(path, nullptr, std::move(values)));
+        store->ghosts_ = ghostRows(rows != nullptr ? *rows : std::get<Damaged>(read).readable);
         store->savesBlocked_ = true;
         store->notice_ = Notice{Notice::Kind::OpenElsewhere, "The game is open in another tab: this one plays without saving."};
         return store;
@@ -243,6 +281,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
     }
     auto store = std::unique_ptr<KeyValueStore>(new KeyValueStore(path, nullptr, decodeRows(std::get<Rows>(read))));
     store->stored_ = store->values_;
+    store->ghosts_ = ghostRows(std::get<Rows>(read));
     store->notice_ = std::move(notice);
     return store;
 }
@@ -253,6 +292,7 @@ KeyValueStore::Values KeyValueStore::decodeRows(const std::map<std::string, std:
         const std::size_t tab = row.find('\t');
         const std::string_view type = std::string_view(row).substr(0, tab);
         const std::string_view text = std::string_view(row).substr(tab + 1);
+        if (type == kGhost) continue;  // the ghosts' table's rows
         Value value = Unreadable{};
         if (type == kNumber) {
             if (const auto number = decodeNumber(text)) value = *number;
@@ -270,7 +310,7 @@ KeyValueStore::Values KeyValueStore::decodeRows(const std::map<std::string, std:
 
 bool KeyValueStore::writeThrough() {
     if (savesBlocked_) return false;  // said once, when the store opened
-    if (unsaved_.empty()) return true;
+    if (unsaved_.empty() && unsavedGhosts_.empty()) return true;
     // Rows this store did not change stay exactly as the file has them, unreadable ones included.
     auto current = readRowsFile(path_);
     Rows rows = std::holds_alternative<Rows>(current) ? std::move(std::get<Rows>(current))
@@ -281,6 +321,14 @@ bool KeyValueStore::writeThrough() {
             rows.erase(key);
         else if (!std::holds_alternative<Unreadable>(found->second))
             rows[key] = encodeRow(found->second);
+    }
+    for (const std::string& key : unsavedGhosts_) {
+        const std::string rowKey = std::string(kGhostPrefix) + key;
+        const auto found = ghosts_.find(key);
+        if (found == ghosts_.end())
+            rows.erase(rowKey);
+        else
+            rows[rowKey] = std::string(kGhost) + '\t' + hexOf(found->second);
     }
     std::string problem;
     if (!writeRowsFile(path_, rows, problem)) {

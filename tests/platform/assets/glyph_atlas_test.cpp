@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/assets/glyph_atlas.h"
+#include "support/temp_dir.h"
 
 using namespace platform;
 
@@ -94,10 +95,8 @@ TEST(GlyphAtlas, ACutMultiByteCharacterDoesNotReadPastTheText) {
 }
 
 TEST(GlyphAtlas, LoadingReportsAMissingOrMalformedMap) {
-    const auto dir = std::filesystem::temp_directory_path() / "glyph_atlas_test";
-    std::filesystem::create_directories(dir);
+    const test::TempDir dir("glyph-atlas");
     std::string error;
-    std::filesystem::remove(dir / "glyphs.json");
     EXPECT_FALSE(GlyphAtlas::load(dir.string(), error));
     EXPECT_NE(error.find("no glyph map"), std::string::npos);
 

@@ -237,3 +237,41 @@ TEST(ListenerGroup, TakesItsListenersOffTogetherAndSkipsObjectsThatWent) {
     s.stage->pointerDown({20, 20});
     EXPECT_EQ(presses, 1);
 }
+
+TEST(PressHold, PressesReachOnlyTheStageForTheFramesHeldAndUntilTheHeldPressIsLetGo) {
+    // Held for two frames with no press down: both halves of a click go to the stage alone.
+    {
+        Scene s;
+        s.record(*s.button, EventType::PointerDown, "button");
+        s.record(*s.button, EventType::PointerUp, "button-up");
+        s.record(*s.stage, EventType::PointerDown, "stage");
+        s.stage->holdPresses(2);
+        EXPECT_TRUE(s.stage->pressesHeld());
+        s.stage->pointerDown({20, 20});
+        s.stage->pointerUp({20, 20});
+        s.stage->tick();
+        s.stage->pointerDown({20, 20});
+        EXPECT_EQ(s.log, (std::vector<std::string>{"stage:stage>stage", "stage:stage>stage"}));
+        s.stage->pointerUp({20, 20});
+        s.stage->tick();
+        EXPECT_FALSE(s.stage->pressesHeld());
+        s.log.clear();
+        s.stage->pointerDown({20, 20});
+        EXPECT_EQ(s.log, (std::vector<std::string>{"button:button>button", "stage:button>stage"}));
+    }
+    // Held while a press is down: its release goes to the stage alone, however long it is held.
+    {
+        Scene s;
+        s.record(*s.button, EventType::PointerUp, "button-up");
+        s.stage->pointerDown({20, 20});
+        s.stage->holdPresses(1);
+        for (int i = 0; i < 5; ++i) s.stage->tick();
+        EXPECT_TRUE(s.stage->pressesHeld());
+        s.stage->pointerUp({20, 20});
+        EXPECT_TRUE(s.log.empty());
+        EXPECT_FALSE(s.stage->pressesHeld());
+        s.stage->pointerDown({20, 20});
+        s.stage->pointerUp({20, 20});
+        EXPECT_EQ(s.log, (std::vector<std::string>{"button-up:button>button"}));
+    }
+}

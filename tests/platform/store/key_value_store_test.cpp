@@ -313,6 +313,51 @@ TEST_F(StoreTest, StoreWriteThroughFailureKeepsStoreUsableAndRetriesEverything) 
 
 // --- opening --------------------------------------------------------------------------------------
 
+// --- the ghosts' table ------------------------------------------------------------------------------
+
+TEST_F(StoreTest, StoreGhostsRoundTripAndCommitWithTheValues) {
+    std::vector<std::uint8_t> bytes(30000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
+    {
+        auto store = open();
+        store->writeGhost("best:3", bytes);
+        store->writeGhost("empty", {});
+        store->writeNumber("money", 5);
+        EXPECT_EQ(store->readGhost("best:3"), bytes);
+        EXPECT_FALSE(open()->readGhost("best:3")) << "seen before the write-through";
+        ASSERT_TRUE(store->writeThrough());
+    }
+    auto again = open();
+    EXPECT_EQ(again->readGhost("best:3"), bytes);
+    EXPECT_EQ(again->readGhost("empty"), std::vector<std::uint8_t>{});
+    EXPECT_FALSE(again->readGhost("best:4"));
+    EXPECT_FALSE(again->has("best:3")) << "a ghost is no value";
+    again->removeGhost("best:3");
+    ASSERT_TRUE(again->writeThrough());
+    EXPECT_FALSE(open()->readGhost("best:3"));
+}
+
+TEST_F(StoreTest, StoreGhostsAnOlderStoreGainsTheirTableAndKeepsItsValues) {
+    rawSql(file(), kStoreTable, "INSERT INTO store VALUES('money', 'number', 321)");
+    {
+        std::string log;
+        testing::internal::CaptureStderr();
+        auto store = open();
+        log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log, "");
+        EXPECT_EQ(store->readNumber("money"), 321);
+        store->writeGhost("best:1", {1, 2, 3});
+        ASSERT_TRUE(store->writeThrough());
+    }
+    EXPECT_TRUE(asideFiles().empty());
+    EXPECT_EQ(open()->readGhost("best:1"), (std::vector<std::uint8_t>{1, 2, 3}));
+    // A ghost row whose data is no blob reads as missing.
+    rawSql(file(), "INSERT INTO ghosts VALUES('text', 'not bytes')");
+    auto store = open();
+    EXPECT_FALSE(store->readGhost("text"));
+    EXPECT_EQ(store->readNumber("money"), 321);
+}
+
 TEST_F(StoreTest, StoreOpenMakesAMissingDirectory) {
     std::string error;
     auto store = KeyValueStore::open(dir_ / "a" / "b", kName, error);
@@ -378,6 +423,8 @@ TEST_F(StoreTest, StoreDamageIsSetAsideAndANewStoreStarts) {
         {"an index of its own", [](const fs::path& p) { rawSql(p, kStoreTable, "CREATE INDEX byType ON store(type)"); }},
         {"the store table written another way",
          [](const fs::path& p) { rawSql(p, "CREATE TABLE store(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL, extra)"); }},
+        {"the ghosts' table written another way",
+         [](const fs::path& p) { rawSql(p, kStoreTable, "CREATE TABLE ghosts(key TEXT PRIMARY KEY, data BLOB NOT NULL, extra)"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -840,6 +887,10 @@ TEST_F(StoreTest, StoreDamageTwiceInOneSecondKeepsBothFiles) {
 constexpr int kCrashKeys = 1500;
 
 std::string crashKey(int i) { return "entry" + std::to_string(i); }
+// A ghost's bytes of a version, as large as a long run's.
+std::vector<std::uint8_t> crashGhost(std::int32_t version) {
+    return std::vector<std::uint8_t>(40000 + static_cast<std::size_t>(version % 97), static_cast<std::uint8_t>(version));
+}
 
 // The child: saves ever newer complete states (every key carries the version) and reports each
 // committed version on `report`, until it is killed.
@@ -853,6 +904,7 @@ std::string crashKey(int i) { return "entry" + std::to_string(i); }
             store->writeBooleans(crashKey(i) + "flags", std::vector<bool>(15, version % 2 == 1));
         }
         store->writeNumber("version", version);
+        store->writeGhost("run", crashGhost(version));
         if (!store->writeThrough()) _exit(4);
         if (::write(report, &version, sizeof version) != sizeof version) _exit(5);
     }
@@ -903,6 +955,7 @@ TEST_F(StoreTest, StoreCrashKillDuringSaveLeavesOldOrNewStateWhole) {
                 ASSERT_EQ(store->readNumbers(crashKey(i)), numbers) << crashKey(i);
                 ASSERT_EQ(store->readBooleans(crashKey(i) + "flags"), flags) << crashKey(i);
             }
+            ASSERT_EQ(store->readGhost("run"), crashGhost(version));
         }
         runsThatMovedOn += version > known ? 1 : 0;
         known = version;

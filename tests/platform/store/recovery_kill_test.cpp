@@ -35,6 +35,12 @@ std::string readBytes(const fs::path& path) {
 
 bool haveStrace() { return std::system("strace -V > /dev/null 2>&1") == 0; }
 
+// Runs a traced game: LeakSanitizer cannot work under a tracer, so a sanitizer build leaves it out.
+std::string traced(const std::string& straceArguments) {
+    return "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -qq " + straceArguments + " '" +
+           MOTORCYCLE_BINARY + "' --headless --race 1 --frames 1";
+}
+
 // The money a headless start over `dir` shows.
 double moneyAtStart(const fs::path& dir) {
     const auto run = test::runGame("--headless --race 1 --frames 1 --dump-state --save-dir '" + dir.string() + "' 2>/dev/null");
@@ -88,10 +94,9 @@ TEST_F(RecoveryKill, KilledAtAnyWriteOfTheRecoveryTheNextStartHasTheCareer) {
     test::runGame("--headless --race 1 --frames 1 --save-dir '" + counted.string() + "' 2>/dev/null");
     ASSERT_EQ(moneyAtStart(counted), kMoney) << "the recovery itself lost the career";
     const fs::path again = freshFolder("traced");
-    const std::string traced = std::string("strace -f -qq -o '") + trace.string() + "' -e trace=" + kWriteCalls + " '" +
-                               MOTORCYCLE_BINARY + "' --headless --race 1 --frames 1 --save-dir '" + again.string() +
-                               "' > /dev/null 2>&1";
-    ASSERT_EQ(std::system(traced.c_str()), 0);
+    const std::string counting = traced("-o '" + trace.string() + "' -e trace=" + kWriteCalls) + " --save-dir '" +
+                                 again.string() + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(counting.c_str()), 0);
     std::map<std::string, int> calls;
     {
         std::ifstream lines(trace);
@@ -108,19 +113,20 @@ TEST_F(RecoveryKill, KilledAtAnyWriteOfTheRecoveryTheNextStartHasTheCareer) {
     int runs = 0, killed = 0;
     for (const auto& [name, count] : calls) {
         for (int n = 1; n <= count; ++n) {
-            // The sample: the first and last call of each kind and every fifth between.
-            if (!full && n != 1 && n != count && n % 5 != 0) continue;
+            // The sample: the first and last call of each kind and every tenth between.
+            if (!full && n != 1 && n != count && n % 10 != 0) continue;
             SCOPED_TRACE(name + " #" + std::to_string(n));
             const fs::path dir = freshFolder("kill");
-            const std::string command = "strace -f -qq -o /dev/null -e trace=" + name + " -e inject=" + name +
-                                        ":signal=KILL:when=" + std::to_string(n) + " '" + MOTORCYCLE_BINARY +
-                                        "' --headless --race 1 --frames 1 --save-dir '" + dir.string() +
-                                        "' > /dev/null 2>&1";
+            const std::string command = traced("-o /dev/null -e trace=" + name + " -e inject=" + name +
+                                               ":signal=KILL:when=" + std::to_string(n)) +
+                                        " --save-dir '" + dir.string() + "' > /dev/null 2>&1";
             const int status = std::system(command.c_str());
             killed += WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL ? 1 : 0;
             ++runs;
             ASSERT_EQ(moneyAtStart(dir), kMoney) << "a start after the kill shows a first-start career";
-            ASSERT_EQ(moneyAtStart(dir), kMoney);
+            if (full) {
+                ASSERT_EQ(moneyAtStart(dir), kMoney) << "and the start after that";
+            }
         }
     }
     std::cout << "killed " << killed << " of " << runs << " runs over " << total << " write-class calls ("

@@ -3,13 +3,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <iostream>
 #include <system_error>
 
-#include "platform/store/folder_lock.h"
+#include "platform/store/sqlite/folder_lock.h"
 #include "platform/store/sqlite/sqlite_calls.h"
+#include "platform/store/save_folder.h"
 #include "platform/store/sqlite/store_file.h"
 #include "platform/store/value_codec.h"
 #include "platform/text/quote_for_line.h"
@@ -37,6 +37,48 @@ constexpr const char* kExamineSuffix = ".examine";  // a copy being examined
 void removeQuietly(const fs::path& path) {
     std::error_code ignored;
     fs::remove(path, ignored);
+}
+
+// Whether the schema is one of the game's own: the store with its ghosts' table, or a store from
+// before that table.
+bool isOwnSchema(Schema schema) { return schema == Schema::Exact || schema == Schema::WithoutGhosts; }
+
+// The ghosts' rows whose data is a blob; none while the table is not there yet.
+std::map<std::string, std::vector<std::uint8_t>, std::less<>> readGhostRows(sqlite3* db) {
+    std::map<std::string, std::vector<std::uint8_t>, std::less<>> ghosts;
+    if (readSchema(db) != Schema::Exact) return ghosts;
+    Statement rows = prepare(db, "SELECT key, data FROM ghosts");
+    while (step(db, rows.get())) {
+        if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT || sqlite3_column_type(rows.get(), 1) != SQLITE_BLOB) continue;
+        const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(rows.get(), 1));
+        const int size = sqlite3_column_bytes(rows.get(), 1);
+        ghosts.emplace(columnText(rows.get(), 0), std::vector<std::uint8_t>(data, data + size));
+    }
+    return ghosts;
+}
+
+// Writes the changed ghosts inside a write-through's transaction (making their table in a store
+// from before it).
+void writeGhostRows(sqlite3* db, const std::map<std::string, std::vector<std::uint8_t>, std::less<>>& ghosts,
+                    const std::set<std::string, std::less<>>& changed) {
+    if (readSchema(db) == Schema::WithoutGhosts) run(db, kCreateGhostsTable);
+    Statement upsert = prepare(db, "INSERT INTO ghosts(key, data) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET data = excluded.data");
+    Statement erase = prepare(db, "DELETE FROM ghosts WHERE key = ?1");
+    for (const std::string& key : changed) {
+        const auto found = ghosts.find(key);
+        sqlite3_stmt* statement = found == ghosts.end() ? erase.get() : upsert.get();
+        sqlite3_reset(statement);
+        bindText(db, statement, 1, key);
+        if (found != ghosts.end()) {
+            const auto& bytes = found->second;
+            // An empty vector's data() may be null, which SQLite would bind as NULL.
+            static constexpr std::uint8_t kNothing = 0;
+            const int rc = sqlite3_bind_blob(statement, 2, bytes.empty() ? &kNothing : bytes.data(),
+                                             static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+            if (rc != SQLITE_OK) fail(db, rc);
+        }
+        step(db, statement);
+    }
 }
 
 }  // namespace
@@ -127,7 +169,7 @@ KeyValueStore::Examined KeyValueStore::examineConnection(sqlite3* db, const fs::
         if (!salvage) return found;
         try {
             const Schema schema = readSchema(db);
-            if (schema == Schema::Exact || schema == Schema::StoreAndMore) found.values = readRows(db, true);
+            if (isOwnSchema(schema) || schema == Schema::StoreAndMore) found.values = readRows(db, true);
         } catch (const SqliteFailure&) {
             // No schema to find the table by: nothing could be read.
         }
@@ -152,6 +194,7 @@ KeyValueStore::Examined KeyValueStore::examineConnection(sqlite3* db, const fs::
                 if (pageCount > 0) return damaged("a database with no store in it", false);
                 return found;
             case Schema::Exact:
+            case Schema::WithoutGhosts:
                 found.verdict = Examined::Verdict::Sound;
                 found.values = readRows(db, false);
                 return found;
@@ -218,7 +261,7 @@ void KeyValueStore::buildStore(const fs::path& path, const Values& values) {
     run(db.get(), "PRAGMA journal_mode=DELETE");
     run(db.get(), "PRAGMA synchronous=FULL");
     run(db.get(), "BEGIN IMMEDIATE");
-    run(db.get(), kCreateTable);
+    createSchema(db.get());
     Statement upsert = prepare(db.get(), kUpsert);
     for (const auto& [key, value] : values)
         if (!std::holds_alternative<Unreadable>(value)) upsertRow(db.get(), upsert.get(), key, value);
@@ -230,6 +273,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::openWithoutSaving(const fs::path& 
     // Read through SQLite's locks, so a save the other copy is making is seen whole or not at all;
     // anything odd about the file is the other copy's to mend.
     Values values;
+    Ghosts ghosts;
     Database db;
     try {
         sqlite3* raw = nullptr;
@@ -238,13 +282,18 @@ std::unique_ptr<KeyValueStore> KeyValueStore::openWithoutSaving(const fs::path& 
         if (rc != SQLITE_OK) fail(raw, rc);
         sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
         sqlite3_busy_timeout(db.get(), 2000);
-        if (headerProblem(path).empty() && readSchema(db.get()) == Schema::Exact) values = readRows(db.get(), true);
+        if (headerProblem(path).empty() && isOwnSchema(readSchema(db.get()))) {
+            values = readRows(db.get(), true);
+            ghosts = readGhostRows(db.get());
+        }
     } catch (const SqliteFailure&) {
         values.clear();
+        ghosts.clear();
     }
     std::cerr << "save store: " << shown(path)
               << " is open in another copy of the game; this one plays on without saving\n";
     auto store = std::unique_ptr<KeyValueStore>(new KeyValueStore(path, nullptr, std::move(values)));
+    store->ghosts_ = std::move(ghosts);
     store->savesBlocked_ = true;
     store->notice_ = Notice{Notice::Kind::OpenElsewhere,
                             "The career is open in another copy of the game: this one plays without saving."};
@@ -253,16 +302,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::openWithoutSaving(const fs::path& 
 
 std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, const std::string& name,
                                                    std::string& error) {
-    if (directory.empty()) {
-        error = "no save directory";
-        return nullptr;
-    }
+    if (!makeSaveFolder(directory, error)) return nullptr;
     std::error_code ec;
-    fs::create_directories(directory, ec);
-    if (ec) {
-        error = "cannot make " + shown(directory) + ": " + ec.message();
-        return nullptr;
-    }
     const fs::path path = directory / (name + ".sqlite");
     // SQLite would block for ever reading a FIFO, and must not take a device or a folder for a
     // store; such a thing is the player's, so it is neither used nor moved. A symbolic link is
@@ -300,9 +341,20 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
         run(db.get(), "PRAGMA synchronous=FULL");
         if (found.verdict == Examined::Verdict::New) {
             if (readSchema(db.get()) != Schema::Empty) throw DamagedStore("changed while it was opened");
-            run(db.get(), kCreateTable);
+            // One transaction, however many tables: the file never holds half a schema.
+            run(db.get(), "BEGIN IMMEDIATE");
+            createSchema(db.get());
+            run(db.get(), "COMMIT");
+        } else if (readSchema(db.get()) == Schema::WithoutGhosts) {
+            // An older store gains the ghosts' table; when it cannot be written now, the first
+            // write-through with a ghost makes it.
+            try {
+                run(db.get(), kCreateGhostsTable);
+            } catch (const SqliteFailure&) {
+            }
         }
         Values values = readRows(db.get(), false);
+        Ghosts ghosts = readGhostRows(db.get());
         try {
             probeWrite(db.get());
         } catch (const SqliteFailure& e) {
@@ -317,6 +369,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
         }
         auto store = std::unique_ptr<KeyValueStore>(new KeyValueStore(path, std::move(db), std::move(values)));
         store->stored_ = store->values_;
+        store->ghosts_ = std::move(ghosts);
         store->lock_ = std::move(lock.file);
         return store;
     };
@@ -386,7 +439,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
 
 bool KeyValueStore::writeThrough() {
     if (savesBlocked_) return false;  // said once, when the store opened
-    if (unsaved_.empty()) return true;
+    if (unsaved_.empty() && unsavedGhosts_.empty()) return true;
     try {
         // A file opened read-only (its permissions said so then) may be writable by now.
         if (sqlite3_db_readonly(db_.get(), "main") == 1) {
@@ -415,6 +468,7 @@ bool KeyValueStore::writeThrough() {
         }
         upsert.reset();
         erase.reset();
+        if (!unsavedGhosts_.empty()) writeGhostRows(db, ghosts_, unsavedGhosts_);
         run(db, "COMMIT");
     } catch (const SqliteFailure& e) {
         // A failed COMMIT may leave the transaction open; nothing of it may reach the file.

@@ -42,10 +42,15 @@ void checkIntegrity(sqlite3* db) {
     throw DamagedStore("integrity check: " + first);
 }
 
+void createSchema(sqlite3* db) {
+    run(db, kCreateTable);
+    run(db, kCreateGhostsTable);
+}
+
 Schema readSchema(sqlite3* db) {
     Statement objects = prepare(db, "SELECT type, name, tbl_name, sql IS NULL, sql FROM sqlite_schema");
     int count = 0;
-    bool table = false, keyIndex = false;
+    bool table = false, keyIndex = false, ghosts = false, ghostsIndex = false;
     while (step(db, objects.get())) {
         ++count;
         const std::string type = columnText(objects.get(), 0);
@@ -56,10 +61,17 @@ Schema readSchema(sqlite3* db) {
             table = true;
         else if (type == "index" && name == "sqlite_autoindex_store_1" && owner == "store" && noSql)
             keyIndex = true;
+        else if (type == "table" && name == "ghosts" && owner == "ghosts" && !noSql &&
+                 columnText(objects.get(), 4) == kCreateGhostsTable)
+            ghosts = true;
+        else if (type == "index" && name == "sqlite_autoindex_ghosts_1" && owner == "ghosts" && noSql)
+            ghostsIndex = true;
     }
     if (count == 0) return Schema::Empty;
     if (!table || !keyIndex) return Schema::Other;
-    return count == 2 ? Schema::Exact : Schema::StoreAndMore;
+    if (ghosts != ghostsIndex) return Schema::StoreAndMore;
+    if (!ghosts) return count == 2 ? Schema::WithoutGhosts : Schema::StoreAndMore;
+    return count == 4 ? Schema::Exact : Schema::StoreAndMore;
 }
 
 void probeWrite(sqlite3* db) {

@@ -33,9 +33,17 @@ void checkIntegrity(sqlite3* db);
 inline constexpr std::string_view kCreateTable =
     "CREATE TABLE store(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)";
 
+// The ghosts' table beside it.
+inline constexpr std::string_view kCreateGhostsTable = "CREATE TABLE ghosts(key TEXT PRIMARY KEY, data BLOB NOT NULL)";
+
+// Makes the schema of a new store in an empty database (inside the caller's transaction): every
+// table `readSchema` accepts, and nothing else.
+void createSchema(sqlite3* db);
+
 enum class Schema {
     Empty,         // a new database: nothing in it yet
-    Exact,         // the store table and its key index, nothing else
+    Exact,         // the store table and the ghosts' table with their key indexes, nothing else
+    WithoutGhosts, // the store table and its key index only: a store from before ghosts
     StoreAndMore,  // the store table as the game makes it, beside objects the game did not make
     Other,         // no store table of the game's layout
 };

@@ -1,4 +1,4 @@
-#include "platform/store/folder_lock.h"
+#include "platform/store/sqlite/folder_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
