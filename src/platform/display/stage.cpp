@@ -1,10 +1,8 @@
 #include "platform/display/stage.h"
 
-<<<<<<< HEAD
-#include "platform/display/touch_reach.h"
-=======
 #include <algorithm>
->>>>>>> main
+
+#include "platform/display/touch_reach.h"
 
 namespace platform {
 
