@@ -110,6 +110,8 @@ nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     j["touchSeen"] = g.controls.touch.seen();  // the run has been played by touch
     j["padPlaying"] = g.controls.pad.playingPad() >= 0;
     j["padRumbles"] = g.controls.rumbles;
+    j["vibration"] = g.controls.vibration;
+    j["phoneVibrations"] = g.controls.vibrations;
     j["worldRotation"] = g.scene.worldLayer ? g.scene.worldLayer->rotation() : 0.0;
     j["bank"] = g.rider.bank;
     j["focus"] = g.focus.focused();

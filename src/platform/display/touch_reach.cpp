@@ -73,7 +73,10 @@ Point TouchReach::pressPoint(Point p, double reach) const {
 std::optional<Size> TouchReach::hitArea(const Pressable& pressable, double reach) const {
     const Rect& r = pressable.rect;
     const Point centre{r.x + r.width / 2, r.y + r.height / 2};
+    // Only where the screen shows the stage can a finger land.
+    const Rect shown = stage_.visibleRect();
     const auto goesHere = [&](Point p) {
+        if (!shown.contains(p)) return false;
         Point at;
         const Pressable* q = pressedAt(p, reach, &at);
         return q && q->object == pressable.object;

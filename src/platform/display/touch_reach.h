@@ -24,7 +24,8 @@ public:
     // The stage point a press at `p` is taken at: inside the pressable it goes to, or `p`.
     Point pressPoint(Point p, double reach) const;
     // Of the area in which a press reaches `pressable`: its width along the row through the
-    // pressable's centre and its height along the column, in stage units, to half a unit. None
+    // pressable's centre and its height along the column, in stage units, to half a unit, within
+    // the part of the stage the screen shows (Stage::visibleRect). None
     // for a pressable that holds others, or that a press at its centre does not reach (covered).
     std::optional<Size> hitArea(const Pressable& pressable, double reach) const;
 

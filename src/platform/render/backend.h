@@ -79,6 +79,8 @@ public:
     virtual bool setScriptedPad(PadControl control, double value, std::string& error) = 0;
     // A short rumble of one controller, strength 0..1, where it has a motor; otherwise nothing.
     void rumble(int padId, double strength, int milliseconds) override = 0;
+    // A short vibration of the device itself; a desktop has no motor for it.
+    void vibrate(int /*milliseconds*/) override {}
     // How far, in stage units, a fingertip's press should reach at the output's present scale
     // (Stage::setTouchReach); 0 where the backend does not say.
     virtual double touchReach() const { return 0; }

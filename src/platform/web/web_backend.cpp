@@ -65,6 +65,7 @@ public:
         return false;
     }
     void rumble(int padId, double strength, int milliseconds) override;
+    void vibrate(int milliseconds) override;
     void setHandCursor(bool hand) override;
     bool headless() const override { return false; }
     double touchReach() const override {
@@ -442,6 +443,20 @@ EM_JS(void, webPadRumble, (int index, double strength, int milliseconds), {
 void WebBackend::rumble(int padId, double strength, int milliseconds) {
     if (padId < 0 || padId >= GamepadEvents::kPads || milliseconds <= 0) return;
     webPadRumble(padId, std::clamp(strength, 0.0, 1.0), milliseconds);
+}
+
+// The Vibration API, where the browser has one (a phone's): the motor runs once, `milliseconds`
+// long. A browser that refuses it (no user gesture yet, a frame without the right) says so by
+// returning false, which changes nothing here.
+EM_JS(void, webVibrate, (int milliseconds), {
+    try {
+        if (typeof navigator.vibrate === 'function') navigator.vibrate(milliseconds);
+    } catch (e) {
+    }
+});
+
+void WebBackend::vibrate(int milliseconds) {
+    if (milliseconds > 0) webVibrate(milliseconds);
 }
 
 void WebBackend::setHandCursor(bool hand) {

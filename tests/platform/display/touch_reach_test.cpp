@@ -88,6 +88,12 @@ TEST(TouchReach, HitAreasGrowToTheReachWhereThereIsRoomAndSplitWhereThereIsNot) 
     EXPECT_NEAR(left->height, Menu::kReach, 1);
     EXPECT_FALSE(m.hitArea("menu")) << "a pressable that holds others has no area of its own";
 
+    // Past the edge of what the screen shows no finger lands: the lone button's area ends there.
+    m.stage->setVisibleRect({0, 0, 640, 315});
+    const auto atEdge = m.hitArea("lone_btn");
+    ASSERT_TRUE(atEdge);
+    EXPECT_NEAR(atEdge->height, 315 - 310 + Menu::kReach / 2, 1);
+
     // A button covered by another object cannot be reached at all.
     auto cover = std::make_shared<Shape>();
     cover->fillRect({390, 290, 40, 40}, {0, 0, 0});
