@@ -7,6 +7,7 @@
 #include "platform/display/touch_reach.h"
 #include "platform/display/text_field.h"
 #include "shell/game.h"
+#include "shell/help_keys.h"
 
 namespace game {
 
@@ -95,6 +96,9 @@ nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     j["track_userScores"] = g.career.track_userScores;
     j["firstRaceHelpPending"] = g.career.firstRaceHelpPending;
     j["firstRaceHelpShown"] = static_cast<bool>(g.firstRaceHelpPanel);
+    // The controls the help panel that is up teaches ("keys" or "touch"); "" with none up.
+    const auto& help = g.firstRaceHelpPanel ? g.firstRaceHelpPanel.clip : g.instructionsPanel.clip;
+    j["helpControls"] = help ? helpControlsName(helpControlsOf(*help)) : "";
     j["countdownCount"] = g.countdownCount;
     j["lastRaceScore"] = g.lastRaceScore;
     j["paused"] = static_cast<bool>(g.pausePanel);
@@ -128,6 +132,10 @@ nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     };
     j["trackInfoNo"] = text("trackInfo", "trackNo");
     j["trackInfoBest"] = text("trackInfo", "best");
+    // What the bottom bar's words say a tap does: "choose", or after a touch screen's first tap on a
+    // track "race", "buy" or "locked"; and the track that tap chose (0 for none).
+    j["footerHint"] = g.trackSelect ? g.trackSelect->footerHint() : "";
+    j["touchChosenTrack"] = g.trackSelect ? g.trackSelect->touchShownSlot : 0;
     j["moneyBox"] = text("moneyBox", "txt");
     // Achievements and records.
     nlohmann::json earned = nlohmann::json::array();
