@@ -4,6 +4,7 @@
 
 #include "career/achievements.h"
 #include "platform/display/pressables.h"
+#include "platform/display/touch_reach.h"
 #include "platform/display/text_field.h"
 #include "shell/game.h"
 #include "shell/help_keys.h"
@@ -12,10 +13,20 @@ namespace game {
 
 namespace {
 
+// On a touch screen each innermost one that a press can reach also gives the area a finger's
+// press reaches it in, through its centre (hitW by hitH stage units).
 nlohmann::json pressablesOf(platform::Stage& stage) {
     nlohmann::json list = nlohmann::json::array();
-    for (const platform::Pressable& p : platform::findPressables(stage))
-        list.push_back({{"name", p.name}, {"x", p.rect.x}, {"y", p.rect.y}, {"w", p.rect.width}, {"h", p.rect.height}});
+    const platform::TouchReach reach(stage);
+    for (const platform::Pressable& p : reach.pressables()) {
+        nlohmann::json entry = {{"name", p.name}, {"x", p.rect.x}, {"y", p.rect.y}, {"w", p.rect.width}, {"h", p.rect.height}};
+        if (stage.touchReach() > 0)
+            if (const auto hit = reach.hitArea(p, stage.touchReach())) {
+                entry["hitW"] = hit->width;
+                entry["hitH"] = hit->height;
+            }
+        list.push_back(std::move(entry));
+    }
     return list;
 }
 
@@ -103,6 +114,8 @@ nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     j["touchSeen"] = g.controls.touch.seen();  // the run has been played by touch
     j["padPlaying"] = g.controls.pad.playingPad() >= 0;
     j["padRumbles"] = g.controls.rumbles;
+    j["vibration"] = g.controls.vibration;
+    j["phoneVibrations"] = g.controls.vibrations;
     j["worldRotation"] = g.scene.worldLayer ? g.scene.worldLayer->rotation() : 0.0;
     j["bank"] = g.rider.bank;
     j["focus"] = g.focus.focused();

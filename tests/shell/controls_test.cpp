@@ -229,6 +229,48 @@ TEST(TouchControls, GoWhenTheRaceEndsSoThatNoneCoversTheResults) {
     EXPECT_FALSE(untouched.g().controls.touch.shown());
 }
 
+// What the device's motors were asked for: the phone's vibrations in milliseconds.
+struct Motors : platform::PadRumble {
+    std::vector<int> vibrations;
+    int rumbles = 0;
+    void rumble(int, double, int) override { ++rumbles; }
+    void vibrate(int milliseconds) override { vibrations.push_back(milliseconds); }
+};
+
+// A crash shakes a phone played by touch, shortly, unless the player turned vibration off in the
+// pause panel; a run never touched does not vibrate at all.
+TEST(Vibration, ACrashVibratesAPhonePlayedByTouchUntilTheSettingIsOff) {
+    TouchRace f;
+    Motors motors;
+    f.g().setPadRumble(&motors);
+    f.g().rumblePad(0.8, 300);  // what a crash into a rival asks for
+    f.g().rumblePad(0.4, 150);  // ... and a wall
+    ASSERT_EQ(motors.vibrations.size(), 2u);
+    for (const int ms : motors.vibrations) {
+        EXPECT_GE(ms, 40);
+        EXPECT_LE(ms, 120);
+    }
+    EXPECT_GT(motors.vibrations[0], motors.vibrations[1]) << "the harder crash shakes longer";
+    EXPECT_EQ(motors.rumbles, 0) << "no controller plays";
+
+    f.stage().keyDown(80);
+    ASSERT_TRUE(f.g().pausePanel);
+    EXPECT_EQ(f.g().pausePanel.clip->child<platform::TextField>("option7_txt")->text(), "on");
+    f.g().onOptionPress("option7_off");
+    EXPECT_FALSE(f.g().controls.vibration);
+    EXPECT_EQ(f.g().pausePanel.clip->child<platform::TextField>("option7_txt")->text(), "off");
+    EXPECT_EQ(f.g().pausePanel.clip->childByName("option7_off")->alpha(), 1);
+    EXPECT_EQ(f.g().pausePanel.clip->childByName("option7_on")->alpha(), 0);
+    f.g().rumblePad(0.8, 300);
+    EXPECT_EQ(motors.vibrations.size(), 2u) << "vibration off: the phone stays still";
+
+    test::RaceFixture untouched;
+    untouched.start();
+    untouched.g().setPadRumble(&motors);
+    untouched.g().rumblePad(0.8, 300);
+    EXPECT_EQ(motors.vibrations.size(), 2u) << "a run played by keys does not vibrate";
+}
+
 TEST(BackKey, PausesARaceUnderWayAndLeavesOnlyFromThePausePanel) {
     test::RaceFixture f;
     f.start();
