@@ -58,8 +58,9 @@ std::vector<std::string> Game::raceFiles() const {
     // it): the art asked for ahead, the scene's background and bike, and the panels a race
     // opens; then the race music.
     std::vector<std::string> classes = raceArtClasses();
-    for (const std::string_view more : {sceneryFor(track.trackTheme).backgroundClass, std::string_view("PlayerBike"),
-                                        std::string_view("PausePanel"), std::string_view("TouchControls")})
+    for (const std::string_view more :
+         {sceneryFor(track.trackTheme).backgroundClass, std::string_view("PlayerBike"), std::string_view("PausePanel"),
+          std::string_view("TouchControls"), std::string_view("SplitTime"), std::string_view("AchievementBanner")})
         classes.emplace_back(more);
     const platform::ClipLibrary& clips = runtime_.clips();
     std::vector<int> images;
