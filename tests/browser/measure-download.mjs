@@ -17,7 +17,11 @@ const kPhone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, ha
 const { atMenu } = h;
 
 // One visit: bytes over the network (as encoded on the wire) until the main menu, and the time.
-async function visit(context, url) {
+// The DevTools protocol reports no length for a body the page reads as a stream (the package's
+// pieces), so the bytes are the server's count of what it sent; the protocol's figure is kept
+// beside them.
+async function visit(context, url, server) {
+  const servedBefore = server.served.bytes;
   const page = context.pages()[0] || await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Network.enable');
@@ -30,19 +34,20 @@ async function visit(context, url) {
   await page.goto(url);
   await h.waitForState(page, atMenu, 'the main menu', 600000);
   const seconds = (Date.now() - start) / 1000;
+  const served = server.served.bytes - servedBefore;
   await cdp.detach();
-  return { bytes, megabytes: +(bytes / 1048576).toFixed(2), secondsToMenu: +seconds.toFixed(1) };
+  return { bytes: served, megabytes: +(served / 1048576).toFixed(2), secondsToMenu: +seconds.toFixed(1), devtoolsBytes: bytes };
 }
 
 const server = await h.serve(build, { gzip: true });
 const profile = await mkdtemp(path.join(tmpdir(), 'motorcycle-measure-'));
 try {
   const context = await h.launchProfile(profile, kPhone);
-  const first = await visit(context, server.url);
+  const first = await visit(context, server.url, server);
   // The service worker keeps the package once it has taken over the page.
   const page = context.pages()[0];
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 600000 });
-  const second = await visit(context, server.url);
+  const second = await visit(context, server.url, server);
   await context.close();
   const report = { link: '1.6 Mbps down / 150 ms', phone: '844x390x3 touch', firstVisit: first, secondVisit: second };
   await mkdir(artifacts, { recursive: true });
