@@ -22,6 +22,8 @@ const { atMenu } = h;
 // beside them.
 async function visit(context, url, server) {
   const servedBefore = server.served.bytes;
+  const requests = [];
+  server.onRequest = (url) => requests.push(url);
   const page = context.pages()[0] || await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Network.enable');
@@ -35,8 +37,10 @@ async function visit(context, url, server) {
   await h.waitForState(page, atMenu, 'the main menu', 600000);
   const seconds = (Date.now() - start) / 1000;
   const served = server.served.bytes - servedBefore;
+  server.onRequest = null;
   await cdp.detach();
-  return { bytes: served, megabytes: +(served / 1048576).toFixed(2), secondsToMenu: +seconds.toFixed(1), devtoolsBytes: bytes };
+  return { bytes: served, megabytes: +(served / 1048576).toFixed(2), secondsToMenu: +seconds.toFixed(1), devtoolsBytes: bytes,
+           requests: requests.length <= 12 ? requests : requests.length };
 }
 
 const server = await h.serve(build, { gzip: true });

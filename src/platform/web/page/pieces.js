@@ -11,7 +11,7 @@
   const kCache = 'motorcycle-pieces';
   const kRetryAfterFailureMs = 5000;   // a piece asked for again this long after its fetch failed is fetched again
   const kStartRetryMs = 2000;          // while the game starts, a failed piece is fetched again after this
-  const kRestDelayMs = 2000;           // the rest waits this long after the first screens are up
+  const kRestDelayMs = 5000;           // the rest waits this long after the first screens are up
   const pieces = new Map();            // key -> { received, total, state: 'fetching'|'here'|'failed', failedAt, background }
   let index = null;
   let restStarted = false;
