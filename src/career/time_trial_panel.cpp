@@ -163,7 +163,7 @@ void Game::receiveSharedGhost(std::span<const std::uint8_t> bytes) {
     } else {
         const GhostImport result = importSharedGhost(*saveStore, bytes, "the file");
         playInterfaceCue(result.kept ? "ConfirmSound" : "DenySound");
-        message = result.kept ? "a shared ghost of track " + std::string(trackRow(result.slot).tN) + " now rides beside yours"
+        message = result.kept ? "a shared ghost of track " + std::string(trackRow(result.slot).tN) + " now rides with you"
                               : result.line;
     }
     showTimeTrialPanel();
