@@ -103,8 +103,9 @@ public:
     void startIntro();
     void onIntroFrame();
     void startGame();
-    // The direct way into a race for tests and tools: the package is loaded at once and the
-    // loader step ends, without preloader, intro or menus. The career is loaded by the caller.
+    // The direct way into a race for tests and tools: without preloader, intro or menus, the
+    // loader step ends and the package is loaded at once (headless) or over the first frames (a
+    // window). The career is loaded by the caller.
     void startWithoutMenus();
     // That, then the race scene of track `slot` built at once, as the change into a race builds
     // it, with the first-race help taken as seen: the countdown is running. For benchmarks and tests.

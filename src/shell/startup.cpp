@@ -106,7 +106,10 @@ void Game::startGame() {
 }
 
 void Game::startWithoutMenus() {
-    runtime_.loader().finishAll();
+    // Headless runs (the virtual clock) load everything now, so every run takes the same frames.
+    // A window's first frame does not wait for the sounds to be made: the loader goes on with
+    // them over the first frames, the race's first sounds first, while the race is set up.
+    if (runtime_.clock().mode() == platform::Clock::Mode::Virtual) runtime_.loader().finishAll();
     frameSteps_.off(FrameSteps::Loader);
     frameSteps_.off(FrameSteps::Intro);
     if (startup.preloader) closePreloader();

@@ -88,9 +88,13 @@
       const response = await fetch(url, { priority: e.background ? 'low' : 'high' });
       if (!response.ok) throw new Error('HTTP ' + response.status);
       bytes = await readCounting(response, e);
-      if (bytes.length !== info.bytes) throw new Error('it came with ' + bytes.length + ' bytes, not ' + info.bytes);
       const digest = await digestOf(bytes);
-      if (digest !== null && digest !== info.digest) throw new Error('its bytes are not this build\'s (the game was updated: reload the page)');
+      if (bytes.length !== info.bytes || (digest !== null && digest !== info.digest)) {
+        // The server has another build now: trying again cannot help.
+        const error = new Error('its bytes are not this build\'s');
+        error.stale = true;
+        throw error;
+      }
       if (cache) cache.put(url, new Response(bytes, { headers: { 'Content-Type': 'application/octet-stream' } })).catch(function () {});
     }
     const slash = key.lastIndexOf('/');
@@ -113,6 +117,10 @@
       e.received = 0;
       e.failedAt = performance.now();
       console.warn('piece ' + key + ' could not be fetched (' + error.message + ')');
+      if (error.stale) {
+        notice('The game has been updated: reload the page to play the new version.');
+        return;
+      }
       // While the game starts it waits for its first screens' pieces: those are tried again.
       if (!restStarted && !background) {
         notice('The connection dropped: trying again…');
