@@ -22,7 +22,10 @@
     const pieces = Module.pieces && Module.runtimeStarted ? Module.pieces.waited() : { received: 0, total: 0 };
     const all = total.wasm + total.data + pieces.total;
     const done = loaded.wasm + loaded.data + pieces.received;
-    const share = Math.max(shownShare, Math.min(1, done / all));
+    // Until the program runs, the pieces its first screens need are not known: the program and
+    // the start-up part fill the first half of the bar (they are about half of the bytes).
+    const reach = Module.runtimeStarted ? 1 : 0.5;
+    const share = Math.max(shownShare, Math.min(1, done / all) * reach);
     shownShare = share;
     progressBar.style.width = (share * 100).toFixed(1) + '%';
     preloader.setAttribute('aria-valuenow', String(Math.round(share * 100)));
