@@ -11,7 +11,7 @@
   const kCache = 'motorcycle-pieces';
   const kRetryAfterFailureMs = 5000;   // a piece asked for again this long after its fetch failed is fetched again
   const kStartRetryMs = 2000;          // while the game starts, a failed piece is fetched again after this
-  const kRestDelayMs = 5000;           // the rest waits this long after the first screens are up
+  const kRestDelayMs = 5000;           // the rest waits this long after the first screens are up (the service worker's copy goes first)
   const pieces = new Map();            // key -> { received, total, state: 'fetching'|'here'|'failed', failedAt, background }
   let index = null;
   let restStarted = false;
@@ -183,8 +183,8 @@
     fetchRest: function () {
       if (restStarted) return;
       restStarted = true;
+      if (Module.keepPackage) Module.keepPackage();
       setTimeout(async function () {
-        if (Module.keepPackage) Module.keepPackage();
         const keys = Object.keys(listed());
         const first = keys.filter(function (key) { return wantedLater.has(key); });
         for (const key of first.concat(keys.filter(function (key) { return !wantedLater.has(key); }))) {
