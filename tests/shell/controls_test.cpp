@@ -295,7 +295,7 @@ double smallestHitArea(platform::Stage& stage, const platform::DisplayObject& pa
 // are too tight for that.
 TEST(TouchLayout, ThePanelsOfATouchScreenGiveEveryPressableAThumbsReach) {
     constexpr double kPhoneReach = 44 / (390.0 / 480);
-    constexpr double kMeasureStep = 1;  // hit areas are measured to half a unit on each side
+    constexpr double kMeasureStep = 0.01;  // hit areas are measured to a thousandth of a unit on each side
     TouchRace f;
     f.stage().keyDown(80);
     ASSERT_TRUE(f.g().pausePanel);
