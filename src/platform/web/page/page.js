@@ -161,6 +161,7 @@
       setTimeout(function () {
         Module.pieces.whenIdle(function () {
           clearInterval(following);
+          showProgress();  // every byte it waited for is here: the bar is full as it goes
           preloader.classList.add('done');
         });
       }, 0);
