@@ -11,7 +11,8 @@
   const kCache = 'motorcycle-pieces';
   const kRetryAfterFailureMs = 5000;   // a piece asked for again this long after its fetch failed is fetched again
   const kStartRetryMs = 2000;          // while the game starts, a failed piece is fetched again after this
-  const kRestDelayMs = 5000;           // the rest waits this long after the first screens are up (the service worker's copy goes first)
+  const kKeepDelayMs = 3000;           // the service worker's copy of the start-up files waits this long after the first screens are up
+  const kRestDelayMs = 5000;           // and the rest of the pieces this long after that
   const pieces = new Map();            // key -> { received, total, state: 'fetching'|'here'|'failed', failedAt, background }
   let index = null;
   let restStarted = false;
@@ -183,7 +184,7 @@
     fetchRest: function () {
       if (restStarted) return;
       restStarted = true;
-      if (Module.keepPackage) Module.keepPackage();
+      setTimeout(function () { if (Module.keepPackage) Module.keepPackage(); }, kKeepDelayMs);
       setTimeout(async function () {
         const keys = Object.keys(listed());
         const first = keys.filter(function (key) { return wantedLater.has(key); });
@@ -196,7 +197,7 @@
           while (e.state === 'fetching') await new Promise(function (resolve) { setTimeout(resolve, 50); });
         }
         pruneCache();
-      }, kRestDelayMs);
+      }, kKeepDelayMs + kRestDelayMs);
     },
   };
   // Pieces of earlier builds that this one does not list go from the cache.
