@@ -22,6 +22,11 @@ class TouchReach {
 public:
     // The pressables now on `stage`; valid until the display changes.
     explicit TouchReach(Stage& stage);
+    // The lists below point into all_: a copy would point into the original's. A move keeps
+    // the vectors' storage, and with it the pointers.
+    TouchReach(const TouchReach&) = delete;
+    TouchReach& operator=(const TouchReach&) = delete;
+    TouchReach(TouchReach&&) = default;
 
     // The stage point a press at `p` is taken at: inside the pressable it goes to, or `p`.
     Point pressPoint(Point p, double reach) const;
