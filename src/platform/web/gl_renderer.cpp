@@ -12,6 +12,7 @@
 #include <emscripten.h>
 
 #include "platform/display/text_field.h"
+#include "platform/render/target_cover.h"
 
 namespace platform {
 
@@ -217,7 +218,7 @@ void GlRenderer::loadGlyphPage() {
     glyphFailed_ = false;
 }
 
-void GlRenderer::draw(const DrawList& list, const Affine& view, RenderQuality quality, int width, int height) {
+void GlRenderer::clearAndDraw(const DrawList& list, const Affine& view, RenderQuality quality, int width, int height) {
     if (!qualityApplied_ || quality != quality_) {
         quality_ = quality;
         qualityApplied_ = true;
@@ -226,8 +227,13 @@ void GlRenderer::draw(const DrawList& list, const Affine& view, RenderQuality qu
         if (glyphTexture_) applyFilter(glyphTexture_, true);
     }
     loadGlyphPage();
-    core_.build(list, 0, view, width, height, this, geometry_);
+    const FrameClear start = frameClearOf(list, core_.art().images, core_.art().scale, view, width, height);
+    core_.build(list, start.firstItem, view, width, height, this, geometry_);
     glViewport(0, 0, width, height);
+    if (start.clear) {
+        glClearColor(start.colour.r / 255.0f, start.colour.g / 255.0f, start.colour.b / 255.0f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glUseProgram(program_);
     glBindVertexArray(vertexArray_);
     glUniform2f(viewSizeUniform_, static_cast<float>(width), static_cast<float>(height));

@@ -40,8 +40,10 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     // Draws the list into the bound framebuffer of `width` x `height` pixels; `view` maps stage
-    // units to those pixels. Neither clears nor presents.
-    void draw(const DrawList& list, const Affine& view, RenderQuality quality, int width, int height);
+    // units to those pixels. Clears it first as the drawing core's frame clear says (frameClearOf:
+    // in the backdrop's colour, which then is not filled again, or not at all when the opaque
+    // parts cover it); does not present.
+    void clearAndDraw(const DrawList& list, const Affine& view, RenderQuality quality, int width, int height);
 
     // Page residency (PageResidency), for a target of `pixelsPerUnit` pixels per stage unit:
     // decodes and uploads the pages an art page's images are read from there now, so their first
