@@ -273,6 +273,7 @@ void Session::windowPass() {
     motionPacer_->setRefreshMs(backend_->refreshIntervalMs());
     input_.clear();
     backend_->pollInput(input_);
+    stage.setTouchReach(backend_->touchReach());
     for (const auto& e : input_) deliver(e);
     const int due = pacer_->framesDue(runtime_->clock().nowMs());
     int stepped = 0;

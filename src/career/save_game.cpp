@@ -51,6 +51,7 @@ struct CareerDefaults {
     bool ghostOption = true;
     struct {
         double cameraTilt = 1;
+        bool vibration = true;
     } controls;
     MotionSetting motion;
 };
@@ -58,6 +59,7 @@ struct CareerDefaults {
 constexpr const char* kKeyBindingsKey = "keyBindings";
 constexpr const char* kFinishesKey = "track_finishes";
 constexpr const char* kGhostOptionKey = "ghostOption";
+constexpr const char* kVibrationKey = "vibration";
 // A key that older stores lack: missing, it quietly starts at its default.
 constexpr bool kMayBeMissing = true;
 
@@ -120,6 +122,7 @@ void forEachCareerKey(Visitor&& visit) {
     visit("pictureOption", [](auto& g) -> auto& { return g.pictureOption; }, Range{1, 2}, kMayBeMissing);
     visit(kGhostOptionKey, [](auto& g) -> auto& { return g.ghostOption; }, Range{}, kMayBeMissing);
     visit("motionSmooth", [](auto& g) -> auto& { return g.motion.smoothChosen; }, Range{}, kMayBeMissing);
+    visit(kVibrationKey, [](auto& g) -> auto& { return g.controls.vibration; }, Range{}, kMayBeMissing);
 }
 
 template <class T>
@@ -249,7 +252,7 @@ std::string notKept(const std::vector<std::string>& keys) {
         if (key == "globalSoundLevel" || key == "globalMusicLevel") return "volumes";
         if (key == "currentTrack") return "the chosen track";
         if (key == "detailLevel" || key == "weatherLevel" || key == "qualityOption" || key == "cameraTilt" ||
-            key == "pictureOption" || key == kKeyBindingsKey)
+            key == "pictureOption" || key == kVibrationKey || key == kKeyBindingsKey)
             return "settings";
         if (key == kMarker) return "the new career";
         return "records";
@@ -326,6 +329,7 @@ void Game::saveSettings() {
     writer("pictureOption", [](auto& g) -> auto& { return g.pictureOption; });
     writer(kGhostOptionKey, [](auto& g) -> auto& { return g.ghostOption; });
     writer("motionSmooth", [](auto& g) -> auto& { return g.motion.smoothChosen; });
+    writer(kVibrationKey, [](auto& g) -> auto& { return g.controls.vibration; });
     writeKeyBindings();
     saveStore->writeThrough();
     showStoreNotice();

@@ -50,7 +50,33 @@ void setTrackSelectLive(TrackSelectScreen& s, bool live) {
         if (auto button = s.child(b.name)) button->setChildrenTakeInput(live);
     for (std::string_view name : kSideButtons)
         if (auto button = s.child(name)) button->setTakesInput(live);
-    s.touchShownSlot = 0;
+    s.clearTouchChoice();
+}
+
+namespace {
+
+constexpr std::string_view kHintChoose = "choose";
+
+std::shared_ptr<platform::Clip> footerHintClip(const TrackSelectScreen& s) {
+    const auto bar = s.child("bottomBar");
+    return bar ? bar->child<platform::Clip>("hint") : nullptr;
+}
+
+}  // namespace
+
+void TrackSelectScreen::showTouchChoice(int slot, std::string_view hint) {
+    touchShownSlot = slot;
+    if (const auto words = footerHintClip(*this)) words->gotoAndStop(hint);
+}
+
+void TrackSelectScreen::clearTouchChoice() {
+    touchShownSlot = 0;
+    if (const auto words = footerHintClip(*this)) words->gotoAndStop(kHintChoose);
+}
+
+std::string TrackSelectScreen::footerHint() const {
+    const auto words = footerHintClip(*this);
+    return words ? words->currentLabel() : std::string();
 }
 
 void Game::buildTrackSelect() {
@@ -81,6 +107,7 @@ void Game::buildTrackSelect() {
 
     showMoneyBox();
     clearTrackInfo();
+    s.clearTouchChoice();
     showLocks();
 
     // The entry pieces wait at their starting places.
@@ -191,7 +218,7 @@ void Game::wireTrackSelect() {
             if (!e.touch) onTrackHover(slot);
         });
         s.screenHandlers.add(b, EventType::PointerOut, [this, slot](platform::Event&) {
-            if (trackSelect) trackSelect->touchShownSlot = 0;
+            if (trackSelect) trackSelect->clearTouchChoice();
             onTrackHoverOut(slot);
         });
         s.screenHandlers.add(b, EventType::PointerDown, [this, slot](platform::Event& e) {
@@ -377,7 +404,11 @@ void Game::onTrackTap(int slot) {
         return;
     }
     if (const int shown = trackSelect->touchShownSlot; shown != 0) onTrackHoverOut(shown);
-    trackSelect->touchShownSlot = slot;
+    // The bottom bar says what the next tap on this track does: open it (the bet panel), buy it
+    // (the unlock panel), or nothing but the "not enough money" message.
+    const bool unlocked = progress.unlockedTracks[static_cast<std::size_t>(slot - 1)];
+    const bool affordable = canAfford(progress.moneyTotal, wholeNumber(trackRow(slot).unlockPrice));
+    trackSelect->showTouchChoice(slot, unlocked ? "race" : affordable ? "buy" : "locked");
     onTrackHover(slot);
 }
 

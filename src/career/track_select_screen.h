@@ -26,8 +26,17 @@ struct TrackSelectScreen {
     bool wired = false;  // the entry has ended and the screen takes input
     TrackSelectPanel panel = TrackSelectPanel::None;
     // Touch screens have no hover: the slot whose information the first tap showed, so that a
-    // second tap on the same button presses it. 0 when none.
+    // second tap on the same button presses it. 0 when none. Set through showTouchChoice and
+    // clearTouchChoice, which keep the bottom bar's words in step.
     int touchShownSlot = 0;
+
+    // The first tap on `slot` has shown its information: the bottom bar's hint says what a second
+    // tap does (`hint` a frame label of its words: "race", "buy" or "locked").
+    void showTouchChoice(int slot, std::string_view hint);
+    // No track chosen by a tap: the bottom bar asks for one again.
+    void clearTouchChoice();
+    // The frame label of the bottom bar's words ("choose" while no track is chosen by a tap).
+    std::string footerHint() const;
 
     // The named child of the screen, or null when the art lacks it.
     std::shared_ptr<platform::DisplayObject> child(std::string_view name) const { return clip->childByName(name); }

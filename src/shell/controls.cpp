@@ -1,6 +1,9 @@
 // The ways to play besides the keyboard: a game controller and the touch controls turn into race
 // keys; a crash rumbles the controller; a race pauses when the game loses the player's attention.
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/display/stage.h"
 #include "shell/game.h"
 
@@ -92,10 +95,17 @@ void Game::offerFocus(const std::shared_ptr<platform::DisplayObject>& owner, std
 void Game::setPadRumble(platform::PadRumble* rumble) { controls.rumble = rumble; }
 
 void Game::rumblePad(double strength, int milliseconds) {
-    const int pad = controls.pad.playingPad();
-    if (pad < 0) return;
-    ++controls.rumbles;
-    if (controls.rumble) controls.rumble->rumble(pad, strength, milliseconds);
+    if (!controls.vibration) return;
+    if (const int pad = controls.pad.playingPad(); pad >= 0) {
+        ++controls.rumbles;
+        if (controls.rumble) controls.rumble->rumble(pad, strength, milliseconds);
+    }
+    if (controls.touch.seen()) {
+        // A phone's motor has one strength: a harder crash shakes it longer, 40 to 120 ms.
+        const int phoneMs = static_cast<int>(std::lround(40 + 80 * std::clamp(strength, 0.0, 1.0)));
+        ++controls.vibrations;
+        if (controls.rumble) controls.rumble->vibrate(std::min(phoneMs, milliseconds));
+    }
 }
 
 void Game::pauseOnFocusLoss() {

@@ -524,7 +524,8 @@ public:
     bool raceControlsWanted() const;
     void dropTouchControlsAfterRace();
     void setPadRumble(platform::PadRumble* rumble);
-    // A short rumble of the controller that plays, strength 0..1.
+    // A crash felt: a short rumble of the controller that plays, strength 0..1, and on a touch
+    // screen a short vibration of the phone; nothing while the vibration setting is off.
     void rumblePad(double strength, int milliseconds);
     // Losing the window's focus or going to the background pauses a race that is on.
     void pauseOnFocusLoss();

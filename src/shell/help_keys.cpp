@@ -14,6 +14,8 @@ constexpr int kArrowLeft = 37, kArrowDown = 40;
 constexpr double kCharWidth = 0.6;     // a capital's width, as a share of the size
 constexpr double kSmallestCap = 26;    // the room on the narrowest cap, pixels
 constexpr double kSmallestSize = 6.5;  // below this a name is no longer read
+constexpr std::string_view kPanelSuffix = "Panel";
+constexpr std::string_view kTouchPanelSuffix = "TouchPanel";
 
 // The size at which `name` fills no more room than the cap's authored name did (or the narrowest
 // cap's), never larger than the authored size.
@@ -44,6 +46,26 @@ void showHelpKeys(platform::DisplayObject& panel, const KeyBindings& keys) {
         text->setStyle(style);
         text->setText(name);
     }
+}
+
+HelpControls helpControlsFor(bool touchSeen) { return touchSeen ? HelpControls::Touch : HelpControls::Keys; }
+
+const char* helpControlsName(HelpControls controls) { return controls == HelpControls::Touch ? "touch" : "keys"; }
+
+std::shared_ptr<platform::Clip> makeHelpPanel(const platform::ClipLibrary& clips, std::string_view keysClass,
+                                              HelpControls wanted, const KeyBindings& keys) {
+    if (wanted == HelpControls::Touch && keysClass.ends_with(kPanelSuffix)) {
+        std::string touchClass(keysClass.substr(0, keysClass.size() - kPanelSuffix.size()));
+        touchClass += kTouchPanelSuffix;
+        if (clips.has(touchClass)) return clips.create(touchClass);
+    }
+    auto panel = clips.create(keysClass);
+    showHelpKeys(*panel, keys);
+    return panel;
+}
+
+HelpControls helpControlsOf(const platform::DisplayObject& panel) {
+    return panel.className().ends_with(kTouchPanelSuffix) ? HelpControls::Touch : HelpControls::Keys;
 }
 
 }  // namespace game

@@ -11,11 +11,11 @@ namespace {
 constexpr double kPanelHiddenY = -500;  // above the stage
 constexpr double kSlideSeconds = 0.5;
 
-// Both panels work alike; `close` is the panel's own close operation.
+// Both panels work alike; `clip` is the panel's fresh clip, `close` its own close operation.
 void openInfoPanel(platform::Runtime& runtime, const std::shared_ptr<platform::DisplayObject>& root, InfoPanel& panel,
-                          std::string_view className, const std::function<void()>& close) {
+                   std::shared_ptr<platform::Clip> clip, const std::function<void()>& close) {
     panel.handlers.clear();
-    panel.clip = runtime.clips().create(className);
+    panel.clip = std::move(clip);
     panel.clip->setY(kPanelHiddenY);
     root->addChild(panel.clip);
     runtime.tweener().tween(panel.clip, {.duration = kSlideSeconds, .ease = platform::Ease::ExpoOut, .y = 0});
@@ -43,8 +43,10 @@ void closeInfoPanel(platform::Runtime& runtime, InfoPanel& panel, std::function<
 }  // namespace
 
 void Game::openInstructions() {
-    openInfoPanel(runtime_, root, instructionsPanel, "InstructionsPanel", [this] { closeInstructions(); });
-    showHelpKeys(*instructionsPanel.clip, controls.keyBindings);
+    // On a touch screen it teaches the race's touch controls instead of the keys.
+    openInfoPanel(runtime_, root, instructionsPanel,
+                  makeHelpPanel(runtime_.clips(), "InstructionsPanel", helpControlsFor(controls.touch.seen()), controls.keyBindings),
+                  [this] { closeInstructions(); });
     offerFocus(instructionsPanel.clip, {"close_btn"}, [this] { closeInstructions(); });
 }
 
@@ -56,7 +58,7 @@ void Game::closeInstructions() {
 }
 
 void Game::openCredits() {
-    openInfoPanel(runtime_, root, creditsPanel, "CreditsPanel", [this] { closeCredits(); });
+    openInfoPanel(runtime_, root, creditsPanel, runtime_.clips().create("CreditsPanel"), [this] { closeCredits(); });
     offerOutsidePages(*creditsPanel.clip, creditsPanel.handlers);
     offerFocus(creditsPanel.clip, {"close_btn", "sponsor_btn", "moreGames_btn"}, [this] { closeCredits(); });
 }

@@ -15,21 +15,22 @@ namespace {
 
 struct OptionButton {
     const char* name;
-    int row;    // 1 quality, 2 detail, 3 weather, 4 camera tilt, 5 picture (the settings panel's only), 6 motion (the pause panel's only)
+    int row;    // 1 quality, 2 detail, 3 weather, 4 camera tilt, 5 picture (the settings panel's only), 6 motion (the pause panel's only), 7 vibration
     int level;  // 1..4
 };
 
-constexpr std::array<OptionButton, 17> kOptionButtons = {{
+constexpr std::array<OptionButton, 19> kOptionButtons = {{
     {"option1_low", 1, 1}, {"option1_high", 1, 2},
     {"option2_veryLow", 2, 1}, {"option2_low", 2, 2}, {"option2_medium", 2, 3}, {"option2_high", 2, 4},
     {"option3_none", 3, 1}, {"option3_low", 3, 2}, {"option3_medium", 3, 3}, {"option3_high", 3, 4},
     {"option4_full", 4, 1}, {"option4_half", 4, 2}, {"option4_off", 4, 3},
     {"option5_keep", 5, 1}, {"option5_stretch", 5, 2},
     {"option6_smooth", 6, 1}, {"option6_classic", 6, 2},
+    {"option7_on", 7, 1}, {"option7_off", 7, 2},
 }};
 
-constexpr std::size_t kRows = 6;
-constexpr std::array<std::size_t, kRows> kLevelsPerRow = {2, 4, 4, 3, 2, 2};
+constexpr std::size_t kRows = 7;
+constexpr std::array<std::size_t, kRows> kLevelsPerRow = {2, 4, 4, 3, 2, 2, 2};
 constexpr std::array<std::array<const char*, 4>, kRows> kLevelWords = {{
     {"off", "on", "", ""},
     {"very low", "low", "medium", "high"},
@@ -37,6 +38,7 @@ constexpr std::array<std::array<const char*, 4>, kRows> kLevelWords = {{
     {"full", "half", "off", ""},
     {"keep shape", "stretch", "", ""},
     {"smooth", "classic", "", ""},  // shown as the motion in force (MotionSetting::text)
+    {"on", "off", "", ""},
 }};
 
 // The camera tilt row: level 1 full (factor 1), 2 half (0.5), 3 off (0).
@@ -63,7 +65,7 @@ void Game::pauseRace() {
     hold(nitroTimer, pausePanel.nitroTimerWasRunning);
 
     pausePanel.clip = runtime_.clips().create("PausePanel");
-    pausePanel.clip->setPosition(135, 35);
+    pausePanel.clip->setPosition(135, 29);
     root->addChild(pausePanel.clip);
     // The controls panel over the pause panel: the race keys wait until it closes.
     wireOptions(pausePanel.clip, pausePanel.handlers, [this] {
@@ -248,6 +250,7 @@ void Game::onOptionPress(std::string_view buttonName) {
             if (scene.built()) showBank();
         }
         if (option.row == 6) motion.smoothChosen = option.level == 1;
+        if (option.row == 7) controls.vibration = option.level == 1;
         if (option.row == 5) {
             pictureOption = option.level;
             applyPictureOption();
@@ -271,7 +274,7 @@ void Game::showOptions() {
     if (const auto ghostButton = panel->childByName("ghost_btn"))
         platform::setChildText(*ghostButton, "state_txt", ghostOption ? "on" : "off");
     const int levels[kRows] = {qualityOption, race.detailLevel, weatherLevel, tiltLevel(controls.cameraTilt), pictureOption,
-                               motion.smoothChosen ? 1 : 2};
+                               motion.smoothChosen ? 1 : 2, controls.vibration ? 1 : 2};
     for (int row = 1; row <= static_cast<int>(kRows); ++row) {
         const int level = levels[row - 1];
         const std::size_t words = kLevelsPerRow[static_cast<std::size_t>(row - 1)];

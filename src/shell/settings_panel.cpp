@@ -9,7 +9,7 @@ namespace game {
 
 namespace {
 
-constexpr double kPanelX = 135, kPanelY = 52;
+constexpr double kPanelX = 135, kPanelY = 30;
 
 }  // namespace
 

@@ -4,17 +4,29 @@
 
 #include "career/achievements.h"
 #include "platform/display/pressables.h"
+#include "platform/display/touch_reach.h"
 #include "platform/display/text_field.h"
 #include "shell/game.h"
+#include "shell/help_keys.h"
 
 namespace game {
 
 namespace {
 
+// On a touch screen each innermost one that a press can reach also gives the area a finger's
+// press reaches it in, through its centre (hitW by hitH stage units).
 nlohmann::json pressablesOf(platform::Stage& stage) {
     nlohmann::json list = nlohmann::json::array();
-    for (const platform::Pressable& p : platform::findPressables(stage))
-        list.push_back({{"name", p.name}, {"x", p.rect.x}, {"y", p.rect.y}, {"w", p.rect.width}, {"h", p.rect.height}});
+    const platform::TouchReach reach(stage);
+    for (const platform::Pressable& p : reach.pressables()) {
+        nlohmann::json entry = {{"name", p.name}, {"x", p.rect.x}, {"y", p.rect.y}, {"w", p.rect.width}, {"h", p.rect.height}};
+        if (stage.touchReach() > 0)
+            if (const auto hit = reach.hitArea(p, stage.touchReach())) {
+                entry["hitW"] = hit->width;
+                entry["hitH"] = hit->height;
+            }
+        list.push_back(std::move(entry));
+    }
     return list;
 }
 
@@ -84,6 +96,9 @@ nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     j["track_userScores"] = g.career.track_userScores;
     j["firstRaceHelpPending"] = g.career.firstRaceHelpPending;
     j["firstRaceHelpShown"] = static_cast<bool>(g.firstRaceHelpPanel);
+    // The controls the help panel that is up teaches ("keys" or "touch"); "" with none up.
+    const auto& help = g.firstRaceHelpPanel ? g.firstRaceHelpPanel.clip : g.instructionsPanel.clip;
+    j["helpControls"] = help ? helpControlsName(helpControlsOf(*help)) : "";
     j["countdownCount"] = g.countdownCount;
     j["lastRaceScore"] = g.lastRaceScore;
     j["paused"] = static_cast<bool>(g.pausePanel);
@@ -99,6 +114,8 @@ nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     j["touchSeen"] = g.controls.touch.seen();  // the run has been played by touch
     j["padPlaying"] = g.controls.pad.playingPad() >= 0;
     j["padRumbles"] = g.controls.rumbles;
+    j["vibration"] = g.controls.vibration;
+    j["phoneVibrations"] = g.controls.vibrations;
     j["worldRotation"] = g.scene.worldLayer ? g.scene.worldLayer->rotation() : 0.0;
     j["bank"] = g.rider.bank;
     j["focus"] = g.focus.focused();
@@ -115,6 +132,10 @@ nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     };
     j["trackInfoNo"] = text("trackInfo", "trackNo");
     j["trackInfoBest"] = text("trackInfo", "best");
+    // What the bottom bar's words say a tap does: "choose", or after a touch screen's first tap on a
+    // track "race", "buy" or "locked"; and the track that tap chose (0 for none).
+    j["footerHint"] = g.trackSelect ? g.trackSelect->footerHint() : "";
+    j["touchChosenTrack"] = g.trackSelect ? g.trackSelect->touchShownSlot : 0;
     j["moneyBox"] = text("moneyBox", "txt");
     // Achievements and records.
     nlohmann::json earned = nlohmann::json::array();

@@ -10,11 +10,11 @@ void Game::showFirstRaceHelp() {
     unwireTrackSelect();
     playInterfaceCue("ClickSound");
     Panel& help = firstRaceHelpPanel;
-    help.clip = runtime_.clips().create("FirstRaceHelpPanel");
+    // The controls the race will show: its touch controls on a touch screen, else the keys.
+    help.clip = makeHelpPanel(runtime_.clips(), "FirstRaceHelpPanel", helpControlsFor(controls.touch.seen()), controls.keyBindings);
     help.clip->setPosition(0, 0);
     root->addChild(help.clip);
     fitToView();
-    showHelpKeys(*help.clip, controls.keyBindings);
     if (auto button = help.clip->childByName("continue_btn")) {
         button->setHandCursor(true);
         help.handlers.add(button, platform::EventType::PointerDown, [this](platform::Event&) { closeFirstRaceHelp(); });

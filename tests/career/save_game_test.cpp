@@ -104,6 +104,7 @@ const std::map<std::string, std::string>& firstStartStore() {
             {"pictureOption", "n:1"},
             {"ghostOption", "b:true"},
             {"motionSmooth", "b:true"},
+            {"vibration", "b:true"},
             {"keyBindings", "N:65,37,68,39,87,38,83,40,32,88,78,80,27,69"},
         };
         for (const char* flag : {"achievement_250_reached", "achievement_250_5_seconds", "achievement_250_10_seconds",
@@ -393,6 +394,7 @@ TEST_F(SaveGameTest, SaveGameSettingsRoundTripAndOlderStoresLoadTheDefaults) {
         g.qualityOption = 2;
         g.controls.cameraTilt = 0.5;
         g.pictureOption = 2;
+        g.controls.vibration = false;
         ASSERT_EQ(g.controls.keyBindings.assign(0, 74), "");  // J steers left
         g.volumes.globalMusicLevel = 0.25;                     // not a setting: waits for a career save
         g.saveSettings();
@@ -407,6 +409,7 @@ TEST_F(SaveGameTest, SaveGameSettingsRoundTripAndOlderStoresLoadTheDefaults) {
         EXPECT_EQ(g.qualityOption, 2);
         EXPECT_EQ(g.controls.cameraTilt, 0.5);
         EXPECT_EQ(g.pictureOption, 2);
+        EXPECT_FALSE(g.controls.vibration);
         EXPECT_EQ(g.controls.keyBindings.roleOf(74), game::RaceRole::Left);
         EXPECT_EQ(g.controls.keyBindings.roleOf(65), game::RaceRole::None);
         EXPECT_EQ(g.volumes.globalMusicLevel, 1);
@@ -414,7 +417,7 @@ TEST_F(SaveGameTest, SaveGameSettingsRoundTripAndOlderStoresLoadTheDefaults) {
     // An older store: the career keys only, a track finished and an achievement earned.
     {
         auto store = openStore();
-        for (const char* key : {"detailLevel", "weatherLevel", "qualityOption", "cameraTilt", "pictureOption", "motionSmooth", "keyBindings",
+        for (const char* key : {"detailLevel", "weatherLevel", "qualityOption", "cameraTilt", "pictureOption", "motionSmooth", "vibration", "keyBindings",
                                 "track_finishes", "record_mostOvertakes", "record_longestTopSpeedRun"})
             store->remove(key);
         store->writeNumber("moneyTotal", 777);
@@ -434,6 +437,7 @@ TEST_F(SaveGameTest, SaveGameSettingsRoundTripAndOlderStoresLoadTheDefaults) {
     EXPECT_EQ(g.qualityOption, 1);
     EXPECT_EQ(g.controls.cameraTilt, 1);
     EXPECT_EQ(g.pictureOption, 1);
+    EXPECT_TRUE(g.controls.vibration) << "a store from before the vibration setting: vibration on";
     EXPECT_EQ(g.controls.keyBindings, game::KeyBindings());
     // The records start from what the older store tells: a track with a best was finished once;
     // an earned flag stays earned.
@@ -457,6 +461,7 @@ TEST_F(SaveGameTest, SaveGameUnusableSettingsLoadTheirDefaults) {
         {"tilt out of range", [](Store& s) { s.writeNumber("cameraTilt", 3); }},
         {"quality of another type", [](Store& s) { s.writeBoolean("qualityOption", true); }},
         {"picture out of range", [](Store& s) { s.writeNumber("pictureOption", 3); }},
+        {"vibration of another type", [](Store& s) { s.writeNumber("vibration", 0); }},
         {"a key bound twice", [&](Store& s) { s.writeNumbers("keyBindings", twice); }},
         {"a key without a name", [&](Store& s) { s.writeNumbers("keyBindings", unnamed); }},
         {"too few keys", [&](Store& s) { s.writeNumbers("keyBindings", tooShort); }},
@@ -477,6 +482,7 @@ TEST_F(SaveGameTest, SaveGameUnusableSettingsLoadTheirDefaults) {
         EXPECT_EQ(g.qualityOption, 1) << c.what;
         EXPECT_EQ(g.controls.cameraTilt, 1) << c.what;
         EXPECT_EQ(g.pictureOption, 1) << c.what;
+        EXPECT_TRUE(g.controls.vibration) << c.what;
         EXPECT_EQ(g.controls.keyBindings, game::KeyBindings()) << c.what;
         run->game.saveCareer();  // puts every key right for the next case
     }

@@ -230,6 +230,44 @@ TEST(TrackSelect, ATouchShowsTheInformationFirstAndTheSecondTapPresses) {
     ASSERT_TRUE(f.click(f.hitArea(13), true));
     EXPECT_EQ(f.screen().panel, game::TrackSelectPanel::Bet);
     EXPECT_EQ(f.g().track.currentTrack, 13);
+    EXPECT_EQ(f.screen().footerHint(), "choose");  // the panel over the map: no track chosen by a tap
+}
+
+// After a touch screen's first tap on a track the bottom bar says what a second tap does; a mouse,
+// which shows the information by hovering, leaves the bar's words alone.
+TEST(TrackSelect, AfterAFirstTapTheBottomBarSaysWhatTheNextTapDoes) {
+    const struct {
+        int slot;
+        int money;
+        const char* hint;  // after the first tap
+        game::TrackSelectPanel second;
+    } cases[] = {
+        {11, 200, "race", game::TrackSelectPanel::Bet},       // open: a second tap opens it
+        {1, 5000, "buy", game::TrackSelectPanel::Unlock},     // locked, affordable
+        {1, 200, "locked", game::TrackSelectPanel::None},     // locked, too dear: refused
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hint);
+        SelectFixture f;
+        f.g().progress.moneyTotal = c.money;
+        f.enter();
+        EXPECT_EQ(f.screen().footerHint(), "choose");
+        ASSERT_TRUE(f.hover(f.hitArea(c.slot)));  // the mouse
+        EXPECT_EQ(f.screen().footerHint(), "choose");
+        f.moveAway();
+        ASSERT_TRUE(f.click(f.hitArea(c.slot), true));
+        EXPECT_EQ(f.screen().footerHint(), c.hint);
+        EXPECT_EQ(f.screen().touchShownSlot, c.slot);
+        // A tap on the sea lets the choice go, and the bar asks for a track again.
+        f.stage().pointerDown({636, 300}, true);
+        f.stage().pointerUp({636, 300}, true);
+        EXPECT_EQ(f.screen().footerHint(), "choose");
+        EXPECT_EQ(f.text("trackInfo/trackNo"), "--");
+        ASSERT_TRUE(f.click(f.hitArea(c.slot), true));
+        ASSERT_TRUE(f.click(f.hitArea(c.slot), true));
+        EXPECT_EQ(f.screen().panel, c.second);
+        EXPECT_EQ(f.screen().footerHint(), c.second == game::TrackSelectPanel::None ? c.hint : "choose");
+    }
 }
 
 TEST(TrackSelect, AMousePressOpensTheBetPanelAtOnce) {

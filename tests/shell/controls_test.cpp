@@ -1,6 +1,7 @@
 // The controller and the touch controls read as keys, and the key bindings with their conflicts.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/display/pad_controls.h"
+#include "shell/help_keys.h"
 #include "shell/key_bindings.h"
 #include "shell/pad_input.h"
 #include "shell/touch_controls.h"
@@ -227,6 +229,48 @@ TEST(TouchControls, GoWhenTheRaceEndsSoThatNoneCoversTheResults) {
     EXPECT_FALSE(untouched.g().controls.touch.shown());
 }
 
+// What the device's motors were asked for: the phone's vibrations in milliseconds.
+struct Motors : platform::PadRumble {
+    std::vector<int> vibrations;
+    int rumbles = 0;
+    void rumble(int, double, int) override { ++rumbles; }
+    void vibrate(int milliseconds) override { vibrations.push_back(milliseconds); }
+};
+
+// A crash shakes a phone played by touch, shortly, unless the player turned vibration off in the
+// pause panel; a run never touched does not vibrate at all.
+TEST(Vibration, ACrashVibratesAPhonePlayedByTouchUntilTheSettingIsOff) {
+    TouchRace f;
+    Motors motors;
+    f.g().setPadRumble(&motors);
+    f.g().rumblePad(0.8, 300);  // what a crash into a rival asks for
+    f.g().rumblePad(0.4, 150);  // ... and a wall
+    ASSERT_EQ(motors.vibrations.size(), 2u);
+    for (const int ms : motors.vibrations) {
+        EXPECT_GE(ms, 40);
+        EXPECT_LE(ms, 120);
+    }
+    EXPECT_GT(motors.vibrations[0], motors.vibrations[1]) << "the harder crash shakes longer";
+    EXPECT_EQ(motors.rumbles, 0) << "no controller plays";
+
+    f.stage().keyDown(80);
+    ASSERT_TRUE(f.g().pausePanel);
+    EXPECT_EQ(f.g().pausePanel.clip->child<platform::TextField>("option7_txt")->text(), "on");
+    f.g().onOptionPress("option7_off");
+    EXPECT_FALSE(f.g().controls.vibration);
+    EXPECT_EQ(f.g().pausePanel.clip->child<platform::TextField>("option7_txt")->text(), "off");
+    EXPECT_EQ(f.g().pausePanel.clip->childByName("option7_off")->alpha(), 1);
+    EXPECT_EQ(f.g().pausePanel.clip->childByName("option7_on")->alpha(), 0);
+    f.g().rumblePad(0.8, 300);
+    EXPECT_EQ(motors.vibrations.size(), 2u) << "vibration off: the phone stays still";
+
+    test::RaceFixture untouched;
+    untouched.start();
+    untouched.g().setPadRumble(&motors);
+    untouched.g().rumblePad(0.8, 300);
+    EXPECT_EQ(motors.vibrations.size(), 2u) << "a run played by keys does not vibrate";
+}
+
 TEST(BackKey, PausesARaceUnderWayAndLeavesOnlyFromThePausePanel) {
     test::RaceFixture f;
     f.start();
@@ -276,24 +320,27 @@ TEST(FocusLoss, PausesARaceAndARaceThatStartsInTheBackgroundStartsPaused) {
     EXPECT_TRUE(counting.g().pausePanel);
 }
 
+// The two help screens, each opened the way the game opens it: HOW TO PLAY over the main menu, and
+// the first-race help between the bet panel and the race. Each gives the panel it opened.
+std::shared_ptr<platform::DisplayObject> openHowToPlay(test::SelectFixture& f) {
+    f.g().showMainMenu();
+    f.g().openInstructions();
+    return f.g().instructionsPanel.clip;
+}
+
+std::shared_ptr<platform::DisplayObject> openFirstRaceHelp(test::SelectFixture& f) {
+    f.enter();
+    f.g().track.currentTrack = 11;
+    f.g().career.firstRaceHelpPending = true;
+    f.g().loadTrack();
+    return f.g().firstRaceHelpPanel.clip;
+}
+
 }  // namespace
 
 // The help screens show the keys as they are bound now, arrows as arrows and names as names.
 TEST(HelpKeys, TheHelpScreensShowTheCurrentKeysAfterARemap) {
-    const std::function<std::shared_ptr<platform::DisplayObject>(test::SelectFixture&)> opens[] = {
-        [](test::SelectFixture& f) {
-            f.g().showMainMenu();
-            f.g().openInstructions();
-            return std::shared_ptr<platform::DisplayObject>(f.g().instructionsPanel.clip);
-        },
-        [](test::SelectFixture& f) {
-            f.enter();
-            f.g().track.currentTrack = 11;
-            f.g().career.firstRaceHelpPending = true;
-            f.g().loadTrack();
-            return std::shared_ptr<platform::DisplayObject>(f.g().firstRaceHelpPanel.clip);
-        },
-    };
+    const std::function<std::shared_ptr<platform::DisplayObject>(test::SelectFixture&)> opens[] = {openHowToPlay, openFirstRaceHelp};
     for (const auto& open : opens) {
         test::SelectFixture f;
         // Before a remap: the defaults.
@@ -329,4 +376,55 @@ TEST(HelpKeys, TheHelpScreensShowTheCurrentKeysAfterARemap) {
         EXPECT_EQ(text(3)->text(), "");
         EXPECT_EQ(text(12)->text(), "ESC");
     }
+}
+
+// The help screens teach the controls the race will show: the keys, or the touch controls once the
+// run has seen a touch. Both versions have the same button, which closes them alike.
+TEST(HelpControls, ATouchScreenGetsTheTouchVersionOfEachHelpScreen) {
+    const struct {
+        const char* what;
+        std::function<std::shared_ptr<platform::DisplayObject>(test::SelectFixture&)> open;
+        const char* button;
+        std::function<bool(test::SelectFixture&)> shown;
+    } screens[] = {
+        {"how to play", openHowToPlay, "close_btn", [](test::SelectFixture& f) { return f.g().instructionsPanel.clip != nullptr; }},
+        {"first-race help", openFirstRaceHelp, "continue_btn", [](test::SelectFixture& f) { return static_cast<bool>(f.g().firstRaceHelpPanel); }},
+    };
+    for (const auto& screen : screens)
+        for (const bool touch : {false, true}) {
+            SCOPED_TRACE(std::string(screen.what) + (touch ? " on a touch screen" : " with keys"));
+            test::SelectFixture f;
+            if (touch) {  // a touch anywhere, before the screen opens
+                f.stage().fingerDown(1, {636, 476});
+                f.stage().fingerUp(1, {636, 476});
+            }
+            EXPECT_EQ(f.g().controls.touch.seen(), touch);
+            EXPECT_EQ(nlohmann::json::parse(f.g().stateDump())["helpControls"], "");
+            const auto panel = screen.open(f);
+            ASSERT_TRUE(panel);
+            EXPECT_EQ(game::helpControlsOf(*panel), touch ? game::HelpControls::Touch : game::HelpControls::Keys);
+            EXPECT_EQ(nlohmann::json::parse(f.g().stateDump())["helpControls"], touch ? "touch" : "keys");
+            // The keys version has its key caps, the touch version none.
+            EXPECT_EQ(panel->childByName("key4_txt") != nullptr, !touch);
+            // Its button closes it, by tap or click.
+            f.step(20);
+            const auto button = panel->childByName(screen.button);
+            ASSERT_TRUE(button);
+            const platform::Rect r = button->bounds(nullptr);
+            const platform::Point p{r.x + r.width / 2, r.y + r.height / 2};
+            f.stage().pointerDown(p, touch);
+            f.stage().pointerUp(p, touch);
+            f.step(20);
+            EXPECT_FALSE(screen.shown(f));
+        }
+}
+
+TEST(HelpControls, ArtWithoutATouchVersionFallsBackToTheKeys) {
+    test::SelectFixture f;
+    const auto panel = game::makeHelpPanel(f.runtime.clips(), "CreditsPanel", game::HelpControls::Touch, f.g().controls.keyBindings);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->className(), "CreditsPanel");
+    EXPECT_EQ(game::helpControlsOf(*panel), game::HelpControls::Keys);
+    EXPECT_EQ(game::helpControlsFor(true), game::HelpControls::Touch);
+    EXPECT_EQ(game::helpControlsFor(false), game::HelpControls::Keys);
 }

@@ -25,12 +25,13 @@ struct PadControl {
     bool operator==(const PadControl&) const = default;
 };
 
-// Where the game asks for a short rumble of a controller (strength 0..1); a controller without a
-// motor ignores it.
+// Where the game asks for a short rumble of a controller (strength 0..1), or a short vibration of
+// the device itself (a phone held in the hand); a controller or a device without a motor ignores it.
 class PadRumble {
 public:
     virtual ~PadRumble() = default;
     virtual void rumble(int padId, double strength, int milliseconds) = 0;
+    virtual void vibrate(int milliseconds) = 0;
 };
 
 // "a", "dpleft", "leftx", "righttrigger", ...; nullopt for a name no controller has.

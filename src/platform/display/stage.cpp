@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/display/touch_reach.h"
+
 namespace platform {
 
 namespace {
@@ -78,7 +80,13 @@ void Stage::updateHover(Point stagePoint, bool touch) {
     dispatchPointer(EventType::PointerOver, target, stagePoint, touch);
 }
 
-void Stage::pointerDown(Point p, bool touch) {
+Point Stage::touchPoint(Point p, bool touch) {
+    if (!touch || touchReach_ <= 0) return p;
+    return TouchReach(*this).pressPoint(p, touchReach_);
+}
+
+void Stage::pointerDown(Point landed, bool touch) {
+    const Point p = touchPoint(landed, touch);
     updateHover(p, touch);
     // A press while one is still down: the release between them was never reported, and the
     // press held back is over.
@@ -87,7 +95,8 @@ void Stage::pointerDown(Point p, bool touch) {
     dispatchPointer(EventType::PointerDown, pressesHeld() ? this : pointerTarget(p), p, touch);
 }
 
-void Stage::pointerUp(Point p, bool touch) {
+void Stage::pointerUp(Point landed, bool touch) {
+    const Point p = touchPoint(landed, touch);
     updateHover(p, touch);
     const bool held = pressesHeld();
     pointerIsDown_ = false;

@@ -62,6 +62,11 @@ public:
     // One display frame: every playing clip on the stage advances, then EnterFrame is dispatched.
     void tick();
 
+    // On a touch screen every pressable answers a finger in an area at least this many stage
+    // units on each side where there is room (see TouchReach); 0, the default, for none.
+    void setTouchReach(double stageUnits) { touchReach_ = stageUnits; }
+    double touchReach() const { return touchReach_; }
+
     // The object that would receive a pointer event at this stage point (the stage when nothing).
     DisplayObject* pointerTarget(Point stagePoint);
     // Whether the pointer is over an object that asks for a hand cursor.
@@ -106,6 +111,9 @@ private:
     bool pointerIsDown_ = false;
     bool handCursor_ = false;
     bool active_ = true;
+    double touchReach_ = 0;
+    // Where a finger's press or release is taken (its point moved into the pressable it reaches).
+    Point touchPoint(Point stagePoint, bool touch);
     std::bitset<kKeyCodeLimit> heldKeys_;
     RenderQuality quality_ = RenderQuality::High;
     DisplayState displayState_ = DisplayState::Normal;

@@ -79,6 +79,11 @@ public:
     virtual bool setScriptedPad(PadControl control, double value, std::string& error) = 0;
     // A short rumble of one controller, strength 0..1, where it has a motor; otherwise nothing.
     void rumble(int padId, double strength, int milliseconds) override = 0;
+    // A short vibration of the device itself; a desktop has no motor for it.
+    void vibrate(int /*milliseconds*/) override {}
+    // How far, in stage units, a fingertip's press should reach at the output's present scale
+    // (Stage::setTouchReach); 0 where the backend does not say.
+    virtual double touchReach() const { return 0; }
     // The display's refresh interval in milliseconds: how often a present can show something new.
     // Where the display does not say, 60 Hz.
     virtual double refreshIntervalMs() const { return 1000.0 / 60; }

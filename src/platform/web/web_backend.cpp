@@ -68,8 +68,15 @@ public:
         return false;
     }
     void rumble(int padId, double strength, int milliseconds) override;
+    void vibrate(int milliseconds) override;
     void setHandCursor(bool hand) override;
     bool headless() const override { return false; }
+    double touchReach() const override {
+        // 44 CSS pixels, the least a fingertip hits with ease, at the scale the stage is shown.
+        constexpr double kFingertipCss = 44;
+        const double cssPerUnit = std::min(cssWidth_ / shown_.width, cssHeight_ / shown_.height);
+        return cssPerUnit > 0 ? kFingertipCss / cssPerUnit : 0;
+    }
     // The canvas's shape on the page is what matters; its CSS size has it before the first draw.
     Size outputSize() const override { return {cssWidth_, cssHeight_}; }
 
@@ -440,6 +447,20 @@ EM_JS(void, webPadRumble, (int index, double strength, int milliseconds), {
 void WebBackend::rumble(int padId, double strength, int milliseconds) {
     if (padId < 0 || padId >= GamepadEvents::kPads || milliseconds <= 0) return;
     webPadRumble(padId, std::clamp(strength, 0.0, 1.0), milliseconds);
+}
+
+// The Vibration API, where the browser has one (a phone's): the motor runs once, `milliseconds`
+// long. A browser that refuses it (no user gesture yet, a frame without the right) says so by
+// returning false, which changes nothing here.
+EM_JS(void, webVibrate, (int milliseconds), {
+    try {
+        if (typeof navigator.vibrate === 'function') navigator.vibrate(milliseconds);
+    } catch (e) {
+    }
+});
+
+void WebBackend::vibrate(int milliseconds) {
+    if (milliseconds > 0) webVibrate(milliseconds);
 }
 
 void WebBackend::setHandCursor(bool hand) {

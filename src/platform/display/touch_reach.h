@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/display/geometry.h"
+#include "platform/display/pressables.h"
+
+namespace platform {
+
+class Stage;
+
+// Where a finger's press goes on a touch screen. A fingertip covers far more than a pointer's
+// point, so every pressable answers in an area at least `reach` stage units on each side where
+// there is room: its bounds grown about its centre into the free space around it. A press on a
+// pressable is that pressable's; a press beside one goes to the nearest pressable whose grown
+// area holds it (of two whose areas overlap, the nearer); elsewhere it lands where it is. Only
+// the innermost pressables count (a button, not the menu that holds it).
+class TouchReach {
+public:
+    // The pressables now on `stage`; valid until the display changes.
+    explicit TouchReach(Stage& stage);
+
+    // The stage point a press at `p` is taken at: inside the pressable it goes to, or `p`.
+    Point pressPoint(Point p, double reach) const;
+    // Of the area in which a press reaches `pressable`: its width along the row through the
+    // pressable's centre and its height along the column, in stage units, to half a unit, within
+    // the part of the stage the screen shows (Stage::visibleRect). None
+    // for a pressable that holds others, or that a press at its centre does not reach (covered).
+    std::optional<Size> hitArea(const Pressable& pressable, double reach) const;
+
+    const std::vector<Pressable>& pressables() const { return all_; }
+
+private:
+    // Whether a press at `p` reaches `target` (or something inside it) first.
+    bool reaches(const Pressable& target, Point p) const;
+    // The pressable a press at `p` goes to; null when it lands on none.
+    const Pressable* pressedAt(Point p, double reach, Point* at) const;
+
+    Stage& stage_;
+    std::vector<Pressable> all_;
+    std::vector<const Pressable*> innermost_;  // those holding no other pressable
+};
+
+}  // namespace platform
