@@ -6,6 +6,8 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <cmath>
 #include <cstdio>
 
@@ -24,48 +26,47 @@ in vec2 position;
 in vec2 texCoord;
 in vec4 mul;
 in vec3 add;
-in float shade;
 out vec2 uv;
 out vec4 vMul;
 out vec3 vAdd;
-flat out int vShade;
 void main() {
     uv = texCoord;
     vMul = mul;
     vAdd = add;
-    vShade = int(shade + 0.5);
     gl_Position = vec4(position.x / viewSize.x * 2.0 - 1.0, 1.0 - position.y / viewSize.y * 2.0, 0.0, 1.0);
 }
 )";
 
-// Output is premultiplied; blending is ONE, ONE_MINUS_SRC_ALPHA.
-constexpr const char* kFragmentShader = R"(#version 300 es
+// Output is premultiplied; blending is ONE, ONE_MINUS_SRC_ALPHA. Built once for each kind of
+// vertex (SHADE: GlVertex::Shade), so that no pixel runs the others' code: a software
+// rasterizer runs every branch of a shader for every pixel, texture reads included.
+constexpr const char* kFragmentShader = R"(
 precision mediump float;
 uniform sampler2D page;
 uniform sampler2D glyphs;
 in vec2 uv;
 in vec4 vMul;
 in vec3 vAdd;
-flat in int vShade;
 out vec4 colour;
 void main() {
-    if (vShade == 0) {
-        vec4 p = texture(page, uv);
-        colour = vec4(clamp(vMul.rgb * p.rgb + vAdd * p.a, 0.0, p.a), p.a) * vMul.a;
-    } else if (vShade == 1) {
-        colour = vec4(vMul.rgb, 1.0) * vMul.a;
-    } else {
-        float d = texture(glyphs, uv).r;
-        float w = max(fwidth(d), 1.0 / 255.0);
-        float coverage = smoothstep(0.5 - w, 0.5 + w, d);
-        colour = vec4(vMul.rgb, 1.0) * (coverage * vMul.a);
-    }
+#if SHADE == 0
+    vec4 p = texture(page, uv);
+    colour = vec4(clamp(vMul.rgb * p.rgb + vAdd * p.a, 0.0, p.a), p.a) * vMul.a;
+#elif SHADE == 1
+    colour = vec4(vMul.rgb, 1.0) * vMul.a;
+#else
+    float d = texture(glyphs, uv).r;
+    float w = max(fwidth(d), 1.0 / 255.0);
+    float coverage = smoothstep(0.5 - w, 0.5 + w, d);
+    colour = vec4(vMul.rgb, 1.0) * (coverage * vMul.a);
+#endif
 }
 )";
 
-GLuint compile(GLenum type, const char* source, std::string& error) {
+GLuint compile(GLenum type, std::initializer_list<const char*> sources, std::string& error) {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::vector<const char*> parts(sources);
+    glShaderSource(shader, static_cast<GLsizei>(parts.size()), parts.data(), nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -76,6 +77,10 @@ GLuint compile(GLenum type, const char* source, std::string& error) {
     glDeleteShader(shader);
     return 0;
 }
+
+// The first line of each fragment shader: its version and its kind of vertex.
+constexpr std::array<const char*, 3> kShadeHeaders = {"#version 300 es\n#define SHADE 0\n", "#version 300 es\n#define SHADE 1\n",
+                                                      "#version 300 es\n#define SHADE 2\n"};
 
 }  // namespace
 
@@ -91,36 +96,41 @@ GlRenderer::GlRenderer(const Atlas& art) : core_(PageArt::fromAtlas(art), *this)
 }
 
 bool GlRenderer::build(std::string& error) {
-    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
+    const GLuint vs = compile(GL_VERTEX_SHADER, {kVertexShader}, error);
     if (!vs) return false;
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return false;
+    bool ok = true;
+    for (std::size_t shade = 0; shade < programs_.size() && ok; ++shade) {
+        const GLuint fs = compile(GL_FRAGMENT_SHADER, {kShadeHeaders[shade], kFragmentShader}, error);
+        if (!fs) {
+            ok = false;
+            break;
+        }
+        Program& program = programs_[shade];
+        program.id = glCreateProgram();
+        glAttachShader(program.id, vs);
+        glAttachShader(program.id, fs);
+        glBindAttribLocation(program.id, 0, "position");
+        glBindAttribLocation(program.id, 1, "texCoord");
+        glBindAttribLocation(program.id, 2, "mul");
+        glBindAttribLocation(program.id, 3, "add");
+        glLinkProgram(program.id);
+        glDeleteShader(fs);
+        GLint linked = 0;
+        glGetProgramiv(program.id, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            char log[1024] = {};
+            glGetProgramInfoLog(program.id, sizeof log, nullptr, log);
+            error = std::string("the shaders do not link: ") + log;
+            ok = false;
+            break;
+        }
+        glUseProgram(program.id);
+        program.viewSize = glGetUniformLocation(program.id, "viewSize");
+        glUniform1i(glGetUniformLocation(program.id, "page"), 0);
+        glUniform1i(glGetUniformLocation(program.id, "glyphs"), 1);
     }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glBindAttribLocation(program_, 0, "position");
-    glBindAttribLocation(program_, 1, "texCoord");
-    glBindAttribLocation(program_, 2, "mul");
-    glBindAttribLocation(program_, 3, "add");
-    glBindAttribLocation(program_, 4, "shade");
-    glLinkProgram(program_);
     glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-        error = std::string("the shaders do not link: ") + log;
-        return false;
-    }
-    glUseProgram(program_);
-    viewSizeUniform_ = glGetUniformLocation(program_, "viewSize");
-    glUniform1i(glGetUniformLocation(program_, "page"), 0);
-    glUniform1i(glGetUniformLocation(program_, "glyphs"), 1);
+    if (!ok) return false;
 
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
@@ -136,7 +146,6 @@ bool GlRenderer::build(std::string& error) {
     attribute(1, 2, offsetof(GlVertex, u));
     attribute(2, 4, offsetof(GlVertex, mul));
     attribute(3, 3, offsetof(GlVertex, add));
-    attribute(4, 1, offsetof(GlVertex, shade));
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture_);
@@ -154,7 +163,8 @@ GlRenderer::~GlRenderer() {
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
-    if (program_) glDeleteProgram(program_);
+    for (const Program& program : programs_)
+        if (program.id) glDeleteProgram(program.id);
 }
 
 void GlRenderer::applyFilter(GLuint texture, bool mipmapped) const {
@@ -234,9 +244,12 @@ void GlRenderer::clearAndDraw(const DrawList& list, const Affine& view, RenderQu
         glClearColor(start.colour.r / 255.0f, start.colour.g / 255.0f, start.colour.b / 255.0f, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    glUseProgram(program_);
+    for (const Program& program : programs_) {
+        glUseProgram(program.id);
+        glUniform2f(program.viewSize, static_cast<float>(width), static_cast<float>(height));
+    }
+    usedProgram_ = programs_.size() - 1;
     glBindVertexArray(vertexArray_);
-    glUniform2f(viewSizeUniform_, static_cast<float>(width), static_cast<float>(height));
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE1);
@@ -262,21 +275,27 @@ void GlRenderer::layOut(const DrawItem& item, const Affine&, std::vector<TextLay
 
 void GlRenderer::submit(const DrawList& list) {
     drawCalls_ = 0;
-    batchPage_ = -1;
-    for (const FrameRun& run : geometry_.runs) {
-        if (run.texture.kind == TextureRef::Kind::Page && run.texture.index != batchPage_) {
-            if (batchPage_ >= 0 || !vertices_.empty()) flush();
-            batchPage_ = run.texture.index;
+    glBatchesOf(geometry_, batches_);
+    for (const GlBatch& batch : batches_) {
+        for (std::size_t k = batch.firstRun; k < batch.firstRun + batch.runCount; ++k) {
+            const FrameRun& run = geometry_.runs[k];
+            appendGlVertices(geometry_, run, list.items[run.item], vertices_, indices_);
         }
-        appendGlVertices(geometry_, run, list.items[run.item], vertices_, indices_);
+        drawBatch(batch);
     }
-    flush();
 }
 
-void GlRenderer::flush() {
+void GlRenderer::drawBatch(const GlBatch& batch) {
     if (vertices_.empty()) return;
-    const Page* page = batchPage_ >= 0 ? &pages_[static_cast<std::size_t>(batchPage_)] : nullptr;
-    glBindTexture(GL_TEXTURE_2D, page && page->texture ? page->texture : whiteTexture_);
+    const auto program = static_cast<std::size_t>(batch.shade);
+    if (program != usedProgram_) {
+        usedProgram_ = program;
+        glUseProgram(programs_[program].id);
+    }
+    if (batch.shade == GlVertex::Shade::Image) {
+        const GLuint texture = pages_[static_cast<std::size_t>(batch.page)].texture;
+        glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
+    }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GlVertex)), vertices_.data(),
                  GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(GLuint)), indices_.data(),

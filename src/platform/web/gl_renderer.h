@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,10 +77,9 @@ private:
     void layOut(const DrawItem& item, const Affine& toTarget, std::vector<TextLayout::Quad>& out) override;
     void loadGlyphPage();
     void applyFilter(GLuint texture, bool mipmapped) const;
-    // Hands the core's runs to WebGL: one draw call per run of atlas pages; rects and text do not
-    // break a batch.
+    // Hands the core's runs to WebGL, one draw call per batch (glBatchesOf).
     void submit(const DrawList& list);
-    void flush();
+    void drawBatch(const GlBatch& batch);
 
     std::vector<Page> pages_;
     DrawCore core_;
@@ -89,17 +89,22 @@ private:
     bool glyphFailed_ = false;
     std::vector<PlacedGlyph> placed_;  // reused by layOut
 
-    GLuint program_ = 0;
+    // One program for each kind of vertex (GlVertex::Shade, its index).
+    struct Program {
+        GLuint id = 0;
+        GLint viewSize = -1;
+    };
+    std::array<Program, 3> programs_{};
+    std::size_t usedProgram_ = 0;
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
-    GLint viewSizeUniform_ = -1;
     GLuint whiteTexture_ = 0;  // bound while a batch has no page
 
     RenderQuality quality_ = RenderQuality::High;
     bool qualityApplied_ = false;
     int drawCalls_ = 0;
-    int batchPage_ = -1;  // page of the batch being collected; -1: none yet
+    std::vector<GlBatch> batches_;  // of the frame being drawn
     std::vector<GlVertex> vertices_;
     std::vector<GLuint> indices_;
 };

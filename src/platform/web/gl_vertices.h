@@ -26,4 +26,18 @@ struct GlVertex {
 void appendGlVertices(const FrameGeometry& frame, const FrameRun& run, const DrawItem& item, std::vector<GlVertex>& vertices,
                       std::vector<std::uint32_t>& indices);
 
+// The kind of vertex a run of the frame is drawn with.
+GlVertex::Shade shadeOf(TextureRef::Kind kind);
+
+// One draw call of the browser: the runs [firstRun, firstRun + runCount) of a frame, all with one
+// kind of vertex (each kind has its own shader program) and, for images, one atlas page.
+struct GlBatch {
+    std::size_t firstRun = 0, runCount = 0;
+    GlVertex::Shade shade = GlVertex::Shade::Rect;
+    int page = -1;  // of an image batch
+};
+
+// The frame's draw calls, in painter's order, into `out` (cleared first).
+void glBatchesOf(const FrameGeometry& frame, std::vector<GlBatch>& out);
+
 }  // namespace platform

@@ -84,3 +84,38 @@ TEST(BackendVertices, DesktopAndBrowserSubmitTheSameVerticesForARaceFrame) {
 }
 
 }  // namespace
+
+// The browser's draw calls: a run starts one when its kind of vertex changes (each kind has its
+// program) or, for images, its atlas page does; runs alike stay in one call.
+TEST(BackendVertices, BrowserBatchesChangeWithTheKindOfVertexAndThePage) {
+    const TextureRef rect{}, page3{TextureRef::Kind::Page, 3}, page5{TextureRef::Kind::Page, 5};
+    const TextureRef text0{TextureRef::Kind::Text, 0}, text1{TextureRef::Kind::Text, 1};
+    struct Case {
+        const char* what;
+        std::vector<TextureRef> runs;
+        std::vector<std::size_t> batchSizes;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}, {}},
+        {"one page", {page3, page3, page3}, {3}},
+        {"pages in turn", {page3, page5, page3}, {1, 1, 1}},
+        {"rects between pieces of a page", {page3, rect, rect, page3}, {1, 2, 1}},
+        {"text lines of two glyph layouts", {text0, text1, rect}, {2, 1}},
+    };
+    for (const Case& c : cases) {
+        FrameGeometry frame;
+        for (const TextureRef& texture : c.runs) frame.runs.push_back({0, texture, 0, 0, 0, 0});
+        std::vector<GlBatch> batches;
+        glBatchesOf(frame, batches);
+        std::vector<std::size_t> sizes;
+        std::size_t next = 0;
+        for (const GlBatch& b : batches) {
+            EXPECT_EQ(b.firstRun, next) << c.what;
+            next += b.runCount;
+            sizes.push_back(b.runCount);
+            EXPECT_EQ(b.shade, shadeOf(frame.runs[b.firstRun].texture.kind)) << c.what;
+            EXPECT_EQ(b.page, b.shade == GlVertex::Shade::Image ? frame.runs[b.firstRun].texture.index : -1) << c.what;
+        }
+        EXPECT_EQ(sizes, c.batchSizes) << c.what;
+    }
+}
