@@ -27,16 +27,22 @@ namespace {
 
 game::GhostRun recordedRun();
 
-// A whole race on slot 10 with the autopilot; with `ghost` a ghost rides it too (the autopilot's
-// own run, recorded in a first race).
-void wholeRaceAllocations(benchmark::State& state, bool ghost) {
+// What rides the race beside the rider.
+enum class Riders { Rivals, RivalsAndGhost, TimeTrialWithTwoGhosts };
+
+// A whole race on slot 10 with the autopilot; with a ghost it rides too (the autopilot's own run,
+// recorded in a first race); a time trial has no rivals and that run as both of its ghosts.
+void wholeRaceAllocations(benchmark::State& state, Riders riders) {
+    const bool ghost = riders != Riders::Rivals;
     for (auto _ : state) {
         platform::Runtime runtime{platform::Clock::Mode::Virtual, bench::gameArt(), 1};
         bench::PooledAudio audio;
         platform::LocalAdService ads;
         game::Game game{runtime, audio, ads};
+        game.track.timeTrial = riders == Riders::TimeTrialWithTwoGhosts;
         game.setupRaceWithoutMenus(10);
         if (ghost) game.showGhost(game::GhostKind::Best, recordedRun());
+        if (game.track.timeTrial) game.showGhost(game::GhostKind::Imported, recordedRun());
         game::Autopilot autopilot(game);
 
         const game::RacePhase& phase = game.race.racePhase;
@@ -85,9 +91,13 @@ game::GhostRun recordedRun() {
     return run;
 }
 
-void BM_WholeRaceAllocations(benchmark::State& state) { wholeRaceAllocations(state, false); }
-void BM_WholeRaceAllocationsWithGhost(benchmark::State& state) { wholeRaceAllocations(state, true); }
+void BM_WholeRaceAllocations(benchmark::State& state) { wholeRaceAllocations(state, Riders::Rivals); }
+void BM_WholeRaceAllocationsWithGhost(benchmark::State& state) { wholeRaceAllocations(state, Riders::RivalsAndGhost); }
+void BM_WholeTimeTrialAllocationsWithTwoGhosts(benchmark::State& state) {
+    wholeRaceAllocations(state, Riders::TimeTrialWithTwoGhosts);
+}
 BENCHMARK(BM_WholeRaceAllocationsWithGhost)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeTimeTrialAllocationsWithTwoGhosts)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_WholeRaceAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -22,6 +22,7 @@ void Game::swapRaceForTrackSelect() {
     resultsScreen.close();
     timeOutScreen.close();
     teardownRace();
+    track.timeTrial = false;  // a time trial ends with the way back to the map
     startMusic(kMenuMusic);  // lets go of the race's music
     buildTrackSelect();
     runtime_.screensSwapped();  // the race's art goes

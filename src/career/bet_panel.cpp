@@ -63,8 +63,9 @@ void Game::openBetPanel() {
     }
     saveCareer();
     press("back_btn", &Game::closeBetPanel);
-    if (row.rival.empty()) offerFocus(panel, {"ch_none/proceed_btn", "back_btn"}, [this] { closeBetPanel(); });
-    else offerFocus(panel, {"pass_btn", "accept_btn", "double_btn", "back_btn"}, [this] { closeBetPanel(); });
+    press("timeTrial_btn", &Game::openTimeTrialPanel);
+    if (row.rival.empty()) offerFocus(panel, {"ch_none/proceed_btn", "timeTrial_btn", "back_btn"}, [this] { closeBetPanel(); });
+    else offerFocus(panel, {"pass_btn", "accept_btn", "double_btn", "timeTrial_btn", "back_btn"}, [this] { closeBetPanel(); });
     s.panel = TrackSelectPanel::Bet;
     setTrackSelectLive(s, false);
 }
@@ -91,6 +92,7 @@ void stakeBet(Game& g, int multiple) {
     g.playInterfaceCue("ConfirmSound");
     g.bet.betAmount = static_cast<int>(stake);
     g.bet.betRival = std::string(row.rival);
+    g.track.timeTrial = false;
     g.closeBetPanel();
     g.loadTrack();
 }
@@ -105,6 +107,7 @@ void Game::betPass() {
     if (!trackSelect || trackSelect->panel != TrackSelectPanel::Bet) return;
     bet.betAmount = 0;
     bet.betRival.clear();
+    track.timeTrial = false;
     closeBetPanel();
     loadTrack();
 }

@@ -3,11 +3,10 @@
 
 #include "career/ghost_transfer.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <vector>
+#include <memory>
 
 #include "career/career_state.h"
 #include "platform/store/key_value_store.h"
@@ -20,9 +19,6 @@ namespace game {
 
 namespace {
 
-// Far above any real ghost (a few tens of KB): a larger file is no ghost.
-constexpr std::size_t kMaxGhostFileBytes = 1 << 20;
-
 std::string shown(const std::string& file) { return platform::quoteForLine(file, 200); }
 
 std::unique_ptr<platform::KeyValueStore> openStore(const std::string& saveDir) {
@@ -32,23 +28,63 @@ std::unique_ptr<platform::KeyValueStore> openStore(const std::string& saveDir) {
     return store;
 }
 
-std::string secondsText(const GhostRun& run) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(run.frames.size()) / 30);
-    return text;
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> ghostForSharing(const platform::KeyValueStore& store, int slot, std::string& problem) {
+    auto bytes = store.readGhost(ghostKey(GhostKind::Best, slot));
+    if (!bytes) {
+        problem = "track " + std::to_string(slot) + " has no ghost to export";
+        return std::nullopt;
+    }
+    std::string damage;
+    if (!decodeGhost(*bytes, damage)) {
+        problem = "track " + std::to_string(slot) + " has no ghost to export (the stored one is damaged: " + damage + ")";
+        return std::nullopt;
+    }
+    return bytes;
 }
 
-}  // namespace
+std::optional<GhostRun> checkSharedGhost(std::span<const std::uint8_t> bytes, const std::string& subject, std::string& refusal) {
+    if (bytes.size() > kMaxGhostFileBytes) {
+        refusal = subject + " is not a ghost (it is too large)";
+        return std::nullopt;
+    }
+    std::string problem;
+    auto run = decodeGhost(bytes, problem);
+    if (!run) {
+        refusal = subject + " is not a usable ghost (" + problem + ")";
+        return std::nullopt;
+    }
+    if (run->codesHash != trackCodesHash(trackData(run->slot).codes)) {
+        refusal = subject + " was ridden on track " + std::to_string(run->slot) + " before its course changed; this game's track " +
+                  std::to_string(run->slot) + " is another road, so it is not imported";
+        return std::nullopt;
+    }
+    return run;
+}
+
+GhostImport importSharedGhost(platform::KeyValueStore& store, std::span<const std::uint8_t> bytes, const std::string& subject) {
+    GhostImport result;
+    const auto run = checkSharedGhost(bytes, subject, result.line);
+    if (!run) return result;
+    result.slot = run->slot;
+    store.writeGhost(ghostKey(GhostKind::Imported, run->slot), std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    if (!store.writeThrough()) {
+        result.line = "the ghost could not be saved";
+        return result;
+    }
+    result.kept = true;
+    result.line = "imported a ghost of track " + std::to_string(run->slot) + " (" + runTimeText(run->frames.size()) + "); it rides beside your own";
+    return result;
+}
 
 int exportGhost(const std::string& saveDir, int slot, const std::string& file) {
     const auto store = openStore(saveDir);
     if (!store) return 1;
-    const auto bytes = store->readGhost(ghostKey(GhostKind::Best, slot));
     std::string problem;
-    const auto run = bytes ? decodeGhost(*bytes, problem) : std::nullopt;
-    if (!run) {
-        std::cerr << "motorcycle: track " << slot << " has no ghost to export"
-                  << (bytes ? " (the stored one is damaged: " + problem + ")" : std::string()) << "\n";
+    const auto bytes = ghostForSharing(*store, slot, problem);
+    if (!bytes) {
+        std::cerr << "motorcycle: " << problem << "\n";
         return 1;
     }
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -58,7 +94,9 @@ int exportGhost(const std::string& saveDir, int slot, const std::string& file) {
         std::cerr << "motorcycle: cannot write the ghost to " << shown(file) << "\n";
         return 1;
     }
-    std::cout << "motorcycle: the ghost of track " << slot << " (" << secondsText(*run) << ") is in " << shown(file) << "\n";
+    std::string ignored;
+    const auto run = decodeGhost(*bytes, ignored);
+    std::cout << "motorcycle: the ghost of track " << slot << " (" << runTimeText(run->frames.size()) << ") is in " << shown(file) << "\n";
     return 0;
 }
 
@@ -72,29 +110,19 @@ int importGhost(const std::string& saveDir, const std::string& file) {
     char buffer[4096];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-        if (bytes.size() > kMaxGhostFileBytes) {
-            std::cerr << "motorcycle: " << shown(file) << " is not a ghost (it is too large)\n";
-            return 1;
-        }
+        if (bytes.size() > kMaxGhostFileBytes) break;  // refused as too large without reading on
     }
-    std::string problem;
-    const auto run = decodeGhost(bytes, problem);
-    if (!run) {
-        std::cerr << "motorcycle: " << shown(file) << " is not a usable ghost (" << problem << ")\n";
-        return 1;
-    }
-    if (run->codesHash != trackCodesHash(trackData(run->slot).codes)) {
-        std::cerr << "motorcycle: " << shown(file) << " was ridden on track " << run->slot
-                  << " before its course changed; this game's track " << run->slot << " is another road, so it is not imported\n";
+    // A file refused before the store is opened leaves no store behind.
+    std::string refusal;
+    if (!checkSharedGhost(bytes, shown(file), refusal)) {
+        std::cerr << "motorcycle: " << refusal << "\n";
         return 1;
     }
     const auto store = openStore(saveDir);
     if (!store) return 1;
-    store->writeGhost(ghostKey(GhostKind::Imported, run->slot), bytes);
-    if (!store->writeThrough()) return 1;  // the store said why
-    std::cout << "motorcycle: imported a ghost of track " << run->slot << " (" << secondsText(*run)
-              << "); it rides beside your own\n";
-    return 0;
+    const GhostImport result = importSharedGhost(*store, bytes, shown(file));
+    (result.kept ? std::cout : std::cerr) << "motorcycle: " << result.line << "\n";
+    return result.kept ? 0 : 1;
 }
 
 }  // namespace game

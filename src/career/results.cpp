@@ -22,19 +22,22 @@ void Game::checkBetAtFinish() {
     if (const auto index = rosterIndex(bet.betRival)) progress.beatenRivals[*index] = true;
 }
 
-void Game::showResults() {
+void Game::putUpResultsScreen(std::string_view className) {
     race.racePhase = RacePhase::Results;
-    auto& hud = *scene.raceLayer;
-    platform::setChildText(hud, "speed_txt", "0");
+    platform::setChildText(*scene.raceLayer, "speed_txt", "0");
     switchEngineLoop("EngineIdleSound");
-
-    resultsScreen.clip = runtime_.clips().create("ResultsScreen");
-    hud.addChild(resultsScreen.clip);
+    resultsScreen.clip = runtime_.clips().create(std::string(className));
+    scene.raceLayer->addChild(resultsScreen.clip);
     resultsScreen.clip->setPosition(135, 90);
     guardedAdCall("hide keyboard and show a half-page advert", [this] {
         ads_.hideKeyboard();
         ads_.showHalfPageAd();
     });
+}
+
+void Game::showResults() {
+    if (track.timeTrial) return showTimeTrialResults();
+    putUpResultsScreen("ResultsScreen");
 
     // Place and prize.
     const TrackRow& row = trackTable()[static_cast<std::size_t>(track.currentTrack - 1)];

@@ -16,7 +16,7 @@ namespace game {
 
 namespace {
 
-constexpr std::string_view kPanels[] = {"rivalsPanel", "betPanel", "upgradePanel", "unlockPanel"};
+constexpr std::string_view kPanels[] = {"rivalsPanel", "betPanel", "timeTrialPanel", "upgradePanel", "unlockPanel"};
 constexpr std::string_view kDeniz[] = {"deniz1", "deniz2", "deniz3"};
 constexpr double kDenizStartY[] = {4, 274, 382};
 constexpr double kDenizRest[][2] = {{-18, -26}, {280, 244}, {380, 352}};

@@ -9,7 +9,7 @@
 namespace game {
 
 // Which panel of the selection screen is open ("" for none).
-enum class TrackSelectPanel { None, Unlock, Bet, Rivals, Upgrades };
+enum class TrackSelectPanel { None, Unlock, Bet, Rivals, Upgrades, TimeTrial };
 
 // The track-selection screen while it is up: its clip, the handlers of the screen and of each
 // panel (each group taken off as a whole), and what the touch screen has shown. Made by
@@ -22,6 +22,8 @@ struct TrackSelectScreen {
     platform::ListenerGroup betHandlers;     // accept, double, pass or proceed, back
     platform::ListenerGroup rivalsHandlers;  // the press that closes the list
     platform::ListenerGroup upgradeHandlers; // the four upgrades, back, promo
+    platform::ListenerGroup trialHandlers;   // the time-trial panel's ride, download, upload, back
+    std::string trialMessage;                // the time-trial panel's line: what a download or upload came to
 
     bool wired = false;  // the entry has ended and the screen takes input
     TrackSelectPanel panel = TrackSelectPanel::None;
@@ -59,13 +61,14 @@ inline void showTakingInput(const std::shared_ptr<platform::DisplayObject>& o, b
 // off while they stand over the screen, so nothing behind a panel reacts, and back on as they close.
 void setTrackSelectLive(TrackSelectScreen& screen, bool live);
 
-// The panel's name as the state dump shows it ("", "unlock", "bet", "rivals", "upgrades").
+// The panel's name as the state dump shows it ("", "unlock", "bet", "rivals", "upgrades", "timeTrial").
 inline const char* panelName(TrackSelectPanel panel) {
     switch (panel) {
         case TrackSelectPanel::Unlock: return "unlock";
         case TrackSelectPanel::Bet: return "bet";
         case TrackSelectPanel::Rivals: return "rivals";
         case TrackSelectPanel::Upgrades: return "upgrades";
+        case TrackSelectPanel::TimeTrial: return "timeTrial";
         case TrackSelectPanel::None: break;
     }
     return "";

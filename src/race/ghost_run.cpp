@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string_view>
 
@@ -107,6 +108,12 @@ std::optional<std::size_t> GhostRun::frameReaching(double strip) const {
     const auto it = std::find_if(frames.begin(), frames.end(), [&](const GhostFrame& f) { return f.strips() >= strip; });
     if (it == frames.end()) return std::nullopt;
     return static_cast<std::size_t>(it - frames.begin());
+}
+
+std::string runTimeText(std::size_t frames) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(frames) / 30);
+    return text;
 }
 
 std::uint64_t trackCodesHash(std::span<const int> codes) {

@@ -42,6 +42,9 @@ struct GhostRun {
     std::optional<std::size_t> frameReaching(double strip) const;
 };
 
+// A run's time as the panels show it: frames at 30 a second, in seconds to the hundredth ("83.47 s").
+std::string runTimeText(std::size_t frames);
+
 // A fingerprint of a track's codes: a ghost is only shown on the codes it was ridden on.
 std::uint64_t trackCodesHash(std::span<const int> codes);
 

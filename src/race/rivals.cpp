@@ -45,7 +45,7 @@ void Game::stepVehicles(long riderStrip) {
         }
         if (vt > riderStrip && vt < riderStrip + race.drawDistance) scene.visibleVehicles.push_back(rival);
     }
-    if (racing) race.racePosition = kRivalCount + 1 - behind;
+    if (racing) race.racePosition = static_cast<int>(scene.vehicles.size()) + 1 - behind;
 }
 
 void Game::placeVehiclesOnStrip(int stripIndex, char curveDigit, char hillDigit, char previousHillDigit) {

@@ -10,7 +10,7 @@ namespace game {
 // that frame); one switched off does not run again, from that moment.
 class FrameSteps {
 public:
-    enum Step { Loader, Intro, Race, ScreenChange, kStepCount };
+    enum Step { Loader, Intro, Race, ScreenChange, PickedFile, kStepCount };
 
     void on(Step step) { stamps_[step] = ++lastStamp_; }
     void off(Step step) { stamps_[step] = 0; }

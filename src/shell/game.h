@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -329,10 +330,18 @@ public:
 
     // --- results (career/results.cpp) -------------------------------------------------------------
     void checkBetAtFinish();
+    // The results' first steps, for a race and a time trial alike: phase "results", the speed 0,
+    // the idle engine, the screen of that class on the HUD at (135, 90), the advertising calls.
+    void putUpResultsScreen(std::string_view className);
     void showResults();
     void presentResults();
     void activateResultsScreen();
     void leaveResults();
+    // The results of a time trial (career/time_trial_results.cpp): the run's time against the
+    // best, the best time and the ghost kept, no money; "again" rides the track once more.
+    void showTimeTrialResults();
+    void activateTimeTrialResults();
+    void rideAgain();
     Panel resultsScreen;  // handlers, once it is active: continue, more games, the promotion, space and enter
     bool resultsActive = false;
     long lastRaceScore = 0;
@@ -392,6 +401,21 @@ public:
     void openRivalsList();
     void fillRivalsList();
     void closeRivalsList();
+    // The time trial (career/time_trial_panel.cpp): the bet panel's "time trial" opens a panel with
+    // the track's best time and ghosts, whose ride starts the track alone with them (no rivals, no
+    // prize, no bet); where the page takes files (the browser), it also downloads the player's
+    // ghost and uploads a shared one.
+    void openTimeTrialPanel();
+    void showTimeTrialPanel();
+    void closeTimeTrialPanel();
+    void startTimeTrial();
+    void downloadGhost();
+    void uploadGhost();
+    // Once a frame while a picked file is awaited: the file, when the page has read it.
+    void stepPickedFile();
+    // A shared ghost's bytes from the player (the upload's file): kept as its track's second
+    // ghost or refused, the panel's line saying which.
+    void receiveSharedGhost(std::span<const std::uint8_t> bytes);
     // Upgrade shop (career/upgrade_shop.cpp).
     enum class UpgradeKind { Speed, Acceleration, Handling, NitroPower };
     void openUpgradePanel();

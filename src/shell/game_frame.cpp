@@ -27,6 +27,8 @@ void Game::onFrame() {
     if (raceStepped) onRaceFrame();
     // 6. A screen change waits for its transition to finish.
     if (frameSteps_.due(FrameSteps::ScreenChange, frameStart)) stepScreenChange();
+    // 6a. A file the player is picking for the time-trial panel, once the page has read it.
+    if (frameSteps_.due(FrameSteps::PickedFile, frameStart)) stepPickedFile();
     // 7. What presents drawn between this race step and the next need of it.
     if (raceStepped && scene.built()) recordStepView();
 }

@@ -161,10 +161,15 @@ nlohmann::json dumpObject(const Game& g, long frame, platform::Stage& stage) {
     ghostFields("ghost", g.ghosts.best);
     ghostFields("importedGhost", g.ghosts.imported);
     j["raceFrame"] = g.ghosts.frame;
+    j["runFrames"] = g.ghosts.recording.frames.size();  // this race's run so far
     j["ghostOption"] = g.ghostOption;
     j["ghostReplaced"] = g.ghosts.replaced;
     j["splitText"] = g.splits.shownText();
     j["finishSplit"] = g.splits.finishSeconds ? *g.splits.finishSeconds : 0.0;
+    // The time trial: the loaded track ridden alone with its ghosts; the time-trial panel's line.
+    j["timeTrial"] = g.track.timeTrial;
+    j["trialMessage"] = g.trackSelect ? g.trackSelect->trialMessage : std::string();
+    j["rivals"] = g.scene.vehicles.size();
     return j;
 }
 

@@ -54,7 +54,6 @@ void Game::setupRace() {
 
     raceStats = RaceStats{};
     race.comboCount = 0;
-    race.racePosition = kRivalCount + 1;
     race.resetOffered = false;
 
     // The scene tree.
@@ -117,11 +116,16 @@ void Game::setupRace() {
     scene.fillOther = ClipPool(clips, std::string(pieces.stripForOther));
 
     scene.challengerMarker = ClipPool(clips, "ChallengerMarker");
-    createRivals();
+    // A time trial is the rider alone with the ghosts.
+    if (!track.timeTrial) createRivals();
+    race.racePosition = static_cast<int>(scene.vehicles.size()) + 1;
     reserveRacePieces();
+    // Alone there is no place to show.
+    for (const char* name : {"positionPanel", "position_txt", "positionOf_txt"})
+        if (auto part = scene.raceLayer->childByName(name)) part->setVisible(!track.timeTrial);
     // With a bet on, one of the rivals 4 to 8 carries the challenger's marker: k rounds a
     // random 0..4 half up, so 0 and 4 come half as often as 1, 2 and 3.
-    if (!bet.betRival.empty()) {
+    if (!bet.betRival.empty() && scene.vehicles.size() == static_cast<std::size_t>(kRivalCount)) {
         const int k = static_cast<int>(std::floor(runtime_.random().next() * 4 + 0.5));
         scene.challenger = scene.vehicles[static_cast<std::size_t>(kRivalCount - k - 1)];
         scene.challenger->isChallenger = true;

@@ -13,6 +13,9 @@ struct TrackState {
     std::span<const int> trackCodes;  // built-in data, valid for the whole run
     double timeLimit = 320;           // seconds
     double elapsedSeconds = 0;        // race seconds so far
+    // The track is ridden as a time trial: alone with its ghosts, no rivals, no prize, no bet.
+    // Set by every way into a race from the selection screen; kept for "again".
+    bool timeTrial = false;
 };
 
 }  // namespace game
