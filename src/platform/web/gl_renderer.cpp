@@ -26,20 +26,24 @@ in vec2 position;
 in vec2 texCoord;
 in vec4 mul;
 in vec3 add;
+in float shade;
 out vec2 uv;
 out vec4 vMul;
 out vec3 vAdd;
+flat out float vShade;
 void main() {
     uv = texCoord;
     vMul = mul;
     vAdd = add;
+    vShade = shade;
     gl_Position = vec4(position.x / viewSize.x * 2.0 - 1.0, 1.0 - position.y / viewSize.y * 2.0, 0.0, 1.0);
 }
 )";
 
-// Output is premultiplied; blending is ONE, ONE_MINUS_SRC_ALPHA. Built once for each kind of
-// vertex (SHADE: GlVertex::Shade), so that no pixel runs the others' code: a software
-// rasterizer runs every branch of a shader for every pixel, texture reads included.
+// Output is premultiplied; blending is ONE, ONE_MINUS_SRC_ALPHA. Built twice (TEXT 0 or 1): a
+// software rasterizer runs every branch of a shader for every pixel, texture reads included, so
+// images and rects never run the glyphs' code. A rect reads the page too and takes white instead
+// (a select, not a branch), which gives its colour exactly, so rects share the images' draw calls.
 constexpr const char* kFragmentShader = R"(
 precision mediump float;
 uniform sampler2D page;
@@ -47,13 +51,13 @@ uniform sampler2D glyphs;
 in vec2 uv;
 in vec4 vMul;
 in vec3 vAdd;
+flat in float vShade;
 out vec4 colour;
 void main() {
-#if SHADE == 0
-    vec4 p = texture(page, uv);
+#if TEXT == 0
+    vec4 texel = texture(page, uv);
+    vec4 p = vShade < 0.5 ? texel : vec4(1.0);
     colour = vec4(clamp(vMul.rgb * p.rgb + vAdd * p.a, 0.0, p.a), p.a) * vMul.a;
-#elif SHADE == 1
-    colour = vec4(vMul.rgb, 1.0) * vMul.a;
 #else
     float d = texture(glyphs, uv).r;
     float w = max(fwidth(d), 1.0 / 255.0);
@@ -78,9 +82,8 @@ GLuint compile(GLenum type, std::initializer_list<const char*> sources, std::str
     return 0;
 }
 
-// The first line of each fragment shader: its version and its kind of vertex.
-constexpr std::array<const char*, 3> kShadeHeaders = {"#version 300 es\n#define SHADE 0\n", "#version 300 es\n#define SHADE 1\n",
-                                                      "#version 300 es\n#define SHADE 2\n"};
+// The first lines of each fragment shader: its version and which of the two it is.
+constexpr std::array<const char*, 2> kProgramHeaders = {"#version 300 es\n#define TEXT 0\n", "#version 300 es\n#define TEXT 1\n"};
 
 }  // namespace
 
@@ -99,13 +102,13 @@ bool GlRenderer::build(std::string& error) {
     const GLuint vs = compile(GL_VERTEX_SHADER, {kVertexShader}, error);
     if (!vs) return false;
     bool ok = true;
-    for (std::size_t shade = 0; shade < programs_.size() && ok; ++shade) {
-        const GLuint fs = compile(GL_FRAGMENT_SHADER, {kShadeHeaders[shade], kFragmentShader}, error);
+    for (std::size_t index = 0; index < programs_.size() && ok; ++index) {
+        const GLuint fs = compile(GL_FRAGMENT_SHADER, {kProgramHeaders[index], kFragmentShader}, error);
         if (!fs) {
             ok = false;
             break;
         }
-        Program& program = programs_[shade];
+        Program& program = programs_[index];
         program.id = glCreateProgram();
         glAttachShader(program.id, vs);
         glAttachShader(program.id, fs);
@@ -113,6 +116,7 @@ bool GlRenderer::build(std::string& error) {
         glBindAttribLocation(program.id, 1, "texCoord");
         glBindAttribLocation(program.id, 2, "mul");
         glBindAttribLocation(program.id, 3, "add");
+        glBindAttribLocation(program.id, 4, "shade");
         glLinkProgram(program.id);
         glDeleteShader(fs);
         GLint linked = 0;
@@ -146,6 +150,7 @@ bool GlRenderer::build(std::string& error) {
     attribute(1, 2, offsetof(GlVertex, u));
     attribute(2, 4, offsetof(GlVertex, mul));
     attribute(3, 3, offsetof(GlVertex, add));
+    attribute(4, 1, offsetof(GlVertex, shade));
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture_);
@@ -287,13 +292,13 @@ void GlRenderer::submit(const DrawList& list) {
 
 void GlRenderer::drawBatch(const GlBatch& batch) {
     if (vertices_.empty()) return;
-    const auto program = static_cast<std::size_t>(batch.shade);
+    const std::size_t program = batch.text ? 1 : 0;
     if (program != usedProgram_) {
         usedProgram_ = program;
         glUseProgram(programs_[program].id);
     }
-    if (batch.shade == GlVertex::Shade::Image) {
-        const GLuint texture = pages_[static_cast<std::size_t>(batch.page)].texture;
+    if (!batch.text) {
+        const GLuint texture = batch.page >= 0 ? pages_[static_cast<std::size_t>(batch.page)].texture : 0;
         glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
     }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GlVertex)), vertices_.data(),

@@ -89,12 +89,12 @@ private:
     bool glyphFailed_ = false;
     std::vector<PlacedGlyph> placed_;  // reused by layOut
 
-    // One program for each kind of vertex (GlVertex::Shade, its index).
+    // The programs of images and rects (0) and of text (1).
     struct Program {
         GLuint id = 0;
         GLint viewSize = -1;
     };
-    std::array<Program, 3> programs_{};
+    std::array<Program, 2> programs_{};
     std::size_t usedProgram_ = 0;
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;

@@ -45,22 +45,15 @@ void appendGlVertices(const FrameGeometry& frame, const FrameRun& run, const Dra
         indices.push_back(frame.indices[k] - run.firstVertex + base);
 }
 
-GlVertex::Shade shadeOf(TextureRef::Kind kind) {
-    switch (kind) {
-        case TextureRef::Kind::Page: return GlVertex::Shade::Image;
-        case TextureRef::Kind::None: return GlVertex::Shade::Rect;
-        case TextureRef::Kind::Text: return GlVertex::Shade::Text;
-    }
-    return GlVertex::Shade::Rect;
-}
-
 void glBatchesOf(const FrameGeometry& frame, std::vector<GlBatch>& out) {
     out.clear();
     for (std::size_t k = 0; k < frame.runs.size(); ++k) {
-        const FrameRun& run = frame.runs[k];
-        const GlVertex::Shade shade = shadeOf(run.texture.kind);
-        const int page = shade == GlVertex::Shade::Image ? run.texture.index : -1;
-        if (out.empty() || out.back().shade != shade || out.back().page != page) out.push_back({k, 0, shade, page});
+        const TextureRef& texture = frame.runs[k].texture;
+        const bool text = texture.kind == TextureRef::Kind::Text;
+        const int page = texture.kind == TextureRef::Kind::Page ? texture.index : -1;
+        const bool joins = !out.empty() && out.back().text == text && (page < 0 || out.back().page < 0 || out.back().page == page);
+        if (!joins) out.push_back({k, 0, text, page});
+        if (page >= 0) out.back().page = page;
         ++out.back().runCount;
     }
 }

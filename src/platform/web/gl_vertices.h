@@ -26,15 +26,13 @@ struct GlVertex {
 void appendGlVertices(const FrameGeometry& frame, const FrameRun& run, const DrawItem& item, std::vector<GlVertex>& vertices,
                       std::vector<std::uint32_t>& indices);
 
-// The kind of vertex a run of the frame is drawn with.
-GlVertex::Shade shadeOf(TextureRef::Kind kind);
-
-// One draw call of the browser: the runs [firstRun, firstRun + runCount) of a frame, all with one
-// kind of vertex (each kind has its own shader program) and, for images, one atlas page.
+// One draw call of the browser: the runs [firstRun, firstRun + runCount) of a frame, all text
+// (drawn with the glyphs' program) or all images and rects (the other program), the images all
+// from one atlas page (rects read a page but do not show it).
 struct GlBatch {
     std::size_t firstRun = 0, runCount = 0;
-    GlVertex::Shade shade = GlVertex::Shade::Rect;
-    int page = -1;  // of an image batch
+    bool text = false;
+    int page = -1;  // of its images; -1: none
 };
 
 // The frame's draw calls, in painter's order, into `out` (cleared first).
