@@ -45,6 +45,11 @@ void Game::openBetPanel() {
         s.betHandlers.add(button, EventType::PointerDown, [this, choice](platform::Event&) { (this->*choice)(); });
     };
     auto none = panel->childByName("ch_none");
+    // The time trial stands on the sub-panel of a track without a rival, and on the panel itself
+    // beside the bets of one with a rival.
+    const std::string_view timeTrial = row.rival.empty() ? "ch_none/timeTrial_btn" : "timeTrial_btn";
+    showTakingInput(panel->childByName("timeTrial_btn"), !row.rival.empty());
+    press(timeTrial, &Game::openTimeTrialPanel);
     if (row.rival.empty()) {
         showTakingInput(none, true);
         press("ch_none/proceed_btn", &Game::betProceed);
@@ -63,8 +68,7 @@ void Game::openBetPanel() {
     }
     saveCareer();
     press("back_btn", &Game::closeBetPanel);
-    press("timeTrial_btn", &Game::openTimeTrialPanel);
-    if (row.rival.empty()) offerFocus(panel, {"ch_none/proceed_btn", "timeTrial_btn", "back_btn"}, [this] { closeBetPanel(); });
+    if (row.rival.empty()) offerFocus(panel, {"ch_none/proceed_btn", "ch_none/timeTrial_btn", "back_btn"}, [this] { closeBetPanel(); });
     else offerFocus(panel, {"pass_btn", "accept_btn", "double_btn", "timeTrial_btn", "back_btn"}, [this] { closeBetPanel(); });
     s.panel = TrackSelectPanel::Bet;
     setTrackSelectLive(s, false);

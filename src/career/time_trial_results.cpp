@@ -26,7 +26,7 @@ void Game::showTimeTrialResults() {
     const std::size_t runFrames = ghosts.recording.frames.size();
     platform::setChildText(screen, "time_txt", runTimeText(runFrames));
     if (const auto diff = screen.child<platform::TextField>("bestDiff_txt")) {
-        diff->setText(splits.finishSeconds ? splitText(*splits.finishSeconds) + " vs best" : "the first time on record");
+        diff->setText(splits.finishSeconds ? splitText(*splits.finishSeconds) + " vs best" : "no ghost to race against");
         diff->setColour(splits.finishSeconds ? splitColour(*splits.finishSeconds) : platform::Rgb{255, 210, 58});
     }
     const bool newBest = ghosts.replaced;

@@ -138,6 +138,8 @@ private:
 
     KeyValueStore(std::filesystem::path path, Database db, std::map<std::string, Value, std::less<>> values);
 
+    // The ghosts' table: bytes by key.
+    using Ghosts = std::map<std::string, std::vector<std::uint8_t>, std::less<>>;
     // What examining a file found (defined with the desktop store).
     struct Examined;
     static Examined examine(const std::filesystem::path& path);
@@ -145,8 +147,8 @@ private:
     // Every row of the store table; with `salvage`, the rows read before a damaged page stops
     // the reading, without the unreadable ones.
     static Values readRows(sqlite3* db, bool salvage);
-    // Writes the complete store of `values` to `path` (a file that must not exist yet).
-    static void buildStore(const std::filesystem::path& path, const Values& values);
+    // Writes the complete store of `values` and `ghosts` to `path` (a file that must not exist yet).
+    static void buildStore(const std::filesystem::path& path, const Values& values, const Ghosts& ghosts);
     static void upsertRow(sqlite3* db, sqlite3_stmt* upsert, const std::string& key, const Value& value);
     // Opens the store of a folder whose lock another copy holds: read only, never written.
     static std::unique_ptr<KeyValueStore> openWithoutSaving(const std::filesystem::path& path);
@@ -164,7 +166,6 @@ private:
     Database db_;
     std::map<std::string, Value, std::less<>> values_;  // the whole store, as reads see it
     std::set<std::string, std::less<>> unsaved_;         // keys changed since the last write-through
-    using Ghosts = std::map<std::string, std::vector<std::uint8_t>, std::less<>>;
     Ghosts ghosts_;                                      // the ghosts' table, as reads see it
     std::set<std::string, std::less<>> unsavedGhosts_;   // its keys changed since the last write-through
     std::map<std::string, Value, std::less<>> stored_;  // what the file held at the last write-through

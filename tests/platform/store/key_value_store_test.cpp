@@ -135,6 +135,9 @@ constexpr const char* kDeleteMarkerTrigger =
     "CREATE TRIGGER forget AFTER UPDATE ON store BEGIN DELETE FROM store WHERE key = 'marker'; END";
 
 // The bytes of a sound store holding a few values, made at `path` by the store itself.
+// The ghost every valid store of these tests holds beside its values.
+const std::vector<std::uint8_t> kSavedGhost = {'M', 'C', 1, 2, 3, 250, 0, 7};
+
 std::string validStoreBytes(const fs::path& path) {
     {
         std::string error;
@@ -142,6 +145,7 @@ std::string validStoreBytes(const fs::path& path) {
         store->writeNumber("money", 1234);
         store->writeBoolean("marker", true);
         store->writeNumbers("times", std::vector<double>{1.5, 2.5});
+        store->writeGhost("best:3", kSavedGhost);
         store->writeThrough();
     }
     return readBytes(path);
@@ -468,6 +472,7 @@ TEST_F(StoreTest, StoreDamageReadableValuesAreCarriedIntoTheNewStore) {
         EXPECT_EQ(store->readNumber("money"), 1234);
         EXPECT_EQ(store->readBoolean("marker"), true);
         EXPECT_EQ(store->readNumbers("times"), (std::vector<double>{1.5, 2.5}));
+        EXPECT_EQ(store->readGhost("best:3"), kSavedGhost) << "the ghosts go on with the values";
         // Saves land, and an update keeps every row.
         store->writeNumber("money", 99);
         testing::internal::CaptureStderr();
@@ -477,6 +482,7 @@ TEST_F(StoreTest, StoreDamageReadableValuesAreCarriedIntoTheNewStore) {
         auto again = open();
         EXPECT_EQ(again->readNumber("money"), 99);
         EXPECT_EQ(again->readBoolean("marker"), true);
+        EXPECT_EQ(again->readGhost("best:3"), kSavedGhost);
         EXPECT_EQ(asideFiles().size(), 1u);
     }
 }

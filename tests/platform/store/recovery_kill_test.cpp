@@ -1,6 +1,7 @@
 // A damaged store replaced while the game is killed: at every write-class system call of the
 // start that salvages the store (strace's fault injection sends SIGKILL at the Nth call of one
-// kind), the next start still finds the career that could be read, never a first-start career.
+// kind), the next start still finds the career that could be read and the ghost beside it, never a
+// first-start career.
 //
 // The default run takes a sample of the calls; MOTORCYCLE_FULL_KILL_SWEEP=1 (`make kill-sweep`)
 // takes every one.
@@ -13,8 +14,10 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "platform/store/key_value_store.h"
 #include "scenarios/run_binary.h"
@@ -27,6 +30,8 @@ constexpr const char* kName = "motorCycle_userData";
 constexpr const char* kWriteCalls =
     "write,pwrite64,fsync,fdatasync,rename,renameat,renameat2,link,linkat,unlink,unlinkat,ftruncate,symlink,symlinkat";
 constexpr double kMoney = 1234;
+// A ghost's bytes beside the career: the game checks them when it reads them, the store only keeps them.
+const std::vector<std::uint8_t> kGhost(3000, 0x5a);
 
 std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -47,6 +52,13 @@ double moneyAtStart(const fs::path& dir) {
     return test::lastJson(run.out).at("moneyTotal").get<double>();
 }
 
+// The ghost the store of `dir` holds after a start, as that start left it.
+std::optional<std::vector<std::uint8_t>> ghostAfterStart(const fs::path& dir) {
+    std::string error;
+    const auto store = platform::KeyValueStore::open(dir, kName, error);
+    return store ? store->readGhost("best:1") : std::nullopt;
+}
+
 class RecoveryKill : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -63,6 +75,7 @@ protected:
             auto store = platform::KeyValueStore::open(made, kName, error);
             ASSERT_NE(store, nullptr) << error;
             store->writeNumber("moneyTotal", kMoney);
+            store->writeGhost("best:1", kGhost);
             ASSERT_TRUE(store->writeThrough());
         }
         damaged_ = readBytes(made / (std::string(kName) + ".sqlite"));
@@ -93,6 +106,7 @@ TEST_F(RecoveryKill, KilledAtAnyWriteOfTheRecoveryTheNextStartHasTheCareer) {
     const fs::path trace = root_ / "trace";
     test::runGame("--headless --race 1 --frames 1 --save-dir '" + counted.string() + "' 2>/dev/null");
     ASSERT_EQ(moneyAtStart(counted), kMoney) << "the recovery itself lost the career";
+    ASSERT_EQ(ghostAfterStart(counted), kGhost) << "the recovery itself lost the ghost";
     const fs::path again = freshFolder("traced");
     const std::string counting = traced("-o '" + trace.string() + "' -e trace=" + kWriteCalls) + " --save-dir '" +
                                  again.string() + "' > /dev/null 2>&1";
@@ -124,6 +138,7 @@ TEST_F(RecoveryKill, KilledAtAnyWriteOfTheRecoveryTheNextStartHasTheCareer) {
             killed += WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL ? 1 : 0;
             ++runs;
             ASSERT_EQ(moneyAtStart(dir), kMoney) << "a start after the kill shows a first-start career";
+            ASSERT_EQ(ghostAfterStart(dir), kGhost) << "a start after the kill lost the ghost";
             if (full) {
                 ASSERT_EQ(moneyAtStart(dir), kMoney) << "and the start after that";
             }

@@ -43,16 +43,22 @@ void removeQuietly(const fs::path& path) {
 // before that table.
 bool isOwnSchema(Schema schema) { return schema == Schema::Exact || schema == Schema::WithoutGhosts; }
 
-// The ghosts' rows whose data is a blob; none while the table is not there yet.
-std::map<std::string, std::vector<std::uint8_t>, std::less<>> readGhostRows(sqlite3* db) {
+// The ghosts' rows whose data is a blob; none while the table is not there yet. With `salvage`
+// (a damaged store, whatever else its schema holds), the rows read before a damaged page stops the
+// reading; a damaged ghost itself is the game's to drop.
+std::map<std::string, std::vector<std::uint8_t>, std::less<>> readGhostRows(sqlite3* db, bool salvage = false) {
     std::map<std::string, std::vector<std::uint8_t>, std::less<>> ghosts;
-    if (readSchema(db) != Schema::Exact) return ghosts;
-    Statement rows = prepare(db, "SELECT key, data FROM ghosts");
-    while (step(db, rows.get())) {
-        if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT || sqlite3_column_type(rows.get(), 1) != SQLITE_BLOB) continue;
-        const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(rows.get(), 1));
-        const int size = sqlite3_column_bytes(rows.get(), 1);
-        ghosts.emplace(columnText(rows.get(), 0), std::vector<std::uint8_t>(data, data + size));
+    try {
+        if (!salvage && readSchema(db) != Schema::Exact) return ghosts;
+        Statement rows = prepare(db, "SELECT key, data FROM ghosts");
+        while (step(db, rows.get())) {
+            if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT || sqlite3_column_type(rows.get(), 1) != SQLITE_BLOB) continue;
+            const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(rows.get(), 1));
+            const int size = sqlite3_column_bytes(rows.get(), 1);
+            ghosts.emplace(columnText(rows.get(), 0), std::vector<std::uint8_t>(data, data + size));
+        }
+    } catch (const SqliteFailure&) {
+        if (!salvage) throw;
     }
     return ghosts;
 }
@@ -109,6 +115,7 @@ struct KeyValueStore::Examined {
     Verdict verdict = Verdict::New;
     std::string damage;  // why, when damaged
     Values values;       // all rows when sound; the readable ones when damaged
+    Ghosts ghosts;       // when damaged, the ghosts' rows that could still be read
 };
 
 namespace {
@@ -166,10 +173,14 @@ KeyValueStore::Examined KeyValueStore::examineConnection(sqlite3* db, const fs::
         found.verdict = Examined::Verdict::Damaged;
         found.damage = std::move(why);
         found.values.clear();
+        found.ghosts.clear();
         if (!salvage) return found;
         try {
             const Schema schema = readSchema(db);
-            if (isOwnSchema(schema) || schema == Schema::StoreAndMore) found.values = readRows(db, true);
+            if (isOwnSchema(schema) || schema == Schema::StoreAndMore) {
+                found.values = readRows(db, true);
+                found.ghosts = readGhostRows(db, true);
+            }
         } catch (const SqliteFailure&) {
             // No schema to find the table by: nothing could be read.
         }
@@ -256,7 +267,7 @@ void KeyValueStore::upsertRow(sqlite3* db, sqlite3_stmt* upsert, const std::stri
     step(db, upsert);
 }
 
-void KeyValueStore::buildStore(const fs::path& path, const Values& values) {
+void KeyValueStore::buildStore(const fs::path& path, const Values& values, const Ghosts& ghosts) {
     Database db = connect(path);
     run(db.get(), "PRAGMA journal_mode=DELETE");
     run(db.get(), "PRAGMA synchronous=FULL");
@@ -266,6 +277,9 @@ void KeyValueStore::buildStore(const fs::path& path, const Values& values) {
     for (const auto& [key, value] : values)
         if (!std::holds_alternative<Unreadable>(value)) upsertRow(db.get(), upsert.get(), key, value);
     upsert.reset();
+    std::set<std::string, std::less<>> ghostKeys;
+    for (const auto& entry : ghosts) ghostKeys.insert(entry.first);
+    writeGhostRows(db.get(), ghosts, ghostKeys);
     run(db.get(), "COMMIT");
 }
 
@@ -406,7 +420,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& directory, co
     std::erase_if(found.values, [](const auto& entry) { return std::holds_alternative<Unreadable>(entry.second); });
     fs::path aside;
     try {
-        buildStore(building, found.values);
+        buildStore(building, found.values, found.ghosts);
         aside = keepAside(path);
         syncFolder(directory);
         fs::rename(building, path);
