@@ -30,7 +30,7 @@ inline constexpr std::array<TrackButton, 15> kTrackButtons = {{
     {"city3_btn", -128, 126, 244, 1.4, 0.28},
     {"city4_btn", -102, 202, 316, 1.5, 0.3},
     {"ada1_btn", -80, 486, 318, 1.6, 0.32},
-    {"ada2_btn", -78, 468, 348, 1.7, 0.34},
+    {"ada2_btn", -78, 432, 356, 1.7, 0.34},
 }};
 
 // How far a hover lifts a track button above its rest y, in stage pixels.

@@ -13,6 +13,8 @@ namespace {
 
 constexpr double kPanelX = 100;
 constexpr double kPanelY = 36;
+// The touch layout's place: two columns of taller rows with bigger caps, for a thumb.
+constexpr double kTouchPanelX = 10, kTouchPanelY = 8;
 const char* const kIdleMessage = "Choose a key to change it";
 
 std::string capName(std::size_t slot) { return "key" + std::to_string(slot) + "_btn"; }
@@ -28,8 +30,10 @@ std::string upper(std::string_view text) {
 void Game::openControlsPanel(std::function<void()> afterClose) {
     if (controlsPanel.clip) return;
     ControlsPanelState& p = controlsPanel;
-    p.clip = runtime_.clips().create("ControlsPanel");
-    p.clip->setPosition(kPanelX, kPanelY);
+    const bool touchLayout = controls.touch.seen();
+    p.clip = touchLayout ? runtime_.clips().create("ControlsPanelTouch") : runtime_.clips().create("ControlsPanel");
+    if (touchLayout) p.clip->setPosition(kTouchPanelX, kTouchPanelY);
+    else p.clip->setPosition(kPanelX, kPanelY);
     root->addChild(p.clip);
     p.afterClose = std::move(afterClose);
     p.waitingSlot = -1;

@@ -64,8 +64,11 @@ void Game::pauseRace() {
     hold(offRoadTimer, pausePanel.offRoadTimerWasRunning);
     hold(nitroTimer, pausePanel.nitroTimerWasRunning);
 
-    pausePanel.clip = runtime_.clips().create("PausePanel");
-    pausePanel.clip->setPosition(135, 29);
+    // On a touch screen the rows are taller and the buttons wider, for a thumb.
+    const bool touchLayout = controls.touch.seen();
+    pausePanel.clip = touchLayout ? runtime_.clips().create("PausePanelTouch") : runtime_.clips().create("PausePanel");
+    if (touchLayout) pausePanel.clip->setPosition(8, 14);
+    else pausePanel.clip->setPosition(135, 29);
     root->addChild(pausePanel.clip);
     // The controls panel over the pause panel: the race keys wait until it closes.
     wireOptions(pausePanel.clip, pausePanel.handlers, [this] {

@@ -10,14 +10,18 @@ namespace game {
 namespace {
 
 constexpr double kPanelX = 135, kPanelY = 30;
+// The touch layout's place: its rows are taller and its buttons wider, for a thumb.
+constexpr double kTouchPanelX = 8, kTouchPanelY = 40;
 
 }  // namespace
 
 void Game::openSettingsPanel() {
     if (settingsPanel.clip || !mainMenu.clip) return;
     SettingsPanelState& p = settingsPanel;
-    p.clip = runtime_.clips().create("SettingsPanel");
-    p.clip->setPosition(kPanelX, kPanelY);
+    const bool touchLayout = controls.touch.seen();
+    p.clip = touchLayout ? runtime_.clips().create("SettingsPanelTouch") : runtime_.clips().create("SettingsPanel");
+    if (touchLayout) p.clip->setPosition(kTouchPanelX, kTouchPanelY);
+    else p.clip->setPosition(kPanelX, kPanelY);
     root->addChild(p.clip);
     p.levelsAtOpen = {volumes.globalSoundLevel, volumes.globalMusicLevel};
     // The controls panel opens over it, as over the pause panel.

@@ -230,3 +230,52 @@ test('a lost WebGL context pauses the race, and once restored the race is drawn 
     assert.deepEqual(page.errors, []);
   });
 });
+
+// The Vibration API stands in for the phone's motor: each call's milliseconds are kept on the page.
+async function recordVibrations(context) {
+  await context.addInitScript(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
+  });
+}
+
+test('a crash vibrates the phone shortly, and not once the player turns vibration off', { timeout: 180000 }, async () => {
+  await onPhone(server.url + '?race=11&seed=5', async (page, context) => {
+    await h.waitForState(page, racing, 'the race under way');
+    const touch = await h.touchScreen(page, context);
+    await touch('touchStart', [{ id: 9, x: 320, y: 200 }]);  // the first touch shows the touch controls
+    await touch('touchEnd', []);
+    await h.waitForState(page, (s) => s.touchControls, 'the touch controls', 10000);
+    const gas = { id: 1, ...(await h.stageCentre(page, 'touch_accelerate')) };
+    const left = { id: 2, ...(await h.stageCentre(page, 'touch_left')) };
+    // Full throttle and hard left: the rider meets the wall at the road's edge.
+    await touch('touchStart', [gas]);
+    await touch('touchStart', [gas, left]);
+    const crashed = await h.waitForState(page, (s) => s.phoneVibrations > 0, 'a crash into the wall', 60000);
+    await touch('touchEnd', []);
+    const felt = await page.evaluate(() => window.vibrations);
+    assert.ok(felt.length >= 1 && felt.length <= crashed.phoneVibrations, `vibrations: ${JSON.stringify(felt)}`);
+    for (const ms of felt) assert.ok(ms >= 40 && ms <= 120, `a short vibration, not ${ms} ms`);
+
+    // Vibration off in the pause panel, and into the wall again.
+    await touch('touchStart', [{ id: 3, ...(await h.stageCentre(page, 'touch_pause')) }]);
+    await touch('touchEnd', []);
+    await h.waitForState(page, (s) => s.paused && s.pressables.some((p) => p.name === 'option7_off'), 'the pause panel', 10000);
+    await touch('touchStart', [{ id: 4, ...(await h.stageCentre(page, 'option7_off')) }]);
+    await touch('touchEnd', []);
+    await h.waitForState(page, (s) => s.vibration === false, 'vibration off', 10000);
+    await touch('touchStart', [{ id: 5, ...(await h.stageCentre(page, 'resume_btn')) }]);
+    await touch('touchEnd', []);
+    const resumed = await h.waitForState(page, (s) => !s.paused && s.crashFlash === 0, 'the race resumed', 10000);
+    const before = await page.evaluate(() => window.vibrations.length);
+    await touch('touchStart', [gas]);
+    await touch('touchStart', [gas, left]);
+    // The crash flash says the rider hit the wall again.
+    await h.waitForState(page, (s) => s.crashFlash > 0, 'another crash into the wall', 60000);
+    await page.waitForTimeout(500);
+    await touch('touchEnd', []);
+    assert.equal(await page.evaluate(() => window.vibrations.length), before, 'no vibration with the setting off');
+    assert.equal((await h.state(page)).phoneVibrations, resumed.phoneVibrations, 'none asked for');
+    assert.deepEqual(page.errors, []);
+  }, recordVibrations);
+});

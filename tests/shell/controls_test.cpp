@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/display/pad_controls.h"
+#include "platform/display/touch_reach.h"
 #include "shell/help_keys.h"
 #include "shell/key_bindings.h"
 #include "shell/pad_input.h"
@@ -269,6 +271,51 @@ TEST(Vibration, ACrashVibratesAPhonePlayedByTouchUntilTheSettingIsOff) {
     untouched.g().setPadRumble(&motors);
     untouched.g().rumblePad(0.8, 300);
     EXPECT_EQ(motors.vibrations.size(), 2u) << "a run played by keys does not vibrate";
+}
+
+// The smallest hit area of the pressables inside `panel`, in stage units, at the reach a finger
+// has at the smallest phone (44 CSS px with the 480-unit stage 390 CSS px tall).
+double smallestHitArea(platform::Stage& stage, const platform::DisplayObject& panel, std::vector<std::string>* names = nullptr) {
+    constexpr double kPhoneReach = 44 / (390.0 / 480);
+    stage.setTouchReach(kPhoneReach);
+    const platform::TouchReach reach(stage);
+    double smallest = 1e9;
+    for (const platform::Pressable& p : reach.pressables()) {
+        if (!panel.contains(p.object) || p.object == &panel) continue;
+        if (const auto hit = reach.hitArea(p, kPhoneReach)) {
+            smallest = std::min({smallest, hit->width, hit->height});
+            if (names) names->push_back(p.name);
+        }
+    }
+    return smallest;
+}
+
+// On a touch screen the pause, settings and controls panels come in their touch layouts, whose
+// every button, slider and key cap a thumb reaches at the smallest phone; the desktop layouts
+// are too tight for that.
+TEST(TouchLayout, ThePanelsOfATouchScreenGiveEveryPressableAThumbsReach) {
+    constexpr double kPhoneReach = 44 / (390.0 / 480);
+    constexpr double kMeasureStep = 0.01;  // hit areas are measured to a thousandth of a unit on each side
+    TouchRace f;
+    f.stage().keyDown(80);
+    ASSERT_TRUE(f.g().pausePanel);
+    std::vector<std::string> names;
+    EXPECT_GE(smallestHitArea(f.stage(), *f.g().pausePanel.clip, &names), kPhoneReach - kMeasureStep);
+    for (const char* name : {"option2_veryLow", "option3_high", "option4_half", "option7_off", "soundSlider_mc", "musicSlider_mc",
+                             "ghost_btn", "resume_btn", "exit_btn", "restart_btn", "controls_btn"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " is on the touch pause panel";
+    f.g().openControlsPanel({});
+    ASSERT_TRUE(f.g().controlsPanel.clip);
+    names.clear();
+    EXPECT_GE(smallestHitArea(f.stage(), *f.g().controlsPanel.clip, &names), kPhoneReach - kMeasureStep);
+    EXPECT_EQ(names.size(), game::KeyBindings::kSlotCount + 2) << "every key cap, defaults and done";
+
+    test::RaceFixture desk;
+    desk.start();
+    desk.stage().keyDown(80);
+    ASSERT_TRUE(desk.g().pausePanel);
+    EXPECT_LT(smallestHitArea(desk.stage(), *desk.g().pausePanel.clip), kPhoneReach - kMeasureStep)
+        << "the desktop layout is for a pointer";
 }
 
 TEST(BackKey, PausesARaceUnderWayAndLeavesOnlyFromThePausePanel) {

@@ -12,10 +12,11 @@ class Stage;
 
 // Where a finger's press goes on a touch screen. A fingertip covers far more than a pointer's
 // point, so every pressable answers in an area at least `reach` stage units on each side where
-// there is room: its bounds grown about its centre into the free space around it. A press on a
-// pressable is that pressable's; a press beside one goes to the nearest pressable whose grown
-// area holds it (of two whose areas overlap, the nearer); elsewhere it lands where it is. Only
-// the innermost pressables count (a button, not the menu that holds it).
+// there is room: its bounds grown about its centre into the free space around it, up to half the
+// gap to a neighbour and to the edge of what the screen shows, and what one side has no room for
+// grown on the other. A press on a pressable is that pressable's; a press beside one goes to the
+// nearest pressable whose grown area holds it (of two whose areas overlap, the nearer); elsewhere
+// it lands where it is. Only the innermost pressables count (a button, not the menu that holds it).
 class TouchReach {
 public:
     // The pressables now on `stage`; valid until the display changes.
@@ -24,7 +25,7 @@ public:
     // The stage point a press at `p` is taken at: inside the pressable it goes to, or `p`.
     Point pressPoint(Point p, double reach) const;
     // Of the area in which a press reaches `pressable`: its width along the row through the
-    // pressable's centre and its height along the column, in stage units, to half a unit, within
+    // pressable's centre and its height along the column, in stage units, to a thousandth, within
     // the part of the stage the screen shows (Stage::visibleRect). None
     // for a pressable that holds others, or that a press at its centre does not reach (covered).
     std::optional<Size> hitArea(const Pressable& pressable, double reach) const;
@@ -34,12 +35,15 @@ public:
 private:
     // Whether a press at `p` reaches `target` (or something inside it) first.
     bool reaches(const Pressable& target, Point p) const;
+    // The area in which a press reaches `pressable`, at most: its bounds grown into the room around it.
+    Rect grown(const Pressable& pressable, double reach) const;
     // The pressable a press at `p` goes to; null when it lands on none.
     const Pressable* pressedAt(Point p, double reach, Point* at) const;
 
     Stage& stage_;
     std::vector<Pressable> all_;
     std::vector<const Pressable*> innermost_;  // those holding no other pressable
+    std::vector<const Pressable*> uncovered_;  // ... of which a press at the centre reaches them
 };
 
 }  // namespace platform

@@ -68,6 +68,7 @@ TEST(TouchReach, AFingerBesideAButtonPressesItAndTheSpaceBetweenTwoGoesToTheNear
         {{137, 110}, true, {"right_btn"}},   // nearer the right one
         {{115, 85}, true, {"left_btn"}},     // above the left one
         {{115, 140}, true, {}},              // 20 below: beyond reach
+        {{92, 110}, true, {"left_btn"}},     // 8 left of it: where the right side has no room, the left grows
     };
     for (const auto& c : cases) {
         Menu m;
@@ -84,15 +85,22 @@ TEST(TouchReach, HitAreasGrowToTheReachWhereThereIsRoomAndSplitWhereThereIsNot) 
     EXPECT_NEAR(lone->height, Menu::kReach, 1);
     const auto left = m.hitArea("left_btn");
     ASSERT_TRUE(left);
-    EXPECT_NEAR(left->width, 12 + 30 + 5, 1) << "its own 30, 12 grown to the left, half the gap of 10 to the right";
+    EXPECT_NEAR(left->width, Menu::kReach, 1) << "half the gap of 10 to the right, and the rest grown to the left";
+    const auto right = m.hitArea("right_btn");
+    ASSERT_TRUE(right);
+    EXPECT_NEAR(right->width, Menu::kReach, 1);
     EXPECT_NEAR(left->height, Menu::kReach, 1);
     EXPECT_FALSE(m.hitArea("menu")) << "a pressable that holds others has no area of its own";
 
     // Past the edge of what the screen shows no finger lands: the lone button's area ends there.
-    m.stage->setVisibleRect({0, 0, 640, 315});
+    // Against the edge of what the screen shows, the area grows away from it instead.
+    m.stage->setVisibleRect({0, 0, 640, 322});
     const auto atEdge = m.hitArea("lone_btn");
     ASSERT_TRUE(atEdge);
-    EXPECT_NEAR(atEdge->height, 315 - 310 + Menu::kReach / 2, 1);
+    EXPECT_NEAR(atEdge->height, Menu::kReach, 1);
+    m.stage->setVisibleRect({0, 0, 640, 315});
+    EXPECT_NEAR(m.hitArea("lone_btn")->height, 315 - (300 - (Menu::kReach - 20)), 1)
+        << "the button itself reaches past the edge: it grows upwards only, and is cut off there";
 
     // A button covered by another object cannot be reached at all.
     auto cover = std::make_shared<Shape>();
