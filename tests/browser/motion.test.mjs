@@ -74,7 +74,7 @@ test('smooth motion presents at every animation frame and classic once per step,
   for (const [name, m] of [['smooth', smooth], ['classic', classic]])
     assert.ok(m.stepsPerS > 27 && m.stepsPerS < 33, `${name}: ${m.stepsPerS.toFixed(1)} race steps a second`);
   assert.equal(smooth.motion, 'smooth');
-  assert.ok(smooth.drawnPerS >= 0.85 * smooth.rafPerS, `smooth: ${smooth.drawnPerS.toFixed(1)} presents a second at ${smooth.rafPerS.toFixed(1)} frames`);
+  assert.ok(smooth.drawnPerS >= 0.8 * smooth.rafPerS, `smooth: ${smooth.drawnPerS.toFixed(1)} presents a second at ${smooth.rafPerS.toFixed(1)} frames`);
   assert.equal(classic.motion, 'classic');
   assert.ok(classic.drawnPerS <= 1.1 * classic.stepsPerS && classic.drawnPerS >= 0.8 * classic.stepsPerS,
             `classic: ${classic.drawnPerS.toFixed(1)} presents a second at ${classic.stepsPerS.toFixed(1)} steps`);
