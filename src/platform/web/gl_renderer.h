@@ -20,9 +20,9 @@ namespace platform {
 
 // Draws DrawLists with WebGL 2 (OpenGL ES 3). Every item becomes a textured quad with its full
 // affine transform; consecutive items on the same atlas page go out in one draw call, from vertex
-// and index buffers that are reused, so a warm frame allocates nothing. Rects and text do not
-// break a batch: rects are untextured vertices, and text samples the glyph page, which stays bound
-// on a second texture unit.
+// and index buffers that are reused, so a warm frame allocates nothing. Rects do not break a
+// batch (they take white for the page's texel); text has a program of its own, so the images'
+// pixels never run its code, and samples the glyph page, which stays bound on a second unit.
 //
 // The drawing core (DrawCore) makes the triangles, picks the pages and reduced copies, and keeps
 // the pages loaded as long as drawing needs them; this uploads them and draws.
