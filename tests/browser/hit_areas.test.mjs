@@ -1,7 +1,7 @@
 // Every pressable a phone player meets is big enough for a thumb: on Chromium emulating the
 // smallest phone the game supports (844x390 CSS pixels, 3 device pixels each, touch only), the
-// walk below taps its way through the menus, the map and its panels and a race with its pause
-// panel, and on each screen measures the area in which a finger's press reaches each pressable
+// walk below taps its way through the menus, the map and its panels, a race with its pause
+// panel, the results and the unlock panel the winnings open, and on each screen measures the area in which a finger's press reaches each pressable
 // the state dump lists (hitW by hitH stage units where the game gives them, else the pressable's
 // own rectangle), in CSS pixels. Each must be at least 44x44.
 import { test, before, after } from 'node:test';
@@ -120,6 +120,19 @@ test('every pressable on every screen a phone player meets reaches at least 44x4
     await page.waitForTimeout(300);
     await tap('city2_btn');
     await measure('bet panel', hasNot('upgrades_btn'), 'the bet panel');
+    if (names(await h.state(page)).includes('timeTrial_btn')) {
+      await tap('timeTrial_btn');
+      await measure('time-trial panel', has('trialStart_btn'), 'the time-trial panel');
+      await tap('trialBack_btn');
+      const left = await h.waitForState(page, (s) => has('proceed_btn')(s) || onMap(s), 'the time-trial panel closed');
+      await page.waitForTimeout(300);
+      if (!has('proceed_btn')(left)) {
+        await tap('city2_btn');
+        await page.waitForTimeout(300);
+        await tap('city2_btn');
+        await h.waitForState(page, has('proceed_btn'), 'the bet panel again');
+      }
+    }
     // Into the race: the first race's help comes first, its button starts the race.
     await tap('proceed_btn');
     const help = await h.waitForState(page, (s) => s.firstRaceHelpShown || s.racePhase === 'race', 'the help or the race');
@@ -150,6 +163,14 @@ test('every pressable on every screen a phone player meets reaches at least 44x4
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await measure('results', (s) => s.racePhase === 'results' && s.pressables.length > 0 && !s.transitioning, 'the results',
                   240000);
+    // The winnings buy the first track: its unlock panel.
+    await tap(names(await h.state(page))[0]);
+    await h.waitForState(page, onMap, 'the map after the results', 60000);
+    await page.waitForTimeout(300);
+    await tap('desert1_btn');
+    await page.waitForTimeout(300);
+    await tap('desert1_btn');
+    await measure('unlock panel', hasNot('upgrades_btn'), 'the unlock panel');
 
     assert.ok(screens.length > 0);
     const report = screens.map(({ screen, areas }) => {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -44,6 +45,10 @@ private:
     std::vector<Pressable> all_;
     std::vector<const Pressable*> innermost_;  // those holding no other pressable
     std::vector<const Pressable*> uncovered_;  // ... of which a press at the centre reaches them
+    // The grown area of each innermost pressable at the reach `grownFor_` (NaN: none yet), kept
+    // between the many presses a hit area is measured with.
+    mutable std::vector<Rect> grown_;
+    mutable double grownFor_ = std::numeric_limits<double>::quiet_NaN();
 };
 
 }  // namespace platform
