@@ -10,6 +10,7 @@
 
 #include "career/money.h"
 #include "platform/anim/frame_pacer.h"
+#include "platform/anim/present_clock.h"
 #include "platform/render/stage_view.h"
 #include "platform/text/quote_for_line.h"
 #include "tracks/track_table.h"
@@ -312,16 +313,16 @@ void Session::windowPass() {
 void Session::present(const platform::PresentChoice& choice) {
     platform::Stage& stage = runtime_->stage();
     const double startMs = runtime_->clock().nowMs();
-    // The cost of a present is the processor time it takes, on all threads (a software
-    // rasterizer draws on several), not the time it waits for the display.
-    const std::clock_t cpuStart = std::clock();
+    // The cost of a present is the processor time it takes (presentClockMs says whose), not the
+    // time it waits for the display.
+    const double costStartMs = platform::presentClockMs();
     {
         // The posed picture is held until it is presented (text items are read from their fields).
         const game::BetweenStepsPicture posed = game_->poseForPresent(choice.betweenSteps, choice.fraction);
         drawBuilder_.build(stage, drawList_);
         backend_->present(drawList_, stage);
     }
-    motionPacer_->presented(startMs, static_cast<double>(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC);
+    motionPacer_->presented(startMs, platform::presentClockMs() - costStartMs);
     game_->setMotionTooSlow(!motionPacer_->keepsUp() && options_.motion != "smooth-always");
 }
 

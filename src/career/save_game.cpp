@@ -60,6 +60,12 @@ constexpr const char* kKeyBindingsKey = "keyBindings";
 constexpr const char* kFinishesKey = "track_finishes";
 constexpr const char* kGhostOptionKey = "ghostOption";
 constexpr const char* kVibrationKey = "vibration";
+constexpr const char* kMotionKey = "motionSmooth";
+// The keys a failed save reports as "settings": the player's choices on the settings and pause
+// panels, and the key bindings.
+constexpr std::array<std::string_view, 9> kSettingKeys = {
+    "detailLevel", "weatherLevel", "qualityOption", "cameraTilt", "pictureOption",
+    kGhostOptionKey, kMotionKey, kVibrationKey, kKeyBindingsKey};
 // A key that older stores lack: missing, it quietly starts at its default.
 constexpr bool kMayBeMissing = true;
 
@@ -121,7 +127,7 @@ void forEachCareerKey(Visitor&& visit) {
     visit("cameraTilt", [](auto& g) -> auto& { return g.controls.cameraTilt; }, Range{0, 1}, kMayBeMissing);
     visit("pictureOption", [](auto& g) -> auto& { return g.pictureOption; }, Range{1, 2}, kMayBeMissing);
     visit(kGhostOptionKey, [](auto& g) -> auto& { return g.ghostOption; }, Range{}, kMayBeMissing);
-    visit("motionSmooth", [](auto& g) -> auto& { return g.motion.smoothChosen; }, Range{}, kMayBeMissing);
+    visit(kMotionKey, [](auto& g) -> auto& { return g.motion.smoothChosen; }, Range{}, kMayBeMissing);
     visit(kVibrationKey, [](auto& g) -> auto& { return g.controls.vibration; }, Range{}, kMayBeMissing);
 }
 
@@ -251,9 +257,7 @@ std::string notKept(const std::vector<std::string>& keys) {
         if (key == "unlockedRivals" || key == "beatenRivals") return "rivals";
         if (key == "globalSoundLevel" || key == "globalMusicLevel") return "volumes";
         if (key == "currentTrack") return "the chosen track";
-        if (key == "detailLevel" || key == "weatherLevel" || key == "qualityOption" || key == "cameraTilt" ||
-            key == "pictureOption" || key == kVibrationKey || key == kKeyBindingsKey)
-            return "settings";
+        if (std::find(kSettingKeys.begin(), kSettingKeys.end(), key) != kSettingKeys.end()) return "settings";
         if (key == kMarker) return "the new career";
         return "records";
     };
@@ -328,7 +332,7 @@ void Game::saveSettings() {
     writer("cameraTilt", [](auto& g) -> auto& { return g.controls.cameraTilt; });
     writer("pictureOption", [](auto& g) -> auto& { return g.pictureOption; });
     writer(kGhostOptionKey, [](auto& g) -> auto& { return g.ghostOption; });
-    writer("motionSmooth", [](auto& g) -> auto& { return g.motion.smoothChosen; });
+    writer(kMotionKey, [](auto& g) -> auto& { return g.motion.smoothChosen; });
     writer(kVibrationKey, [](auto& g) -> auto& { return g.controls.vibration; });
     writeKeyBindings();
     saveStore->writeThrough();

@@ -120,6 +120,19 @@ test('every pressable on every screen a phone player meets reaches at least 44x4
     await page.waitForTimeout(300);
     await tap('city2_btn');
     await measure('bet panel', hasNot('upgrades_btn'), 'the bet panel');
+    if (names(await h.state(page)).includes('timeTrial_btn')) {
+      await tap('timeTrial_btn');
+      await measure('time-trial panel', has('trialStart_btn'), 'the time-trial panel');
+      await tap('trialBack_btn');
+      const left = await h.waitForState(page, (s) => has('proceed_btn')(s) || onMap(s), 'the time-trial panel closed');
+      await page.waitForTimeout(300);
+      if (!has('proceed_btn')(left)) {
+        await tap('city2_btn');
+        await page.waitForTimeout(300);
+        await tap('city2_btn');
+        await h.waitForState(page, has('proceed_btn'), 'the bet panel again');
+      }
+    }
     // Into the race: the first race's help comes first, its button starts the race.
     await tap('proceed_btn');
     const help = await h.waitForState(page, (s) => s.firstRaceHelpShown || s.racePhase === 'race', 'the help or the race');

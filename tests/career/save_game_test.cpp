@@ -592,4 +592,19 @@ TEST_F(SaveGameTest, SaveGameStoreNoticesAreShownOnScreen) {
         EXPECT_EQ(noticeOf(*run), "");
         fs::remove(journal);
     }
+    {
+        // Failing to save the pause panel's choices names them settings, whichever row they sit in.
+        auto run = start();
+        const fs::path journal = dir_ / "motorCycle_userData.sqlite-journal";
+        fs::create_directory(journal);
+        run->game.ghostOption = !run->game.ghostOption;
+        run->game.motion.smoothChosen = !run->game.motion.smoothChosen;
+        run->game.controls.vibration = !run->game.controls.vibration;
+        testing::internal::CaptureStderr();
+        run->game.saveSettings();
+        testing::internal::GetCapturedStderr();
+        const std::string notice = noticeOf(*run);
+        EXPECT_NE(notice.find("Not kept yet: settings;"), std::string::npos) << notice;
+        fs::remove(journal);
+    }
 }

@@ -318,6 +318,36 @@ TEST(TouchLayout, ThePanelsOfATouchScreenGiveEveryPressableAThumbsReach) {
         << "the desktop layout is for a pointer";
 }
 
+// The screens a race ends on, measured as a thumb meets them at the smallest phone: the race's
+// results, the time-out screen and a time trial's results, each with its buttons live.
+TEST(TouchLayout, TheScreensARaceEndsOnGiveEveryButtonAThumbsReach) {
+    constexpr double kPhoneReach = 44 / (390.0 / 480);
+    constexpr double kMeasureStep = 0.01;
+    const struct {
+        const char* what;
+        std::function<const game::Panel&(game::Game&)> open;
+        std::vector<std::string> buttons;
+    } cases[] = {
+        {"results", [](game::Game& g) -> const game::Panel& { g.showResults(); return g.resultsScreen; }, {"continue_btn"}},
+        {"time-out screen", [](game::Game& g) -> const game::Panel& { g.showTimeOutScreen(); return g.timeOutScreen; },
+         {"continue_btn"}},
+        {"time-trial results", [](game::Game& g) -> const game::Panel& { g.showTimeTrialResults(); return g.resultsScreen; },
+         {"again_btn", "continue_btn"}},
+    };
+    for (const auto& c : cases) {
+        TouchRace f;
+        f.g().race.racePhase = game::RacePhase::End;
+        f.g().endRaceInput();
+        const game::Panel& screen = c.open(f.g());
+        f.step(200);  // its presentation over and its buttons live
+        ASSERT_TRUE(screen.clip) << c.what;
+        std::vector<std::string> names;
+        EXPECT_GE(smallestHitArea(f.stage(), *screen.clip, &names), kPhoneReach - kMeasureStep) << c.what;
+        for (const std::string& button : c.buttons)
+            EXPECT_NE(std::find(names.begin(), names.end(), button), names.end()) << button << " on the " << c.what;
+    }
+}
+
 TEST(BackKey, PausesARaceUnderWayAndLeavesOnlyFromThePausePanel) {
     test::RaceFixture f;
     f.start();

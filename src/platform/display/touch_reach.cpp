@@ -85,8 +85,14 @@ const Pressable* TouchReach::pressedAt(Point p, double reach, Point* at) const {
         if (q->rect.contains(p) && reaches(*q, p)) return q;
     const Pressable* best = nullptr;
     double bestDistance = std::numeric_limits<double>::infinity();
-    for (const Pressable* q : innermost_) {
-        if (!grown(*q, reach).contains(p)) continue;
+    if (reach != grownFor_) {
+        grown_.clear();
+        for (const Pressable* q : innermost_) grown_.push_back(grown(*q, reach));
+        grownFor_ = reach;
+    }
+    for (std::size_t i = 0; i < innermost_.size(); ++i) {
+        const Pressable* q = innermost_[i];
+        if (!grown_[i].contains(p)) continue;
         const double d = distanceTo(q->rect, p);
         // Where it is pressed: the nearest point of it, or (where that is a gap between its
         // pieces) its centre.

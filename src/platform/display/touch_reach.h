@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,11 @@ class TouchReach {
 public:
     // The pressables now on `stage`; valid until the display changes.
     explicit TouchReach(Stage& stage);
+    // The lists below point into all_: a copy would point into the original's. A move keeps
+    // the vectors' storage, and with it the pointers.
+    TouchReach(const TouchReach&) = delete;
+    TouchReach& operator=(const TouchReach&) = delete;
+    TouchReach(TouchReach&&) = default;
 
     // The stage point a press at `p` is taken at: inside the pressable it goes to, or `p`.
     Point pressPoint(Point p, double reach) const;
@@ -44,6 +50,10 @@ private:
     std::vector<Pressable> all_;
     std::vector<const Pressable*> innermost_;  // those holding no other pressable
     std::vector<const Pressable*> uncovered_;  // ... of which a press at the centre reaches them
+    // The grown area of each innermost pressable at the reach `grownFor_` (NaN: none yet), kept
+    // between the many presses a hit area is measured with.
+    mutable std::vector<Rect> grown_;
+    mutable double grownFor_ = std::numeric_limits<double>::quiet_NaN();
 };
 
 }  // namespace platform

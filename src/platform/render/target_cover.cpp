@@ -67,12 +67,7 @@ bool coversTarget(const DrawList& list, std::span<const PageArt::Image> images, 
             const Point p2 = toTarget.apply({item.rect.x, item.rect.bottom()});
             const std::size_t level = imageLevelFor(image.source, image.levels.size(), std::hypot(p1.x - p0.x, p1.y - p0.y),
                                                     std::hypot(p2.x - p0.x, p2.y - p0.y), finest);
-            // A texel and a half of that level, in the rect's own units.
-            const double texels = 1.5 * std::ldexp(1.0, static_cast<int>(level));
-            const double insetX = texels * item.rect.width / image.source.width;
-            const double insetY = texels * item.rect.height / image.source.height;
-            part = {item.rect.x + image.solid.x * item.rect.width + insetX, item.rect.y + image.solid.y * item.rect.height + insetY,
-                    image.solid.width * item.rect.width - 2 * insetX, image.solid.height * item.rect.height - 2 * insetY};
+            part = opaquePartOf(image, item.rect, level);
             if (part.empty()) continue;
         }
         const Point p0 = toTarget.apply({part.x, part.y});
@@ -110,6 +105,24 @@ bool coversTarget(const DrawList& list, std::span<const PageArt::Image> images, 
         if (next < width) return false;
     }
     return true;
+}
+
+Rect opaquePartOf(const PageArt::Image& image, const Rect& rect, std::size_t level) {
+    if (image.solid.empty() || image.source.width <= 0 || image.source.height <= 0) return {};
+    // A texel and a half of that level, in the rect's own units.
+    const double texels = 1.5 * std::ldexp(1.0, static_cast<int>(level));
+    const double insetX = texels * rect.width / image.source.width;
+    const double insetY = texels * rect.height / image.source.height;
+    const Rect part{rect.x + image.solid.x * rect.width + insetX, rect.y + image.solid.y * rect.height + insetY,
+                    image.solid.width * rect.width - 2 * insetX, image.solid.height * rect.height - 2 * insetY};
+    return part.empty() ? Rect{} : part;
+}
+
+FrameClear frameClearOf(const DrawList& list, std::span<const PageArt::Image> images, double atlasScale, const Affine& view,
+                        int width, int height) {
+    if (const std::optional<Rgb> backdrop = backdropOf(list, view, width, height)) return {true, *backdrop, 1};
+    if (coversTarget(list, images, atlasScale, view, width, height)) return {false, {0, 0, 0}, 0};
+    return {};
 }
 
 std::optional<Rgb> backdropOf(const DrawList& list, const Affine& view, int width, int height) {

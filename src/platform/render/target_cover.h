@@ -30,4 +30,22 @@ bool coversTarget(const DrawList& list, std::span<const PageArt::Image> images, 
 // `height` target through `view`: a scene's backdrop, which a backend draws as its clear.
 std::optional<Rgb> backdropOf(const DrawList& list, const Affine& view, int width, int height);
 
+// How a backend starts a frame on a target it redraws whole: with a clear of `colour` (the
+// backdrop's, else black) and the items from `firstItem` on (1 when the clear stands for the
+// backdrop), or, when the list's opaque parts cover the target, with no clear at all, as it
+// would only be painted over.
+struct FrameClear {
+    bool clear = true;
+    Rgb colour{0, 0, 0};
+    std::size_t firstItem = 0;
+};
+FrameClear frameClearOf(const DrawList& list, std::span<const PageArt::Image> images, double atlasScale, const Affine& view,
+                        int width, int height);
+
+// The part of an image item's rect (its local units) whose drawn pixels are all opaque when the
+// image is read from reduced copy `level`: its solid part taken in by a texel and a half of that
+// level, as reduced copies round the part inwards and filtering blends in the texels beside it.
+// Empty when the image has no solid part or too little of one.
+Rect opaquePartOf(const PageArt::Image& image, const Rect& rect, std::size_t level);
+
 }  // namespace platform

@@ -136,18 +136,13 @@ void Renderer::draw(const DrawList& list, const Affine& view, RenderQuality qual
 void Renderer::clearAndDraw(const DrawList& list, const Affine& view, RenderQuality quality) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0) w = h = 0;
-    const std::optional<Rgb> backdrop = backdropOf(list, view, w, h);
-    if (!backdrop && coversTarget(list, core_.art().images, core_.art().scale, view, w, h)) {
-        // Every pixel gets an opaque paint: a clear would only be painted over.
-        lastDrawCleared_ = false;
-        drawItems(list, 0, view, quality);
-        return;
+    const FrameClear start = frameClearOf(list, core_.art().images, core_.art().scale, view, w, h);
+    lastDrawCleared_ = start.clear;
+    if (start.clear) {
+        SDL_SetRenderDrawColor(sdl_, start.colour.r, start.colour.g, start.colour.b, 255);
+        SDL_RenderClear(sdl_);
     }
-    lastDrawCleared_ = true;
-    const Rgb clear = backdrop.value_or(Rgb{0, 0, 0});
-    SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, 255);
-    SDL_RenderClear(sdl_);
-    drawItems(list, backdrop ? 1 : 0, view, quality);
+    drawItems(list, start.firstItem, view, quality);
 }
 
 void Renderer::drawItems(const DrawList& list, std::size_t first, const Affine& view, RenderQuality quality) {

@@ -6,12 +6,15 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <cmath>
 #include <cstdio>
 
 #include <emscripten.h>
 
 #include "platform/display/text_field.h"
+#include "platform/render/target_cover.h"
 #include "platform/web/web_downloads.h"
 
 namespace platform {
@@ -28,44 +31,47 @@ in float shade;
 out vec2 uv;
 out vec4 vMul;
 out vec3 vAdd;
-flat out int vShade;
+flat out float vShade;
 void main() {
     uv = texCoord;
     vMul = mul;
     vAdd = add;
-    vShade = int(shade + 0.5);
+    vShade = shade;
     gl_Position = vec4(position.x / viewSize.x * 2.0 - 1.0, 1.0 - position.y / viewSize.y * 2.0, 0.0, 1.0);
 }
 )";
 
-// Output is premultiplied; blending is ONE, ONE_MINUS_SRC_ALPHA.
-constexpr const char* kFragmentShader = R"(#version 300 es
+// Output is premultiplied; blending is ONE, ONE_MINUS_SRC_ALPHA. Built twice (TEXT 0 or 1): a
+// software rasterizer runs every branch of a shader for every pixel, texture reads included, so
+// images and rects never run the glyphs' code. A rect reads the page too and takes white instead
+// (a select, not a branch), which gives its colour exactly, so rects share the images' draw calls.
+constexpr const char* kFragmentShader = R"(
 precision mediump float;
 uniform sampler2D page;
 uniform sampler2D glyphs;
 in vec2 uv;
 in vec4 vMul;
 in vec3 vAdd;
-flat in int vShade;
+flat in float vShade;
 out vec4 colour;
 void main() {
-    if (vShade == 0) {
-        vec4 p = texture(page, uv);
-        colour = vec4(clamp(vMul.rgb * p.rgb + vAdd * p.a, 0.0, p.a), p.a) * vMul.a;
-    } else if (vShade == 1) {
-        colour = vec4(vMul.rgb, 1.0) * vMul.a;
-    } else {
-        float d = texture(glyphs, uv).r;
-        float w = max(fwidth(d), 1.0 / 255.0);
-        float coverage = smoothstep(0.5 - w, 0.5 + w, d);
-        colour = vec4(vMul.rgb, 1.0) * (coverage * vMul.a);
-    }
+#if TEXT == 0
+    vec4 texel = texture(page, uv);
+    vec4 p = vShade < 0.5 ? texel : vec4(1.0);
+    colour = vec4(clamp(vMul.rgb * p.rgb + vAdd * p.a, 0.0, p.a), p.a) * vMul.a;
+#else
+    float d = texture(glyphs, uv).r;
+    float w = max(fwidth(d), 1.0 / 255.0);
+    float coverage = smoothstep(0.5 - w, 0.5 + w, d);
+    colour = vec4(vMul.rgb, 1.0) * (coverage * vMul.a);
+#endif
 }
 )";
 
-GLuint compile(GLenum type, const char* source, std::string& error) {
+GLuint compile(GLenum type, std::initializer_list<const char*> sources, std::string& error) {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::vector<const char*> parts(sources);
+    glShaderSource(shader, static_cast<GLsizei>(parts.size()), parts.data(), nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -76,6 +82,9 @@ GLuint compile(GLenum type, const char* source, std::string& error) {
     glDeleteShader(shader);
     return 0;
 }
+
+// The first lines of each fragment shader: its version and which of the two it is.
+constexpr std::array<const char*, 2> kProgramHeaders = {"#version 300 es\n#define TEXT 0\n", "#version 300 es\n#define TEXT 1\n"};
 
 }  // namespace
 
@@ -91,36 +100,42 @@ GlRenderer::GlRenderer(const Atlas& art) : core_(PageArt::fromAtlas(art), *this)
 }
 
 bool GlRenderer::build(std::string& error) {
-    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
+    const GLuint vs = compile(GL_VERTEX_SHADER, {kVertexShader}, error);
     if (!vs) return false;
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return false;
+    bool ok = true;
+    for (std::size_t index = 0; index < programs_.size() && ok; ++index) {
+        const GLuint fs = compile(GL_FRAGMENT_SHADER, {kProgramHeaders[index], kFragmentShader}, error);
+        if (!fs) {
+            ok = false;
+            break;
+        }
+        Program& program = programs_[index];
+        program.id = glCreateProgram();
+        glAttachShader(program.id, vs);
+        glAttachShader(program.id, fs);
+        glBindAttribLocation(program.id, 0, "position");
+        glBindAttribLocation(program.id, 1, "texCoord");
+        glBindAttribLocation(program.id, 2, "mul");
+        glBindAttribLocation(program.id, 3, "add");
+        glBindAttribLocation(program.id, 4, "shade");
+        glLinkProgram(program.id);
+        glDeleteShader(fs);
+        GLint linked = 0;
+        glGetProgramiv(program.id, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            char log[1024] = {};
+            glGetProgramInfoLog(program.id, sizeof log, nullptr, log);
+            error = std::string("the shaders do not link: ") + log;
+            ok = false;
+            break;
+        }
+        glUseProgram(program.id);
+        program.viewSize = glGetUniformLocation(program.id, "viewSize");
+        glUniform1i(glGetUniformLocation(program.id, "page"), 0);
+        glUniform1i(glGetUniformLocation(program.id, "glyphs"), 1);
     }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glBindAttribLocation(program_, 0, "position");
-    glBindAttribLocation(program_, 1, "texCoord");
-    glBindAttribLocation(program_, 2, "mul");
-    glBindAttribLocation(program_, 3, "add");
-    glBindAttribLocation(program_, 4, "shade");
-    glLinkProgram(program_);
     glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-        error = std::string("the shaders do not link: ") + log;
-        return false;
-    }
-    glUseProgram(program_);
-    viewSizeUniform_ = glGetUniformLocation(program_, "viewSize");
-    glUniform1i(glGetUniformLocation(program_, "page"), 0);
-    glUniform1i(glGetUniformLocation(program_, "glyphs"), 1);
+    if (!ok) return false;
 
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
@@ -154,7 +169,8 @@ GlRenderer::~GlRenderer() {
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
-    if (program_) glDeleteProgram(program_);
+    for (const Program& program : programs_)
+        if (program.id) glDeleteProgram(program.id);
 }
 
 void GlRenderer::applyFilter(GLuint texture, bool mipmapped) const {
@@ -220,7 +236,7 @@ void GlRenderer::loadGlyphPage() {
     glyphFailed_ = false;
 }
 
-void GlRenderer::draw(const DrawList& list, const Affine& view, RenderQuality quality, int width, int height) {
+void GlRenderer::clearAndDraw(const DrawList& list, const Affine& view, RenderQuality quality, int width, int height) {
     if (!qualityApplied_ || quality != quality_) {
         quality_ = quality;
         qualityApplied_ = true;
@@ -229,11 +245,19 @@ void GlRenderer::draw(const DrawList& list, const Affine& view, RenderQuality qu
         if (glyphTexture_) applyFilter(glyphTexture_, true);
     }
     loadGlyphPage();
-    core_.build(list, 0, view, width, height, this, geometry_);
+    const FrameClear start = frameClearOf(list, core_.art().images, core_.art().scale, view, width, height);
+    core_.build(list, start.firstItem, view, width, height, this, geometry_);
     glViewport(0, 0, width, height);
-    glUseProgram(program_);
+    if (start.clear) {
+        glClearColor(start.colour.r / 255.0f, start.colour.g / 255.0f, start.colour.b / 255.0f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    for (const Program& program : programs_) {
+        glUseProgram(program.id);
+        glUniform2f(program.viewSize, static_cast<float>(width), static_cast<float>(height));
+    }
+    usedProgram_ = programs_.size() - 1;
     glBindVertexArray(vertexArray_);
-    glUniform2f(viewSizeUniform_, static_cast<float>(width), static_cast<float>(height));
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE1);
@@ -259,21 +283,27 @@ void GlRenderer::layOut(const DrawItem& item, const Affine&, std::vector<TextLay
 
 void GlRenderer::submit(const DrawList& list) {
     drawCalls_ = 0;
-    batchPage_ = -1;
-    for (const FrameRun& run : geometry_.runs) {
-        if (run.texture.kind == TextureRef::Kind::Page && run.texture.index != batchPage_) {
-            if (batchPage_ >= 0 || !vertices_.empty()) flush();
-            batchPage_ = run.texture.index;
+    glBatchesOf(geometry_, batches_);
+    for (const GlBatch& batch : batches_) {
+        for (std::size_t k = batch.firstRun; k < batch.firstRun + batch.runCount; ++k) {
+            const FrameRun& run = geometry_.runs[k];
+            appendGlVertices(geometry_, run, list.items[run.item], vertices_, indices_);
         }
-        appendGlVertices(geometry_, run, list.items[run.item], vertices_, indices_);
+        drawBatch(batch);
     }
-    flush();
 }
 
-void GlRenderer::flush() {
+void GlRenderer::drawBatch(const GlBatch& batch) {
     if (vertices_.empty()) return;
-    const Page* page = batchPage_ >= 0 ? &pages_[static_cast<std::size_t>(batchPage_)] : nullptr;
-    glBindTexture(GL_TEXTURE_2D, page && page->texture ? page->texture : whiteTexture_);
+    const std::size_t program = batch.text ? 1 : 0;
+    if (program != usedProgram_) {
+        usedProgram_ = program;
+        glUseProgram(programs_[program].id);
+    }
+    if (!batch.text) {
+        const GLuint texture = batch.page >= 0 ? pages_[static_cast<std::size_t>(batch.page)].texture : 0;
+        glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
+    }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GlVertex)), vertices_.data(),
                  GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(GLuint)), indices_.data(),

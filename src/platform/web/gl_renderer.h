@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,9 +20,9 @@ namespace platform {
 
 // Draws DrawLists with WebGL 2 (OpenGL ES 3). Every item becomes a textured quad with its full
 // affine transform; consecutive items on the same atlas page go out in one draw call, from vertex
-// and index buffers that are reused, so a warm frame allocates nothing. Rects and text do not
-// break a batch: rects are untextured vertices, and text samples the glyph page, which stays bound
-// on a second texture unit.
+// and index buffers that are reused, so a warm frame allocates nothing. Rects do not break a
+// batch (they take white for the page's texel); text has a program of its own, so the images'
+// pixels never run its code, and samples the glyph page, which stays bound on a second unit.
 //
 // The drawing core (DrawCore) makes the triangles, picks the pages and reduced copies, and keeps
 // the pages loaded as long as drawing needs them; this uploads them and draws.
@@ -40,8 +41,10 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     // Draws the list into the bound framebuffer of `width` x `height` pixels; `view` maps stage
-    // units to those pixels. Neither clears nor presents.
-    void draw(const DrawList& list, const Affine& view, RenderQuality quality, int width, int height);
+    // units to those pixels. Clears it first as the drawing core's frame clear says (frameClearOf:
+    // in the backdrop's colour, which then is not filled again, or not at all when the opaque
+    // parts cover it); does not present.
+    void clearAndDraw(const DrawList& list, const Affine& view, RenderQuality quality, int width, int height);
 
     // Page residency (PageResidency), for a target of `pixelsPerUnit` pixels per stage unit:
     // decodes and uploads the pages an art page's images are read from there now, so their first
@@ -75,10 +78,9 @@ private:
     void layOut(const DrawItem& item, const Affine& toTarget, std::vector<TextLayout::Quad>& out) override;
     void loadGlyphPage();
     void applyFilter(GLuint texture, bool mipmapped) const;
-    // Hands the core's runs to WebGL: one draw call per run of atlas pages; rects and text do not
-    // break a batch.
+    // Hands the core's runs to WebGL, one draw call per batch (glBatchesOf).
     void submit(const DrawList& list);
-    void flush();
+    void drawBatch(const GlBatch& batch);
 
     std::vector<Page> pages_;
     DrawCore core_;
@@ -88,17 +90,22 @@ private:
     bool glyphFailed_ = false;
     std::vector<PlacedGlyph> placed_;  // reused by layOut
 
-    GLuint program_ = 0;
+    // The programs of images and rects (0) and of text (1).
+    struct Program {
+        GLuint id = 0;
+        GLint viewSize = -1;
+    };
+    std::array<Program, 2> programs_{};
+    std::size_t usedProgram_ = 0;
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
-    GLint viewSizeUniform_ = -1;
     GLuint whiteTexture_ = 0;  // bound while a batch has no page
 
     RenderQuality quality_ = RenderQuality::High;
     bool qualityApplied_ = false;
     int drawCalls_ = 0;
-    int batchPage_ = -1;  // page of the batch being collected; -1: none yet
+    std::vector<GlBatch> batches_;  // of the frame being drawn
     std::vector<GlVertex> vertices_;
     std::vector<GLuint> indices_;
 };

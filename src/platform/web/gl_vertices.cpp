@@ -45,4 +45,17 @@ void appendGlVertices(const FrameGeometry& frame, const FrameRun& run, const Dra
         indices.push_back(frame.indices[k] - run.firstVertex + base);
 }
 
+void glBatchesOf(const FrameGeometry& frame, std::vector<GlBatch>& out) {
+    out.clear();
+    for (std::size_t k = 0; k < frame.runs.size(); ++k) {
+        const TextureRef& texture = frame.runs[k].texture;
+        const bool text = texture.kind == TextureRef::Kind::Text;
+        const int page = texture.kind == TextureRef::Kind::Page ? texture.index : -1;
+        const bool joins = !out.empty() && out.back().text == text && (page < 0 || out.back().page < 0 || out.back().page == page);
+        if (!joins) out.push_back({k, 0, text, page});
+        if (page >= 0) out.back().page = page;
+        ++out.back().runCount;
+    }
+}
+
 }  // namespace platform

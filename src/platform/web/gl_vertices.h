@@ -26,4 +26,16 @@ struct GlVertex {
 void appendGlVertices(const FrameGeometry& frame, const FrameRun& run, const DrawItem& item, std::vector<GlVertex>& vertices,
                       std::vector<std::uint32_t>& indices);
 
+// One draw call of the browser: the runs [firstRun, firstRun + runCount) of a frame, all text
+// (drawn with the glyphs' program) or all images and rects (the other program), the images all
+// from one atlas page (rects read a page but do not show it).
+struct GlBatch {
+    std::size_t firstRun = 0, runCount = 0;
+    bool text = false;
+    int page = -1;  // of its images; -1: none
+};
+
+// The frame's draw calls, in painter's order, into `out` (cleared first).
+void glBatchesOf(const FrameGeometry& frame, std::vector<GlBatch>& out);
+
 }  // namespace platform

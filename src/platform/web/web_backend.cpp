@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/anim/refresh_estimate.h"
 #include "platform/assets/atlas.h"
 #include "platform/input/touch_pointers.h"
 #include "platform/render/stage_view.h"
@@ -59,6 +60,8 @@ public:
     }
     // The browser calls each pass at its display's refresh: there is nothing to wait for.
     void waitForInput(double) override {}
+    // The browser does not tell its display's rate; the passes it calls come at it.
+    double refreshIntervalMs() const override { return refresh_.intervalMs(); }
     // Scripted runs are the desktop program's; a page has no stand-in controller.
     bool setScriptedPad(PadControl, double, std::string& error) override {
         error = "the browser has no stand-in controller for scripted input";
@@ -132,6 +135,7 @@ private:
     const Atlas* atlas_ = nullptr;  // the art the renderers draw; outlives the backend
     std::string glyphDir_;
     TouchPointers touchPointers_;
+    RefreshEstimate refresh_;  // from the times of the passes
 };
 
 std::unique_ptr<WebBackend> WebBackend::create(const Atlas& atlas, const std::string& glyphDir, std::string& error) {
@@ -330,6 +334,7 @@ void WebBackend::sampleGamepads(std::vector<InputEvent>& out) {
 }
 
 void WebBackend::pollInput(std::vector<InputEvent>& out) {
+    refresh_.passStarted(emscripten_get_now());  // the game polls once at the start of every pass
     fitBuffer();  // a page that changed size must be drawn again this pass
     pollPage();
     out.insert(out.end(), queue_.begin(), queue_.end());
@@ -363,9 +368,7 @@ void WebBackend::present(const DrawList& list, const Stage& stage) {
     }
     if (!drawing()) return;  // no context: the next one draws the picture anew
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    renderer_->draw(list, stageToOutput(bufferWidth_, bufferHeight_, shown_), stage.quality(), bufferWidth_, bufferHeight_);
+    renderer_->clearAndDraw(list, stageToOutput(bufferWidth_, bufferHeight_, shown_), stage.quality(), bufferWidth_, bufferHeight_);
     // The browser shows the canvas when this pass returns.
 }
 
@@ -411,9 +414,10 @@ bool WebBackend::writeScreenshot(const DrawList& list, const Stage& stage, const
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     std::vector<unsigned char> pixels(static_cast<std::size_t>(w * h * 4));
     if (ok) {
+        // Opaque black, as the canvas starts: a frame that leaves out its clear shows the same.
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        renderer_->draw(list, Affine{}, stage.quality(), w, h);
+        renderer_->clearAndDraw(list, Affine{}, stage.quality(), w, h);
         glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -84,3 +84,44 @@ TEST(BackendVertices, DesktopAndBrowserSubmitTheSameVerticesForARaceFrame) {
 }
 
 }  // namespace
+
+// The browser's draw calls: a run starts one when it changes between text and the rest (each has
+// its program) or brings another atlas page than the images before it; rects join any.
+TEST(BackendVertices, BrowserBatchesChangeWithTheProgramAndThePage) {
+    const TextureRef rect{}, page3{TextureRef::Kind::Page, 3}, page5{TextureRef::Kind::Page, 5};
+    const TextureRef text0{TextureRef::Kind::Text, 0}, text1{TextureRef::Kind::Text, 1};
+    struct Case {
+        const char* what;
+        std::vector<TextureRef> runs;
+        std::vector<std::size_t> batchSizes;
+        std::vector<int> pages;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}, {}, {}},
+        {"one page", {page3, page3, page3}, {3}, {3}},
+        {"pages in turn", {page3, page5, page3}, {1, 1, 1}, {3, 5, 3}},
+        {"rects between pieces of a page", {page3, rect, rect, page3}, {4}, {3}},
+        {"rects before a page", {rect, page3, page5}, {2, 1}, {3, 5}},
+        {"rects alone", {rect, rect}, {2}, {-1}},
+        {"text between pieces of a page", {page3, text0, text1, page3}, {1, 2, 1}, {3, -1, 3}},
+    };
+    for (const Case& c : cases) {
+        FrameGeometry frame;
+        for (const TextureRef& texture : c.runs) frame.runs.push_back({0, texture, 0, 0, 0, 0});
+        std::vector<GlBatch> batches;
+        glBatchesOf(frame, batches);
+        std::vector<std::size_t> sizes;
+        std::vector<int> pages;
+        std::size_t next = 0;
+        for (const GlBatch& b : batches) {
+            EXPECT_EQ(b.firstRun, next) << c.what;
+            next += b.runCount;
+            sizes.push_back(b.runCount);
+            pages.push_back(b.page);
+            for (std::size_t k = b.firstRun; k < b.firstRun + b.runCount; ++k)
+                EXPECT_EQ(b.text, frame.runs[k].texture.kind == TextureRef::Kind::Text) << c.what;
+        }
+        EXPECT_EQ(sizes, c.batchSizes) << c.what;
+        EXPECT_EQ(pages, c.pages) << c.what;
+    }
+}

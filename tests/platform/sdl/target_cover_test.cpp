@@ -125,3 +125,33 @@ TEST(TargetCover, TheRendererClearsOnlyWhatIsNotCovered) {
     EXPECT_TRUE(target->renderer().lastDrawCleared());
     EXPECT_EQ(target->pixel(639, 240), (Rgb{0, 0, 0}));
 }
+
+// How both backends start a frame: a backdrop becomes the clear and is not drawn again, a covered
+// target gets no clear, anything else a black one under every item.
+TEST(TargetCover, TheFrameClearIsTheBackdropNoneUnderACoverOrBlack) {
+    struct Case {
+        const char* what;
+        std::vector<DrawItem> items;
+        FrameClear expected;
+    };
+    DrawItem backdrop = rectItem({-10, -10, 660, 500});
+    backdrop.fill = {200, 100, 50};
+    DrawItem tinted = backdrop;
+    tinted.color.mul[0] = 0.5;
+    const std::vector<Case> cases = {
+        {"a backdrop under an image", {backdrop, imageItem(2, {0, 0, 100, 100})}, {true, {200, 100, 50}, 1}},
+        {"a backdrop in its colour transform", {tinted}, {true, {100, 100, 50}, 1}},
+        {"a solid image over the target", {imageItem(2, {0, 0, 100, 100}), imageItem(0, {-1, -1, 642, 482})}, {false, {0, 0, 0}, 0}},
+        {"a translucent backdrop", {rectItem({0, 0, 640, 480}, 0, 0.5)}, {true, {0, 0, 0}, 0}},
+        {"nothing", {}, {true, {0, 0, 0}, 0}},
+    };
+    const auto art = images();
+    for (const Case& c : cases) {
+        DrawList list;
+        list.items = c.items;
+        const FrameClear got = frameClearOf(list, art, 2, {}, kW, kH);
+        EXPECT_EQ(got.clear, c.expected.clear) << c.what;
+        EXPECT_EQ(got.colour, c.expected.colour) << c.what;
+        EXPECT_EQ(got.firstItem, c.expected.firstItem) << c.what;
+    }
+}

@@ -1,8 +1,8 @@
 // The page around the game: the preloader with the real download progress, the command line from
-// the address (?race=SLOT&autopilot=1&seed=N), the persisted save folder (or a notice that
-// nothing is kept), starting audio on the first gesture and pausing it while the page is hidden,
-// the phone held upright, the page's own history entry for the back gesture, and what the
-// player is told when the game cannot run here. Runs before motorcycle.js.
+// the address (?race=SLOT&autopilot=1&seed=N&motion=smooth|classic|smooth-always), the persisted
+// save folder (or a notice that nothing is kept), starting audio on the first gesture and pausing
+// it while the page is hidden, the phone held upright, the page's own history entry for the back
+// gesture, and what the player is told when the game cannot run here. Runs before motorcycle.js.
 'use strict';
 (function () {
   const progressBar = document.getElementById('progress');
@@ -66,6 +66,8 @@
     if (params.get('autopilot') === '1') args.push('--autopilot');
     const seed = params.get('seed');
     if (seed !== null) args.push('--seed', seed);
+    const motion = params.get('motion');
+    if (motion !== null) args.push('--motion', motion);
     return args;
   }
 
