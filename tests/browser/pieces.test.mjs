@@ -83,7 +83,8 @@ test('the main menu comes after at most 4 MB, and choosing a track fetches its p
 
 test('a track whose pieces cannot be fetched says so, and TRY AGAIN fetches them and starts the race', { timeout: 180000 }, async () => {
   const server = await recordingServer();
-  const context = await browser.newContext(kPhone);
+  // The page's own fetches meet the lost network (a service worker's would go round the test's routes).
+  const context = await browser.newContext({ ...kPhone, serviceWorkers: 'block' });
   try {
     const page = await h.openGame(context, server.url);
     await h.waitForState(page, h.atMenu, 'the main menu');
