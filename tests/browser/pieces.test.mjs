@@ -89,15 +89,16 @@ test('a track whose pieces cannot be fetched says so, and TRY AGAIN fetches them
     const page = await h.openGame(context, server.url);
     await h.waitForState(page, h.atMenu, 'the main menu');
     // From here on the network loses every piece.
+    const pieces = (url) => isPiece(url.href);
     const lose = (route) => route.abort('internetdisconnected');
-    await page.route((url) => isPiece(url.href), lose);
+    await page.route(pieces, lose);
     await raceFirstTrack(page);
     const failed = await pastTheHelp(page, (s) => s.raceDownload.failed, 'the failure on screen');
     assert.equal(failed.racePhase === 'race', false, 'no race without its art');
     const names = failed.pressables.map((p) => p.name);
     assert.ok(names.includes('retry_btn') && names.includes('mapBack_btn'), names.join(', '));
     await page.screenshot({ path: path.join(artifacts, 'race-pieces-failed.png') });
-    await page.unroute((url) => isPiece(url.href), lose);
+    await page.unroute(pieces, lose);
     await h.click(page, 'retry_btn');
     const racing = await untilRacing(page, 'the race after TRY AGAIN');
     assert.equal(racing.raceDownload.waiting, false);
