@@ -99,7 +99,10 @@ web-serve: web
 	@echo "Serving the game at http://127.0.0.1:$(WEB_PORT)/"
 	cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
 
-# Playwright drives the system's Chromium (headless) against the web build.
+# Playwright drives the system's Chromium (headless) against the web build; the desktop game
+# beside it makes the ghost file the browser's upload test shares.
 test-web: web
-	cd tests/browser && npm ci --no-audit --no-fund && WEB_BUILD=$(CURDIR)/$(WEB_BUILD) npm test
+	cmake --build $(BUILD) -j $(JOBS) --target motorcycle
+	cd tests/browser && npm ci --no-audit --no-fund && \
+	  WEB_BUILD=$(CURDIR)/$(WEB_BUILD) NATIVE_BUILD=$(CURDIR)/$(BUILD) npm test
 
