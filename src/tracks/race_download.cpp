@@ -15,13 +15,20 @@ namespace {
 
 // The wait's panel, centred on the 640 x 480 stage, over the closed transition.
 constexpr platform::Rect kPanel{140, 170, 360, 150};
-constexpr platform::Rect kBarBack{170, 240, 300, 16};
+constexpr platform::Rect kBarBack{170, 252, 300, 16};
+// The line's baseline: above the bar while it downloads, above the two choices when it failed
+// (each pair centred in the panel).
+constexpr double kLineOverBar = 236;
+constexpr double kLineOverChoices = 220;
 constexpr platform::Rgb kPanelColour{16, 19, 28};
 constexpr platform::Rgb kBarBackColour{39, 48, 74};
 constexpr platform::Rgb kBarColour{255, 176, 32};
 constexpr platform::Rgb kTextColour{242, 242, 242};
 constexpr platform::Rgb kButtonColour{255, 204, 51};
+constexpr platform::Rgb kButtonShade{214, 138, 24};  // the face's lower lip, as the art's buttons have
 constexpr platform::Rgb kButtonTextColour{16, 19, 28};
+constexpr double kFrame = 3;      // the panel's amber frame, stage pixels
+constexpr double kButtonLip = 4;  // the button's shaded lower edge, stage pixels
 
 std::shared_ptr<platform::TextField> label(std::string text, double size, platform::Rgb colour, double x, double y) {
     platform::TextField::Style style;
@@ -40,7 +47,8 @@ std::shared_ptr<platform::DisplayObject> button(std::string name, std::string te
     b->setName(std::move(name));
     b->setHandCursor(true);
     auto fill = std::make_shared<platform::Shape>();
-    fill->fillRect(face, kButtonColour);
+    fill->fillRect(face, kButtonShade);
+    fill->fillRect({face.x, face.y, face.width, face.height - kButtonLip}, kButtonColour);
     b->addChild(fill);
     b->addChild(label(std::move(text), 16, kButtonTextColour, face.x + face.width / 2, face.y + face.height / 2 + 6));
     return b;
@@ -106,12 +114,13 @@ void Game::showRaceDownload() {
     d.panel = std::make_shared<platform::DisplayObject>();
     d.panel->setName("raceDownload");
     auto face = std::make_shared<platform::Shape>();
+    face->fillRect({kPanel.x - kFrame, kPanel.y - kFrame, kPanel.width + 2 * kFrame, kPanel.height + 2 * kFrame}, kBarColour);
     face->fillRect(kPanel, kPanelColour);
     face->setTakesInput(true);  // nothing beneath is pressed through it
     d.panel->addChild(face);
     d.bar = std::make_shared<platform::Shape>();
     d.panel->addChild(d.bar);
-    d.line = label("", 16, kTextColour, 320, 220);
+    d.line = label("", 16, kTextColour, 320, kLineOverBar);
     d.panel->addChild(d.line);
     d.retryButton = button("retry_btn", "TRY AGAIN", {170, 270, 140, 36});
     d.backButton = button("mapBack_btn", "BACK TO MAP", {330, 270, 140, 36});
@@ -138,10 +147,12 @@ void Game::showRaceDownloadProgress(const platform::Downloads::Progress& progres
         // The keys and a controller reach the two choices; back is the map.
         if (!d.focusOffered) offerFocus(d.panel, {"retry_btn", "mapBack_btn"}, [this] { leaveRaceDownload(); });
         d.focusOffered = true;
+        d.line->setY(kLineOverChoices);
         d.line->setText("The track could not be downloaded.\nCheck the connection and try again.");
         return;
     }
     const double share = progress.total ? std::min(1.0, static_cast<double>(progress.received) / static_cast<double>(progress.total)) : 0;
+    d.line->setY(kLineOverBar);
     d.bar->fillRect(kBarBack, kBarBackColour);
     d.bar->fillRect({kBarBack.x, kBarBack.y, kBarBack.width * share, kBarBack.height}, kBarColour);
     d.line->setText("Downloading the track: " + megabytes(progress.received) + " of " + megabytes(progress.total) + " MB");
