@@ -70,8 +70,15 @@ test('the main menu comes after at most 4 MB, and choosing a track fetches its p
     const asked = server.requests.filter(isPiece);
     assert.ok(asked.some((u) => u.includes('/sound/RaceMusic.ogg')), 'the race music was fetched');
     assert.ok(asked.filter((u) => !beforeChoice.has(u)).length > 0, 'the track brought pieces of its own');
-    const missing = await page.evaluate((urls) => urls.map((u) => u.replace(/^\//, '').replace(/\?.*/, ''))
+    // The race waited for its own (raceDownload.waiting is false); a piece the background asked
+    // for meanwhile may still be on its way, so each asked piece is given time to land.
+    const missingOf = () => page.evaluate((urls) => urls.map((u) => u.replace(/^\//, '').replace(/\?.*/, ''))
       .filter((key) => !window.Module.pieces.here(key)), asked);
+    let missing = await missingOf();
+    for (let tries = 0; missing.length > 0 && tries < 60; ++tries) {
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      missing = await missingOf();
+    }
     assert.deepEqual(missing, []);
     await page.screenshot({ path: path.join(artifacts, 'race-after-pieces.png') });
     assert.deepEqual(page.errors, []);
