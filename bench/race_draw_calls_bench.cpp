@@ -1,7 +1,8 @@
 // Draw calls a race frame costs the browser: the batches (glBatchesOf) of the frames of slot 10
 // ridden by the autopilot, from two seconds after the start, as a 640x480 canvas draws them.
 // Software WebGL pays for every call (its threads meet at each), so fewer and larger calls are
-// cheaper. Target: DrawCallsPerFrame at most 32.
+// cheaper. Target: DrawCallsPerFrame at most 32. PlainCallsPerFrame: the calls whose images are
+// shown as they are, drawn by the cheaper program that only samples.
 
 #include <benchmark/benchmark.h>
 
@@ -55,7 +56,7 @@ void BM_RaceFrameDrawCalls(benchmark::State& state) {
         const platform::Affine view{};
 
         long racing = 0, measured = 0;
-        double calls = 0, most = 0;
+        double calls = 0, most = 0, plain = 0;
         for (long step = 0; step < 30L * 60 * 5 && measured < kMeasuredFrames; ++step) {
             autopilot.drive(runtime.stage());
             runtime.step();
@@ -64,8 +65,9 @@ void BM_RaceFrameDrawCalls(benchmark::State& state) {
             const platform::FrameClear start = platform::frameClearOf(list, core.art().images, core.art().scale, view, kWidth, kHeight);
             core.build(list, start.firstItem, view, kWidth, kHeight, nullptr, frame);
             core.pages().endDraw();
-            platform::glBatchesOf(frame, batches);
+            platform::glBatchesOf(frame, list, batches);
             calls += static_cast<double>(batches.size());
+            plain += static_cast<double>(std::count_if(batches.begin(), batches.end(), [](const platform::GlBatch& b) { return b.plain; }));
             most = std::max(most, static_cast<double>(batches.size()));
             ++measured;
         }
@@ -75,6 +77,7 @@ void BM_RaceFrameDrawCalls(benchmark::State& state) {
         }
         state.counters["DrawCallsPerFrame"] = calls / static_cast<double>(measured);
         state.counters["MostDrawCalls"] = most;
+        state.counters["PlainCallsPerFrame"] = plain / static_cast<double>(measured);  // drawn by the program that only samples
         state.counters["Runs"] = static_cast<double>(frame.runs.size());
     }
 }

@@ -21,7 +21,10 @@ namespace platform {
 
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 300 es
+// Built once per program: PROGRAM is kImages, kGlyphs or kPlain (the list below). The plain
+// program passes on only the texture coordinates: a software rasterizer interpolates every
+// varying for every pixel, and plain batches need none of the others.
+constexpr const char* kVertexShader = R"(
 uniform vec2 viewSize;
 in vec2 position;
 in vec2 texCoord;
@@ -29,41 +32,51 @@ in vec4 mul;
 in vec3 add;
 in float shade;
 out vec2 uv;
+#if PROGRAM != 2
 out vec4 vMul;
 out vec3 vAdd;
 flat out float vShade;
+#endif
 void main() {
     uv = texCoord;
+#if PROGRAM != 2
     vMul = mul;
     vAdd = add;
     vShade = shade;
+#endif
     gl_Position = vec4(position.x / viewSize.x * 2.0 - 1.0, 1.0 - position.y / viewSize.y * 2.0, 0.0, 1.0);
 }
 )";
 
-// Output is premultiplied; blending is ONE, ONE_MINUS_SRC_ALPHA. Built twice (TEXT 0 or 1): a
-// software rasterizer runs every branch of a shader for every pixel, texture reads included, so
+// Output is premultiplied; blending is ONE, ONE_MINUS_SRC_ALPHA. Each program is its own shader:
+// a software rasterizer runs every branch of a shader for every pixel, texture reads included, so
 // images and rects never run the glyphs' code. A rect reads the page too and takes white instead
 // (a select, not a branch), which gives its colour exactly, so rects share the images' draw calls.
+// The plain program draws images shown as they are (GlBatch::plain): with mul 1, add 0 and alpha
+// 1 the images' formula gives the premultiplied texel itself, so it only samples.
 constexpr const char* kFragmentShader = R"(
 precision mediump float;
 uniform sampler2D page;
 uniform sampler2D glyphs;
 in vec2 uv;
+#if PROGRAM != 2
 in vec4 vMul;
 in vec3 vAdd;
 flat in float vShade;
+#endif
 out vec4 colour;
 void main() {
-#if TEXT == 0
+#if PROGRAM == 0
     vec4 texel = texture(page, uv);
     vec4 p = vShade < 0.5 ? texel : vec4(1.0);
     colour = vec4(clamp(vMul.rgb * p.rgb + vAdd * p.a, 0.0, p.a), p.a) * vMul.a;
-#else
+#elif PROGRAM == 1
     float d = texture(glyphs, uv).r;
     float w = max(fwidth(d), 1.0 / 255.0);
     float coverage = smoothstep(0.5 - w, 0.5 + w, d);
     colour = vec4(vMul.rgb, 1.0) * (coverage * vMul.a);
+#else
+    colour = texture(page, uv);
 #endif
 }
 )";
@@ -83,8 +96,10 @@ GLuint compile(GLenum type, std::initializer_list<const char*> sources, std::str
     return 0;
 }
 
-// The first lines of each fragment shader: its version and which of the two it is.
-constexpr std::array<const char*, 2> kProgramHeaders = {"#version 300 es\n#define TEXT 0\n", "#version 300 es\n#define TEXT 1\n"};
+// The first lines of each program's shaders: their version and which program they make, in the
+// order of GlRenderer::ProgramKind.
+constexpr std::array<const char*, 3> kProgramHeaders = {"#version 300 es\n#define PROGRAM 0\n", "#version 300 es\n#define PROGRAM 1\n",
+                                                        "#version 300 es\n#define PROGRAM 2\n"};
 
 }  // namespace
 
@@ -100,12 +115,12 @@ GlRenderer::GlRenderer(const Atlas& art) : core_(PageArt::fromAtlas(art), *this)
 }
 
 bool GlRenderer::build(std::string& error) {
-    const GLuint vs = compile(GL_VERTEX_SHADER, {kVertexShader}, error);
-    if (!vs) return false;
     bool ok = true;
     for (std::size_t index = 0; index < programs_.size() && ok; ++index) {
-        const GLuint fs = compile(GL_FRAGMENT_SHADER, {kProgramHeaders[index], kFragmentShader}, error);
+        const GLuint vs = compile(GL_VERTEX_SHADER, {kProgramHeaders[index], kVertexShader}, error);
+        const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, {kProgramHeaders[index], kFragmentShader}, error) : 0;
         if (!fs) {
+            if (vs) glDeleteShader(vs);
             ok = false;
             break;
         }
@@ -119,6 +134,7 @@ bool GlRenderer::build(std::string& error) {
         glBindAttribLocation(program.id, 3, "add");
         glBindAttribLocation(program.id, 4, "shade");
         glLinkProgram(program.id);
+        glDeleteShader(vs);
         glDeleteShader(fs);
         GLint linked = 0;
         glGetProgramiv(program.id, GL_LINK_STATUS, &linked);
@@ -134,7 +150,6 @@ bool GlRenderer::build(std::string& error) {
         glUniform1i(glGetUniformLocation(program.id, "page"), 0);
         glUniform1i(glGetUniformLocation(program.id, "glyphs"), 1);
     }
-    glDeleteShader(vs);
     if (!ok) return false;
 
     glGenVertexArrays(1, &vertexArray_);
@@ -256,7 +271,7 @@ void GlRenderer::clearAndDraw(const DrawList& list, const Affine& view, RenderQu
         glUseProgram(program.id);
         glUniform2f(program.viewSize, static_cast<float>(width), static_cast<float>(height));
     }
-    usedProgram_ = programs_.size() - 1;
+    usedProgram_ = ProgramKind::Plain;  // the last one set viewSize above
     glBindVertexArray(vertexArray_);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -282,36 +297,42 @@ void GlRenderer::layOut(const DrawItem& item, const Affine&, std::vector<TextLay
 }
 
 void GlRenderer::submit(const DrawList& list) {
-    drawCalls_ = 0;
-    glBatchesOf(geometry_, batches_);
+    // Every batch's vertices go up in one upload; each batch then draws its range of indices.
+    glBatchesOf(geometry_, list, batches_);
+    vertices_.clear();  // keeps capacity
+    indices_.clear();
+    batchIndices_.clear();
     for (const GlBatch& batch : batches_) {
+        const std::size_t first = indices_.size();
         for (std::size_t k = batch.firstRun; k < batch.firstRun + batch.runCount; ++k) {
             const FrameRun& run = geometry_.runs[k];
             appendGlVertices(geometry_, run, list.items[run.item], vertices_, indices_);
         }
-        drawBatch(batch);
+        batchIndices_.push_back({first, indices_.size() - first});
     }
+    drawCalls_ = 0;
+    if (indices_.empty()) return;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GlVertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(GLuint)), indices_.data(),
+                 GL_STREAM_DRAW);
+    for (std::size_t b = 0; b < batches_.size(); ++b) drawBatch(batches_[b], batchIndices_[b]);
 }
 
-void GlRenderer::drawBatch(const GlBatch& batch) {
-    if (vertices_.empty()) return;
-    const std::size_t program = batch.text ? 1 : 0;
+void GlRenderer::drawBatch(const GlBatch& batch, const IndexRange& range) {
+    if (range.count == 0) return;
+    const ProgramKind program = batch.text ? ProgramKind::Glyphs : batch.plain ? ProgramKind::Plain : ProgramKind::Images;
     if (program != usedProgram_) {
         usedProgram_ = program;
-        glUseProgram(programs_[program].id);
+        glUseProgram(programs_[static_cast<std::size_t>(program)].id);
     }
     if (!batch.text) {
         const GLuint texture = batch.page >= 0 ? pages_[static_cast<std::size_t>(batch.page)].texture : 0;
         glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
     }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GlVertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(GLuint)), indices_.data(),
-                 GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(range.first * sizeof(GLuint)));
     ++drawCalls_;
-    vertices_.clear();  // keeps capacity
-    indices_.clear();
 }
 
 }  // namespace platform

@@ -78,9 +78,14 @@ private:
     void layOut(const DrawItem& item, const Affine& toTarget, std::vector<TextLayout::Quad>& out) override;
     void loadGlyphPage();
     void applyFilter(GLuint texture, bool mipmapped) const;
-    // Hands the core's runs to WebGL, one draw call per batch (glBatchesOf).
+    // A batch's part of the frame's index buffer.
+    struct IndexRange {
+        std::size_t first = 0, count = 0;
+    };
+    // Hands the core's runs to WebGL: one upload of the frame's vertices and indices, then one
+    // draw call per batch (glBatchesOf).
     void submit(const DrawList& list);
-    void drawBatch(const GlBatch& batch);
+    void drawBatch(const GlBatch& batch, const IndexRange& range);
 
     std::vector<Page> pages_;
     DrawCore core_;
@@ -90,13 +95,14 @@ private:
     bool glyphFailed_ = false;
     std::vector<PlacedGlyph> placed_;  // reused by layOut
 
-    // The programs of images and rects (0) and of text (1).
+    // The programs: images and rects, text, and images shown as they are (GlBatch::plain).
+    enum class ProgramKind : std::size_t { Images = 0, Glyphs = 1, Plain = 2 };
     struct Program {
         GLuint id = 0;
         GLint viewSize = -1;
     };
-    std::array<Program, 2> programs_{};
-    std::size_t usedProgram_ = 0;
+    std::array<Program, 3> programs_{};
+    ProgramKind usedProgram_ = ProgramKind::Images;
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
@@ -106,6 +112,7 @@ private:
     bool qualityApplied_ = false;
     int drawCalls_ = 0;
     std::vector<GlBatch> batches_;  // of the frame being drawn
+    std::vector<IndexRange> batchIndices_;  // each batch's indices
     std::vector<GlVertex> vertices_;
     std::vector<GLuint> indices_;
 };

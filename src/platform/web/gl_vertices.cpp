@@ -45,15 +45,24 @@ void appendGlVertices(const FrameGeometry& frame, const FrameRun& run, const Dra
         indices.push_back(frame.indices[k] - run.firstVertex + base);
 }
 
-void glBatchesOf(const FrameGeometry& frame, std::vector<GlBatch>& out) {
+bool drawnAsItIs(const DrawItem& item) {
+    const ColorTransform& c = item.color;
+    return item.kind == DrawItem::Kind::Image && item.alpha >= 1 && c.mul[0] == 1 && c.mul[1] == 1 && c.mul[2] == 1 &&
+           c.add[0] == 0 && c.add[1] == 0 && c.add[2] == 0;
+}
+
+void glBatchesOf(const FrameGeometry& frame, const DrawList& list, std::vector<GlBatch>& out) {
     out.clear();
     for (std::size_t k = 0; k < frame.runs.size(); ++k) {
-        const TextureRef& texture = frame.runs[k].texture;
+        const FrameRun& run = frame.runs[k];
+        const TextureRef& texture = run.texture;
         const bool text = texture.kind == TextureRef::Kind::Text;
         const int page = texture.kind == TextureRef::Kind::Page ? texture.index : -1;
+        const bool plain = page >= 0 && run.item < list.items.size() && drawnAsItIs(list.items[run.item]);
         const bool joins = !out.empty() && out.back().text == text && (page < 0 || out.back().page < 0 || out.back().page == page);
-        if (!joins) out.push_back({k, 0, text, page});
+        if (!joins) out.push_back({k, 0, text, page, plain});
         if (page >= 0) out.back().page = page;
+        out.back().plain = out.back().plain && plain;
         ++out.back().runCount;
     }
 }

@@ -33,9 +33,16 @@ struct GlBatch {
     std::size_t firstRun = 0, runCount = 0;
     bool text = false;
     int page = -1;  // of its images; -1: none
+    // Only images shown as they are (full alpha, no colour change): their pixels are the page's
+    // texels, which a program that only samples draws the same, at less cost per pixel.
+    bool plain = false;
 };
 
-// The frame's draw calls, in painter's order, into `out` (cleared first).
-void glBatchesOf(const FrameGeometry& frame, std::vector<GlBatch>& out);
+// Whether an item's image is shown exactly as its page holds it: full alpha, identity colour.
+bool drawnAsItIs(const DrawItem& item);
+
+// The frame's draw calls, in painter's order, into `out` (cleared first); `list` is the frame's
+// draw list, whose items the runs index.
+void glBatchesOf(const FrameGeometry& frame, const DrawList& list, std::vector<GlBatch>& out);
 
 }  // namespace platform

@@ -85,8 +85,26 @@ TEST(BackendVertices, DesktopAndBrowserSubmitTheSameVerticesForARaceFrame) {
 
 }  // namespace
 
+namespace {
+
+// A frame of one run per texture, each run its own item of the list: images for pages, rects for
+// none, text for glyphs, all shown as they are.
+void frameOfRuns(const std::vector<TextureRef>& runs, FrameGeometry& frame, DrawList& list) {
+    for (const TextureRef& texture : runs) {
+        DrawItem item;
+        item.kind = texture.kind == TextureRef::Kind::Page   ? DrawItem::Kind::Image
+                    : texture.kind == TextureRef::Kind::Text ? DrawItem::Kind::Text
+                                                             : DrawItem::Kind::Rect;
+        frame.runs.push_back({static_cast<std::uint32_t>(list.items.size()), texture, 0, 0, 0, 0});
+        list.items.push_back(item);
+    }
+}
+
+}  // namespace
+
 // The browser's draw calls: a run starts one when it changes between text and the rest (each has
-// its program) or brings another atlas page than the images before it; rects join any.
+// its program) or brings another atlas page than the images before it; rects join any. A batch of
+// images alone goes to the program that only samples; one with a rect does not.
 TEST(BackendVertices, BrowserBatchesChangeWithTheProgramAndThePage) {
     const TextureRef rect{}, page3{TextureRef::Kind::Page, 3}, page5{TextureRef::Kind::Page, 5};
     const TextureRef text0{TextureRef::Kind::Text, 0}, text1{TextureRef::Kind::Text, 1};
@@ -95,33 +113,71 @@ TEST(BackendVertices, BrowserBatchesChangeWithTheProgramAndThePage) {
         std::vector<TextureRef> runs;
         std::vector<std::size_t> batchSizes;
         std::vector<int> pages;
+        std::vector<bool> plain;
     };
     const std::vector<Case> cases = {
-        {"nothing", {}, {}, {}},
-        {"one page", {page3, page3, page3}, {3}, {3}},
-        {"pages in turn", {page3, page5, page3}, {1, 1, 1}, {3, 5, 3}},
-        {"rects between pieces of a page", {page3, rect, rect, page3}, {4}, {3}},
-        {"rects before a page", {rect, page3, page5}, {2, 1}, {3, 5}},
-        {"rects alone", {rect, rect}, {2}, {-1}},
-        {"text between pieces of a page", {page3, text0, text1, page3}, {1, 2, 1}, {3, -1, 3}},
+        {"nothing", {}, {}, {}, {}},
+        {"one page", {page3, page3, page3}, {3}, {3}, {true}},
+        {"pages in turn", {page3, page5, page3}, {1, 1, 1}, {3, 5, 3}, {true, true, true}},
+        {"rects between pieces of a page", {page3, rect, rect, page3}, {4}, {3}, {false}},
+        {"rects before a page", {rect, page3, page5}, {2, 1}, {3, 5}, {false, true}},
+        {"rects alone", {rect, rect}, {2}, {-1}, {false}},
+        {"text between pieces of a page", {page3, text0, text1, page3}, {1, 2, 1}, {3, -1, 3}, {true, false, true}},
     };
     for (const Case& c : cases) {
         FrameGeometry frame;
-        for (const TextureRef& texture : c.runs) frame.runs.push_back({0, texture, 0, 0, 0, 0});
+        DrawList list;
+        frameOfRuns(c.runs, frame, list);
         std::vector<GlBatch> batches;
-        glBatchesOf(frame, batches);
+        glBatchesOf(frame, list, batches);
         std::vector<std::size_t> sizes;
         std::vector<int> pages;
+        std::vector<bool> plain;
         std::size_t next = 0;
         for (const GlBatch& b : batches) {
             EXPECT_EQ(b.firstRun, next) << c.what;
             next += b.runCount;
             sizes.push_back(b.runCount);
             pages.push_back(b.page);
+            plain.push_back(b.plain);
             for (std::size_t k = b.firstRun; k < b.firstRun + b.runCount; ++k)
                 EXPECT_EQ(b.text, frame.runs[k].texture.kind == TextureRef::Kind::Text) << c.what;
         }
         EXPECT_EQ(sizes, c.batchSizes) << c.what;
         EXPECT_EQ(pages, c.pages) << c.what;
+        EXPECT_EQ(plain, c.plain) << c.what;
+    }
+}
+
+// One image of a batch that changes its pixels (alpha, a tint, a brightness offset) sends the
+// whole batch to the images' program, which applies it; the batch is not split for it.
+TEST(BackendVertices, ABatchIsPlainOnlyWhenEveryImageIsShownAsItIs) {
+    struct Case {
+        const char* what;
+        double alpha;
+        ColorTransform colour;
+        bool plain;
+    };
+    ColorTransform tinted, brightened, identity;
+    tinted.mul[1] = 0.5;
+    brightened.add[2] = 12;
+    const std::vector<Case> cases = {
+        {"as it is", 1.0, identity, true},
+        {"half transparent", 0.5, identity, false},
+        {"tinted", 1.0, tinted, false},
+        {"brightened", 1.0, brightened, false},
+    };
+    const TextureRef page3{TextureRef::Kind::Page, 3};
+    for (const Case& c : cases) {
+        FrameGeometry frame;
+        DrawList list;
+        frameOfRuns({page3, page3, page3}, frame, list);
+        list.items[1].alpha = c.alpha;
+        list.items[1].color = c.colour;
+        std::vector<GlBatch> batches;
+        glBatchesOf(frame, list, batches);
+        ASSERT_EQ(batches.size(), 1u) << c.what;
+        EXPECT_EQ(batches[0].plain, c.plain) << c.what;
+        EXPECT_EQ(drawnAsItIs(list.items[1]), c.plain) << c.what;
     }
 }
