@@ -209,10 +209,13 @@ void Session::deliver(const platform::InputEvent& e) {
             break;
         case Kind::Activate: stage.activate(); break;
         case Kind::Deactivate: stage.deactivate(); break;
-        // Closing the window ends the program, after a question when a race is on.
+        // Closing the window ends the program, after a question when a race is on; the system's
+        // request to end (SIGTERM, SIGINT, the session closing) is not asked about. Both leave
+        // the career as it was last saved, and a race in progress is lost.
         case Kind::Quit:
             if (game_->quitOrAsk()) quit_ = true;
             break;
+        case Kind::Terminate: quit_ = true; break;
         case Kind::FingerDown: stage.fingerDown(e.fingerId, e.stage); break;
         case Kind::FingerMove: stage.fingerMove(e.fingerId, e.stage); break;
         case Kind::FingerUp: stage.fingerUp(e.fingerId, e.stage); break;

@@ -4,9 +4,11 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -96,6 +98,24 @@ TEST(BadInputRun, AWindowRunOnAnUnreachableDisplayNamesIt) {
     EXPECT_NE(lines[0].find("':7654' (DISPLAY)"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("--headless"), std::string::npos) << lines[0];
     std::filesystem::remove_all(dir);
+}
+
+// The system's request to end (SIGTERM at a shutdown, a logout, a `kill`) ends a window run in a
+// race at once, without the question closing the window asks, and the career it had stays.
+TEST(BadInputRun, ASignalMidRaceEndsAWindowRunWithoutAQuestionAndKeepsTheCareer) {
+    const auto dir = test::freshDir("terminated");
+    const std::string saves = " --save-dir '" + dir.string() + "' 2>/dev/null";
+    const auto won = test::lastJson(test::runGame("--headless --race 7 --autopilot --until racePhase=results --dump-state" + saves).out);
+    ASSERT_GT(won["moneyTotal"].get<int>(), 0);
+    // timeout(1) sends SIGTERM after 3 s and exits 124 once the game has ended; 137 means the
+    // game was still there 10 s later and had to be killed.
+    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s TERM -k 10 3 '" +
+                                std::string(MOTORCYCLE_BINARY) + "' --race 7 --autopilot" + saves + " >/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_EQ(WEXITSTATUS(status), 124) << "the game did not end on SIGTERM: " << command;
+    const auto after = test::lastJson(test::runGame("--headless --frames 5 --dump-state" + saves).out);
+    EXPECT_EQ(after["moneyTotal"], won["moneyTotal"]);
 }
 
 // A script hold (click or wait) whose frame came and that is still pending when the run ends

@@ -19,7 +19,9 @@ struct Atlas;
 // (arrows 37-40, letters 65-90, digits 48-57, space 32, enter 13, escape 27).
 struct InputEvent {
     enum class Kind {
-        PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, AppKey, Activate, Deactivate, Quit,
+        PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, AppKey, Activate, Deactivate,
+        Quit,       // the player closes the window: the game may ask first
+        Terminate,  // the system ends the program (a signal, the session closing): it ends now
         FingerDown, FingerMove, FingerUp,  // every finger; each also presses and lifts as a pointer
         PadAdded, PadRemoved, PadChange,   // game controllers
         ScriptedPad,                       // a scripted run sets a control of the stand-in controller

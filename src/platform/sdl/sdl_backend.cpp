@@ -40,6 +40,9 @@ std::string noDisplayMessage() {
 class VideoSubsystem {
 public:
     bool start(std::string& error) {
+        // Closing the window comes as its own event (a question may follow); SDL_QUIT is then
+        // only the system's request to end, from a signal or the session closing.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = std::string("cannot start SDL video: ") + SDL_GetError();
             return false;
@@ -265,10 +268,11 @@ void SdlBackend::translate(const SDL_Event& event, std::vector<InputEvent>& out)
             }
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) simple(Kind::Activate);
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) simple(Kind::Deactivate);
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) simple(Kind::Quit);
             return;
         case SDL_APP_DIDENTERFOREGROUND: simple(Kind::Activate); return;
         case SDL_APP_WILLENTERBACKGROUND: simple(Kind::Deactivate); return;
-        case SDL_QUIT: simple(Kind::Quit); return;
+        case SDL_QUIT: simple(Kind::Terminate); return;
         default: return;
     }
 }

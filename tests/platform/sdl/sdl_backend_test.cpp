@@ -59,13 +59,23 @@ TEST_F(WindowBackend, ScreenshotIsTheStageAt640x480WhateverTheWindow) {
 }
 
 TEST_F(WindowBackend, InputAndDisplayCallsAreSafeWithoutAScreen) {
-    std::vector<InputEvent> input;
+    // Closing the window may be asked about; the system's request to end (SDL_QUIT, from a
+    // signal or the session closing) is not.
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-    backend_->pollInput(input);
-    // A real window system may add focus events of its own around it.
-    EXPECT_TRUE(std::any_of(input.begin(), input.end(), [](const InputEvent& e) { return e.kind == InputEvent::Kind::Quit; }));
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = 1;
+    for (const auto& [event, kind] : {std::pair{quit, InputEvent::Kind::Terminate}, std::pair{close, InputEvent::Kind::Quit}}) {
+        std::vector<InputEvent> input;
+        SDL_Event pushed = event;
+        SDL_PushEvent(&pushed);
+        backend_->pollInput(input);
+        // A real window system may add focus events of its own around it.
+        EXPECT_TRUE(std::any_of(input.begin(), input.end(), [kind](const InputEvent& e) { return e.kind == kind; }))
+            << "for SDL event " << event.type;
+    }
     backend_->setHandCursor(true);
     backend_->setHandCursor(false);
     const DisplayState now = backend_->applyDisplayState(DisplayState::Normal);
