@@ -1,36 +1,18 @@
 // The web build in Chromium: it loads cleanly and fast, shows the main menu, races to the finish,
 // takes touch, and keeps the career across reloads. Screenshots and frame times go to
 // $WEB_ARTIFACTS (default: <build>/test-artifacts) for people to look at.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdir, readFile, writeFile } from 'node:fs/promises';
+import { readFile, writeFile } from 'node:fs/promises';
 import { gzipSync } from 'node:zlib';
 import path from 'node:path';
 import * as h from './harness.mjs';
 
-const build = path.resolve(process.env.WEB_BUILD || '../../build-web');
-const artifacts = path.resolve(process.env.WEB_ARTIFACTS || path.join(build, 'test-artifacts'));
+const build = h.webBuild;
+const { artifacts, atMenu } = h;
 const kRaceTimeoutMs = 6 * 60 * 1000;  // a whole race runs in real time
 
-let server;
-let browser;
-
-before(async () => {
-  await mkdir(artifacts, { recursive: true });
-  server = await h.serve(build);
-  browser = await h.launch();
-  // The browser's own start-up (its first page costs a second here) is no part of the game's.
-  const warm = await browser.newPage();
-  await warm.goto(server.url + 'page.css');
-  await warm.close();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-const { atMenu } = h;
+const web = h.webSession();
 
 function summary(times) {
   const sorted = [...times].sort((a, b) => a - b);
@@ -60,27 +42,30 @@ async function firstPaint(page) {
   }));
 }
 
+// Every value the progress bar takes, from the first parse of the page on.
+async function watchProgress(context) {
+  await context.addInitScript(() => {
+    window.progressSeen = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const bar = document.getElementById('preloader');
+      new MutationObserver(() => window.progressSeen.push(Number(bar.getAttribute('aria-valuenow'))))
+        .observe(bar, { attributes: true, attributeFilter: ['aria-valuenow'] });
+    });
+  });
+}
+
 test('the preloader is on screen within a second and shows the download as it goes', async () => {
   // The best of three fresh loads: a busy machine delays a load now and then.
   const paints = [];
   let shown = [];
   for (let i = 0; i < 3; ++i) {
-    const context = await browser.newContext({ viewport: { width: 640, height: 480 } });
-    // Every value the progress bar takes, from the first parse of the page on.
-    await context.addInitScript(() => {
-      window.progressSeen = [];
-      document.addEventListener('DOMContentLoaded', () => {
-        const bar = document.getElementById('preloader');
-        new MutationObserver(() => window.progressSeen.push(Number(bar.getAttribute('aria-valuenow'))))
-          .observe(bar, { attributes: true, attributeFilter: ['aria-valuenow'] });
-      });
+    await web.withContext({ viewport: { width: 640, height: 480 }, setUp: watchProgress }, async (context) => {
+      const page = await context.newPage();
+      await page.goto(web.url, { waitUntil: 'commit' });
+      paints.push(await firstPaint(page));
+      await page.waitForFunction(() => document.getElementById('preloader').classList.contains('done'), null, { timeout: 60000 });
+      shown = await page.evaluate(() => window.progressSeen);
     });
-    const page = await context.newPage();
-    await page.goto(server.url, { waitUntil: 'commit' });
-    paints.push(await firstPaint(page));
-    await page.waitForFunction(() => document.getElementById('preloader').classList.contains('done'), null, { timeout: 60000 });
-    shown = await page.evaluate(() => window.progressSeen);
-    await context.close();
   }
   const best = Math.min(...paints);
   assert.ok(best < 1000, `the preloader was first painted after ${paints.map((p) => p.toFixed(0)).join(', ')} ms`);
@@ -90,24 +75,18 @@ test('the preloader is on screen within a second and shows the download as it go
 });
 
 test('the page loads without console errors and shows the main menu', async () => {
-  const context = await browser.newContext({ viewport: { width: 640, height: 480 } });
-  try {
-    const page = await h.openGame(context, server.url);
+  await web.withGame('', { viewport: { width: 640, height: 480 } }, async (page) => {
     const s = await h.waitForState(page, atMenu, 'the main menu');
     await page.waitForTimeout(500);
     await page.screenshot({ path: path.join(artifacts, 'menu.png') });
     assert.equal(await page.locator('#preloader').isVisible(), false, 'the page preloader is gone');
     assert.ok(s.moneyTotal >= 0);
     assert.deepEqual(page.errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('audio starts with the first gesture, plays the menu music, and stops while the page is hidden', async () => {
-  const context = await browser.newContext({ viewport: { width: 640, height: 480 } });
-  try {
-    const page = await h.openGame(context, server.url);
+  await web.withGame('', { viewport: { width: 640, height: 480 } }, async (page) => {
     await h.waitForState(page, atMenu, 'the main menu');
     const audio = () => page.evaluate(() => {
       const a = window.Module.webAudio;
@@ -130,14 +109,11 @@ test('audio starts with the first gesture, plays the menu music, and stops while
     await page.waitForFunction(() => window.Module.webAudio.context.state === 'running', null, { timeout: 5000 });
     assert.equal((await audio()).music, 1);
     assert.deepEqual(page.errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('an address the game refuses shows its reason on the page with a link to the plain start', async () => {
-  const context = await browser.newContext({ viewport: { width: 640, height: 480 } });
-  try {
+  await web.withContext({ viewport: { width: 640, height: 480 } }, async (context) => {
     const cases = [
       ['?race=0', "--race: track slot must be 1 to 15, not '0'"],
       ['?race=16', "--race: track slot must be 1 to 15, not '16'"],
@@ -145,7 +121,7 @@ test('an address the game refuses shows its reason on the page with a link to th
       ['?seed=99999999999999999999', "--seed: expected a whole number from 0 to 18446744073709551615, not '99999999999999999999'"],
     ];
     for (const [address, reason] of cases) {
-      const page = await h.openGame(context, server.url + address);
+      const page = await h.openGame(context, web.url + address);
       const failure = page.locator('#failure');
       await failure.waitFor({ state: 'visible', timeout: 30000 });
       const text = await failure.textContent();
@@ -155,28 +131,20 @@ test('an address the game refuses shows its reason on the page with a link to th
       assert.equal(await start.getAttribute('href'), '/', address);
       await page.close();
     }
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('the menu answers the mouse: PLAY leads to the track selection', async () => {
-  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
-  try {
-    const page = await h.openGame(context, server.url);
+  await web.withGame('', { viewport: { width: 800, height: 600 } }, async (page) => {
     await h.waitForState(page, atMenu, 'the main menu');
     await h.click(page, 'play_btn');
     await h.waitForState(page, (s) => s.currentScreen === 'chooseTrack', 'the track selection');
     assert.deepEqual(page.errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('the full-screen button takes the page to full screen, and leaving it stays left', async () => {
-  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
-  try {
-    const page = await h.openGame(context, server.url);
+  await web.withGame('', { viewport: { width: 800, height: 600 } }, async (page) => {
     await h.waitForState(page, atMenu, 'the main menu');
     // A press as a hand makes it: the release comes a few frames later, and the browser lets the
     // page go full screen in that release.
@@ -193,29 +161,21 @@ test('the full-screen button takes the page to full screen, and leaving it stays
     await page.waitForTimeout(2500);
     assert.equal(await page.evaluate(() => document.fullscreenElement), null);
     assert.deepEqual(page.errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('a touch on PLAY leads to the track selection', async () => {
-  const context = await browser.newContext({ viewport: { width: 800, height: 480 }, hasTouch: true, isMobile: true });
-  try {
-    const page = await h.openGame(context, server.url);
+  await web.withGame('', { viewport: { width: 800, height: 480 }, hasTouch: true, isMobile: true }, async (page) => {
     await h.waitForState(page, atMenu, 'the main menu');
     const { x, y } = await h.pressablePoint(page, 'play_btn');
     await page.touchscreen.tap(x, y);
     await h.waitForState(page, (s) => s.currentScreen === 'chooseTrack', 'the track selection after a tap');
     assert.deepEqual(page.errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('a race from the address reaches the finish with the autopilot, its results leave by a tap while another finger rests, and its winnings survive a reload', { timeout: kRaceTimeoutMs + 120000 }, async () => {
-  const context = await browser.newContext({ viewport: { width: 640, height: 480 }, hasTouch: true });
-  try {
-    const page = await h.openGame(context, server.url + '?race=11&autopilot=1&seed=5');
+  await web.withGame('?race=11&autopilot=1&seed=5', { viewport: { width: 640, height: 480 }, hasTouch: true }, async (page, context) => {
     const start = await h.waitForState(page, (s) => s.currentScreen === 'play', 'the race');
     await page.keyboard.press('Space');  // a gesture: the audio starts
     await h.waitForState(page, (s) => s.racePhase === 'race' && s.elapsedSeconds >= 2, 'the race under way');
@@ -245,27 +205,16 @@ test('a race from the address reaches the finish with the autopilot, its results
     // The save reaches IndexedDB; the page opened again (without the race in its address)
     // starts from it.
     await page.waitForFunction(() => !window.Module.savesPending(), null, { timeout: 10000 });
-    await page.goto(server.url);
+    await page.goto(web.url);
     const again = await h.waitForState(page, atMenu, 'the main menu after the reload');
     assert.equal(again.moneyTotal, end.moneyTotal);
     assert.deepEqual(page.errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('a career race entered by keyboard alone reaches the finish with the autopilot, and space leaves the results', { timeout: kRaceTimeoutMs + 120000 }, async () => {
-  const context = await browser.newContext({ viewport: { width: 960, height: 720 } });
-  try {
-    const page = await h.openGame(context, server.url + '?autopilot=1&seed=3');
-    await h.waitForState(page, (s) => s.mainMenuActive === true, 'the main menu taking keys');
-    await page.keyboard.press('ArrowDown');  // shows the focus on PLAY
-    await page.keyboard.press('Enter');
-    await h.waitForState(page, (s) => s.trackSelectWired === true && !s.transitioning, 'the track selection');
-    await page.keyboard.press('ArrowRight');  // the focus on the first open track
-    await page.keyboard.press('Enter');
-    await h.waitForState(page, (s) => s.openPanel === 'bet', 'the bet panel');
-    await page.keyboard.press('Enter');  // PROCEED
+  await web.withGame('?autopilot=1&seed=3', { viewport: { width: 960, height: 720 } }, async (page) => {
+    await h.raceFirstTrackByKeys(page);
     await h.waitForState(page, (s) => s.currentScreen === 'play', 'the race screen');
     await page.keyboard.press('Space');  // the first race's help
     await h.waitForState(page, (s) => !s.firstRaceHelpPending && s.racePhase === 'race', 'the race under way');
@@ -276,15 +225,11 @@ test('a career race entered by keyboard alone reaches the finish with the autopi
     await page.keyboard.press('Space');
     await h.waitForState(page, (s) => s.currentScreen === 'chooseTrack', 'the track selection after the results');
     assert.deepEqual(page.errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('touch steers and accelerates on the race controls, several fingers at once', { timeout: 180000 }, async () => {
-  const context = await browser.newContext({ viewport: { width: 800, height: 480 }, hasTouch: true, isMobile: true });
-  try {
-    const page = await h.openGame(context, server.url + '?race=11&seed=5');
+  await web.withGame('?race=11&seed=5', { viewport: { width: 800, height: 480 }, hasTouch: true, isMobile: true }, async (page, context) => {
     await h.waitForState(page, (s) => s.racePhase === 'race', 'the race under way');
     const cdp = await context.newCDPSession(page);
     const box = await page.locator('#canvas').boundingBox();
@@ -302,7 +247,5 @@ test('touch steers and accelerates on the race controls, several fingers at once
     await touch('touchEnd', []);  // every finger lifts
     assert.ok(steered.speed > 0);
     assert.deepEqual(page.errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });

@@ -3,7 +3,7 @@
 // hostile file, and one ridden on changed track codes, with one line on screen), and the imported
 // ghost rides the time trial as the second ghost; its download gives the bytes the desktop's
 // export writes.
-import { test, before, after } from 'node:test';
+import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
@@ -11,13 +11,11 @@ import os from 'node:os';
 import path from 'node:path';
 import * as h from './harness.mjs';
 
-const build = path.resolve(process.env.WEB_BUILD || '../../build-web');
-// The native build beside it makes the ghost a desktop player would share.
-const native = path.resolve(process.env.NATIVE_BUILD || path.join(build, '..', 'build'), 'motorcycle');
+// The native build beside the web build makes the ghost a desktop player would share.
+const native = path.resolve(process.env.NATIVE_BUILD || path.join(h.webBuild, '..', 'build'), 'motorcycle');
 const kStore = '/saves/motorCycle_userData.store';
 
-let server;
-let browser;
+const web = h.webSession();
 let sharedGhost;  // the bytes of city2's ghost, as `motorcycle --export-ghost 11 FILE` wrote them
 
 before(async () => {
@@ -31,13 +29,6 @@ before(async () => {
   } finally {
     await rm(dir, { recursive: true, force: true });
   }
-  server = await h.serve(build);
-  browser = await h.launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
 });
 
 const fnv1a = (bytes) => {
@@ -96,9 +87,7 @@ function withGhostRow(store, key, bytes) {
 }
 
 test('the time-trial panel uploads a shared ghost, refuses bad files, and downloads the track\'s ghost', { timeout: 240000 }, async () => {
-  const context = await browser.newContext({ viewport: { width: 800, height: 600 }, acceptDownloads: true });
-  try {
-    let page = await h.openGame(context, server.url);
+  await web.withGame('', { viewport: { width: 800, height: 600 }, acceptDownloads: true }, async (page) => {
     await openTimeTrialPanel(page);
     let names = (await h.state(page)).pressables.map((p) => p.name);
     assert.ok(names.includes('ghostUpload_btn'), names.join(', '));
@@ -115,7 +104,7 @@ test('the time-trial panel uploads a shared ghost, refuses bad files, and downlo
     // The good one: kept in the store, and it rides the time trial as the second ghost.
     assert.equal(await upload(page, 'city2.ghost', sharedGhost), 'a shared ghost of track 1 now rides with you');
     assert.ok((await storeText(page)).includes(`ghosts/imported:11\tghost\t${sharedGhost.toString('hex')}\n`));
-    await page.screenshot({ path: path.join(build, 'test-artifacts', 'time-trial-panel-upload.png') }).catch(() => {});
+    await page.screenshot({ path: path.join(h.artifacts, 'time-trial-panel-upload.png') }).catch(() => {});
     await h.click(page, 'trialStart_btn');
     await h.waitForState(page, (s) => s.firstRaceHelpShown, 'the first race\'s help');
     await page.keyboard.press('Space');
@@ -131,7 +120,7 @@ test('the time-trial panel uploads a shared ghost, refuses bad files, and downlo
       window.Module.onSavesKept = resolve;
       window.Module.persistSaves();
     }), [kStore, withGhostRow(await storeText(page), 'best:11', sharedGhost)]);
-    await page.goto(server.url);
+    await page.goto(web.url);
     await openTimeTrialPanel(page);
     names = (await h.state(page)).pressables.map((p) => p.name);
     assert.ok(names.includes('ghostDownload_btn'), names.join(', '));
@@ -139,7 +128,5 @@ test('the time-trial panel uploads a shared ghost, refuses bad files, and downlo
     assert.equal(download.suggestedFilename(), 'motorcycle-track1.ghost');
     assert.deepEqual(await readFile(await download.path()), sharedGhost);
     assert.deepEqual(page.errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });

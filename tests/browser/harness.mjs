@@ -1,11 +1,21 @@
 // What the browser tests share: a static server for the web build, Debian's Chromium through
 // Playwright, and helpers that read the game's state dump from the page.
+import { before, after } from 'node:test';
 import { createServer } from 'node:http';
-import { readFile, stat } from 'node:fs/promises';
+import { mkdir, mkdtemp, readFile, rm, stat } from 'node:fs/promises';
 import { accessSync, constants } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
+
+// The web build under test ($WEB_BUILD), and where screenshots and measured figures go for people
+// to look at ($WEB_ARTIFACTS, else the build's test-artifacts folder).
+export const webBuild = path.resolve(process.env.WEB_BUILD || '../../build-web');
+export const artifacts = path.resolve(process.env.WEB_ARTIFACTS || path.join(webBuild, 'test-artifacts'));
+
+// The smallest phone the game supports: 844x390 CSS pixels at 3 device pixels each, touch only.
+export const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
@@ -77,6 +87,59 @@ export async function launch() {
 // cannot be installed from); `options` as for a new context. Resolves to its one context.
 export async function launchProfile(userDataDir, options) {
   return chromium.launchPersistentContext(userDataDir, { executablePath: findChromium(), ...kLaunch, ...options });
+}
+
+// One static server of the web build (`gzip` as for serve) and one Chromium for a whole test file:
+// node:test's before starts them (and makes the artifacts folder), its after closes them. A file's
+// own top-level before hooks run alongside this one, not after it, so they must not use them.
+// Each test opens its pages in a context of its own, so that no storage, service worker or route
+// carries over from one test to the next.
+export function webSession({ gzip = false } = {}) {
+  const session = {
+    server: null,
+    browser: null,
+    get url() { return session.server.url; },
+
+    // Runs body(context) in a fresh context made with `options` as for browser.newContext, and
+    // closes it after; resolves to what body returns. `setUp(context)` may change the context
+    // before any page loads (init scripts). With `profile`, the context is a browser of its own
+    // with a persistent profile in a new folder, removed after (a page can be installed only
+    // from such a one, and its service worker outlives a reload of it).
+    async withContext({ setUp, profile = false, ...options }, body) {
+      const folder = profile ? await mkdtemp(path.join(tmpdir(), 'motorcycle-profile-')) : null;
+      try {
+        const context = folder ? await launchProfile(folder, options) : await session.browser.newContext(options);
+        try {
+          if (setUp) await setUp(context);
+          return await body(context);
+        } finally {
+          await context.close();
+        }
+      } finally {
+        if (folder) await rm(folder, { recursive: true, force: true });
+      }
+    },
+
+    // The game at `address` (after the server's root: '', '?race=11', 'page.css') opened by
+    // openGame in a fresh context as withContext makes it; body(page, context).
+    async withGame(address, options, body) {
+      return session.withContext(options, async (context) => body(await openGame(context, session.url + address), context));
+    },
+  };
+  before(async () => {
+    await mkdir(artifacts, { recursive: true });
+    session.server = await serve(webBuild, { gzip });
+    session.browser = await launch();
+    // The browser's own start-up (its first page costs a second here) is no part of the game's.
+    const warm = await session.browser.newPage();
+    await warm.goto(session.server.url + 'page.css');
+    await warm.close();
+  });
+  after(async () => {
+    await session.browser?.close();
+    await session.server?.close();
+  });
+  return session;
 }
 
 // Opens the game in a new page of `context`; the page records console errors and page errors.
@@ -155,6 +218,20 @@ export async function stageCentre(page, name) {
   const found = (s.pressables || []).find((p) => p.name === name);
   if (!found) throw new Error(`nothing called ${name} to press; pressables: ${(s.pressables || []).map((p) => p.name).join(', ')}`);
   return { x: found.x + found.w / 2, y: found.y + found.h / 2 };
+}
+
+// From the main menu by keys to the first open track's race: the arrow shows the focus on PLAY,
+// then the first open track, then PROCEED on its bet panel. The race screen (or the first race's
+// help) is next.
+export async function raceFirstTrackByKeys(page) {
+  await waitForState(page, (s) => s.mainMenuActive === true, 'the main menu taking keys');
+  await page.keyboard.press('ArrowDown');  // shows the focus on PLAY
+  await page.keyboard.press('Enter');
+  await waitForState(page, (s) => s.trackSelectWired === true && !s.transitioning, 'the track selection');
+  await page.keyboard.press('ArrowRight');  // the focus on the first open track
+  await page.keyboard.press('Enter');
+  await waitForState(page, (s) => s.openPanel === 'bet', 'the bet panel');
+  await page.keyboard.press('Enter');  // PROCEED
 }
 
 export async function click(page, name) {

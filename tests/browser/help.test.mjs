@@ -2,30 +2,15 @@
 // HOW TO PLAY teach the race's touch controls, the keyboard's teach the keys; on the map a first tap
 // shows a track's information and the bottom bar asks for a second tap, which opens the track.
 // Screenshots go to $WEB_ARTIFACTS (default: <build>/test-artifacts) for people to look at.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdir } from 'node:fs/promises';
 import path from 'node:path';
 import * as h from './harness.mjs';
 
-const build = path.resolve(process.env.WEB_BUILD || '../../build-web');
-const artifacts = path.resolve(process.env.WEB_ARTIFACTS || path.join(build, 'test-artifacts'));
-const kPhone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const { artifacts } = h;
 const kDesktop = { viewport: { width: 800, height: 600 } };
 
-let server;
-let browser;
-
-before(async () => {
-  await mkdir(artifacts, { recursive: true });
-  server = await h.serve(build);
-  browser = await h.launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const web = h.webSession();
 
 const still = (s) => !s.transitioning;
 const mapReady = (s) => s.trackSelectWired === true && still(s) && s.openPanel === '';
@@ -38,9 +23,7 @@ async function tap(page, touch, name) {
 }
 
 test('on a phone the help screens show the touch controls and the map asks for a second tap', { timeout: 180000 }, async () => {
-  const context = await browser.newContext(kPhone);
-  try {
-    const page = await h.openGame(context, server.url);
+  await web.withGame('', h.phone, async (page, context) => {
     await h.waitForState(page, h.atMenu, 'the main menu');
     const touch = await h.touchScreen(page, context);
 
@@ -81,15 +64,11 @@ test('on a phone the help screens show the touch controls and the map asks for a
     await tap(page, touch, 'continue_btn');
     await h.waitForState(page, (s) => s.racePhase === 'race' && s.touchControls, 'the race on its touch controls');
     assert.deepEqual(page.errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('on a desktop the help screens show the keys and a click on a track opens it', { timeout: 180000 }, async () => {
-  const context = await browser.newContext(kDesktop);
-  try {
-    const page = await h.openGame(context, server.url);
+  await web.withGame('', kDesktop, async (page) => {
     await h.waitForState(page, h.atMenu, 'the main menu');
     await h.click(page, 'instructions_btn');
     const howTo = await h.waitForState(page, (s) => s.menuPanel === 'instructions', 'HOW TO PLAY');
@@ -116,7 +95,5 @@ test('on a desktop the help screens show the keys and a click on a track opens i
     assert.equal(help.helpControls, 'keys');
     await page.screenshot({ path: path.join(artifacts, 'desktop-first-race-help.png') });
     assert.deepEqual(page.errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });

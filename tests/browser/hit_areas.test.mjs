@@ -4,29 +4,15 @@
 // panel, the results and the unlock panel the winnings open, and on each screen measures the area in which a finger's press reaches each pressable
 // the state dump lists (hitW by hitH stage units where the game gives them, else the pressable's
 // own rectangle), in CSS pixels. Each must be at least 44x44.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import path from 'node:path';
 import * as h from './harness.mjs';
 
-const build = path.resolve(process.env.WEB_BUILD || '../../build-web');
-const kPhone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const kFingertipCss = 44;
 // Below this a figure is the stage's floating point, not a smaller area.
 const kRounding = 0.01;
 
-let server;
-let browser;
-
-before(async () => {
-  server = await h.serve(build);
-  browser = await h.launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const web = h.webSession();
 
 // Each pressable's hit area on the screen now, in CSS pixels.
 async function hitAreas(page) {
@@ -45,9 +31,7 @@ const hasNot = (name) => (s) => !names(s).includes(name) && !s.transitioning;
 const menuAgain = (s) => has('play_btn')(s) && has('instructions_btn')(s);
 
 test('every pressable on every screen a phone player meets reaches at least 44x44 CSS px', { timeout: 600000 }, async () => {
-  const context = await browser.newContext(kPhone);
-  try {
-    const page = await h.openGame(context, server.url + '?seed=5');
+  await web.withGame('?seed=5', h.phone, async (page, context) => {
     const cdp = await context.newCDPSession(page);
     // A finger's tap on the centre of `name`, placed as the page shows the stage now.
     const tap = async (name) => {
@@ -156,7 +140,7 @@ test('every pressable on every screen a phone player meets reaches at least 44x4
     await measure('map after a race', onMap, 'the map after leaving the race');
 
     // The results, of a race the autopilot rides to the finish on a screen a finger touched.
-    await page.goto(server.url + '?race=11&autopilot=1&seed=5');
+    await page.goto(web.url + '?race=11&autopilot=1&seed=5');
     await h.waitForState(page, (s) => s.racePhase === 'race', 'the autopilot race');
     const raceView = await h.stageToPage(page);
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ id: 3, ...raceView.at(320, 200) }] });
@@ -183,7 +167,5 @@ test('every pressable on every screen a phone player meets reaches at least 44x4
       .map((a) => `${screen}: ${a.name} ${a.w.toFixed(1)}x${a.h.toFixed(1)}`));
     assert.deepEqual(small, [], 'pressables a thumb cannot hit with ease');
     assert.deepEqual(page.errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });

@@ -9,12 +9,9 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import * as h from './harness.mjs';
 
-const build = path.resolve(process.env.WEB_BUILD || '../../build-web');
-const artifacts = path.resolve(process.env.WEB_ARTIFACTS || path.join(build, 'test-artifacts'));
 const kLink = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 };
-const kPhone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
-const { atMenu } = h;
+const { artifacts, atMenu } = h;
 
 // One visit: bytes over the network (as encoded on the wire) until the main menu, and the time.
 // The DevTools protocol reports no length for a body the page reads as a stream (the package's
@@ -43,10 +40,10 @@ async function visit(context, url, server) {
            requests: requests.length <= 12 ? requests : requests.length };
 }
 
-const server = await h.serve(build, { gzip: true });
+const server = await h.serve(h.webBuild, { gzip: true });
 const profile = await mkdtemp(path.join(tmpdir(), 'motorcycle-measure-'));
 try {
-  const context = await h.launchProfile(profile, kPhone);
+  const context = await h.launchProfile(profile, h.phone);
   const first = await visit(context, server.url, server);
   // The service worker keeps the package once it has taken over the page.
   const page = context.pages()[0];

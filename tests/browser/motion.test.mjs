@@ -1,25 +1,12 @@
 // Motion in the browser: smooth presents the race at every animation frame, drawn between its
 // steps; classic once per step; the race steps at 30 per second either way.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import path from 'node:path';
 import * as h from './harness.mjs';
 
-const build = path.resolve(process.env.WEB_BUILD || '../../build-web');
 const kWindowMs = 4000;
 
-let server;
-let browser;
-
-before(async () => {
-  server = await h.serve(build);
-  browser = await h.launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const web = h.webSession();
 
 // Counts the page's animation frames and those in which the game drew on the canvas.
 function countFrames() {
@@ -44,10 +31,8 @@ function countFrames() {
 // Over kWindowMs of a race under way with `motion`: animation frames, frames drawn and race
 // steps per second, and the setting's text.
 async function measure(motion) {
-  const context = await browser.newContext({ viewport: { width: 640, height: 480 } });
-  try {
-    await context.addInitScript(countFrames);
-    const page = await h.openGame(context, server.url + `?race=10&autopilot=1&seed=1&motion=${motion}`);
+  const options = { viewport: { width: 640, height: 480 }, setUp: (context) => context.addInitScript(countFrames) };
+  return web.withGame(`?race=10&autopilot=1&seed=1&motion=${motion}`, options, async (page) => {
     await h.waitForState(page, (s) => s.racePhase === 'race' && s.elapsedSeconds >= 1, 'the race under way', 120000);
     const counters = () => page.evaluate(() => ({ ...window.__frames, now: performance.now() }));
     const c0 = await counters();
@@ -62,9 +47,7 @@ async function measure(motion) {
       rafPerS: (c1.raf - c0.raf) / seconds, drawnPerS: (c1.drawn - c0.drawn) / seconds,
       stepsPerS: (s1.frame - s0.frame) / seconds, motion: s1.motion,
     };
-  } finally {
-    await context.close();
-  }
+  });
 }
 
 test('smooth motion presents at every animation frame and classic once per step, the race stepping at 30 per second in both', { timeout: 300000 }, async () => {

@@ -2,42 +2,30 @@
 // CSS pixel. A race pauses when the phone turns upright or the back gesture comes; a finger held
 // on a race control never keeps another finger's tap from a button; a browser without WebGL 2
 // or without storage tells the player so.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
 import * as h from './harness.mjs';
-
-const build = path.resolve(process.env.WEB_BUILD || '../../build-web');
-const kPhone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-
-let server;
-let browser;
-
-before(async () => {
-  server = await h.serve(build);
-  browser = await h.launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
 
 const { atMenu } = h;
 const racing = (s) => s.racePhase === 'race' && !s.paused && s.elapsedSeconds >= 1;
 
-// Opens a phone page of its own; `setUp(context)` may change the browser before the page loads.
-async function onPhone(url, body, setUp) {
-  const context = await browser.newContext(kPhone);
-  try {
-    if (setUp) await setUp(context);
-    const page = await h.openGame(context, url);
-    await body(page, context);
-  } finally {
-    await context.close();
-  }
+const web = h.webSession();
+
+// The game at `address` on a phone page of its own; `setUp(context)` may change the browser
+// before the page loads.
+const onPhone = (address, body, setUp) => web.withGame(address, { ...h.phone, setUp }, body);
+
+// Into the race under way on its touch controls: a first touch anywhere shows them, then a thumb
+// comes down on GAS and holds it. Resolves to the touch screen and that thumb.
+async function raceWithThumbOnGas(page, context) {
+  await h.waitForState(page, racing, 'the race under way');
+  const touch = await h.touchScreen(page, context);
+  await touch('touchStart', [{ id: 9, x: 320, y: 200 }]);  // the first touch shows the touch controls
+  await touch('touchEnd', []);
+  await h.waitForState(page, (s) => s.touchControls, 'the touch controls', 10000);
+  const gas = { id: 1, ...(await h.stageCentre(page, 'touch_accelerate')) };
+  await touch('touchStart', [gas]);  // holds the throttle
+  return { touch, gas };
 }
 
 // The race clock stays where it stopped for a while.
@@ -51,26 +39,20 @@ async function assertStaysPaused(page, what) {
 }
 
 test('a phone turned upright mid-race pauses the race, and it stays paused when turned back', { timeout: 120000 }, async () => {
-  await onPhone(server.url + '?race=11&seed=5', async (page) => {
+  await onPhone('?race=11&seed=5', async (page) => {
     await h.waitForState(page, racing, 'the race under way');
     await page.setViewportSize({ width: 390, height: 844 });
     assert.ok(await page.locator('#rotate').isVisible(), 'the page asks to turn the phone sideways');
     await assertStaysPaused(page, 'while upright');
-    await page.setViewportSize(kPhone.viewport);
+    await page.setViewportSize(h.phone.viewport);
     await assertStaysPaused(page, 'after turning sideways again');
     assert.deepEqual(page.errors, []);
   });
 });
 
 test('a finger held on GAS does not keep another finger from pressing RESUME', { timeout: 120000 }, async () => {
-  await onPhone(server.url + '?race=11&seed=5', async (page, context) => {
-    await h.waitForState(page, racing, 'the race under way');
-    const touch = await h.touchScreen(page, context);
-    await touch('touchStart', [{ id: 9, x: 320, y: 200 }]);  // the first touch shows the touch controls
-    await touch('touchEnd', []);
-    await h.waitForState(page, (s) => s.touchControls, 'the touch controls', 10000);
-    const gas = { id: 1, ...(await h.stageCentre(page, 'touch_accelerate')) };
-    await touch('touchStart', [gas]);  // holds the throttle
+  await onPhone('?race=11&seed=5', async (page, context) => {
+    const { touch, gas } = await raceWithThumbOnGas(page, context);
     await h.waitForState(page, (s) => s.speed > 0.1, 'the throttle held by touch', 15000);
     const pauseAt = await h.stageCentre(page, 'touch_pause');
     await touch('touchStart', [gas, { id: 2, ...pauseAt }]);
@@ -86,11 +68,11 @@ test('a finger held on GAS does not keep another finger from pressing RESUME', {
 });
 
 test('back mid-race pauses, from the pause panel asks before leaving, and leaves from the menu', { timeout: 120000 }, async () => {
-  await onPhone(server.url + 'page.css', async (page) => {
+  await onPhone('page.css', async (page) => {
     const questions = [];
     page.on('dialog', (dialog) => { questions.push(dialog.message()); dialog.dismiss(); });
     // Into a race from a page before it, so that there is somewhere to go back to.
-    await page.goto(server.url + '?race=11&seed=5');
+    await page.goto(web.url + '?race=11&seed=5');
     const game = page.url();
     await h.waitForState(page, racing, 'the race under way');
     await page.evaluate(() => history.back());
@@ -105,8 +87,8 @@ test('back mid-race pauses, from the pause panel asks before leaving, and leaves
     assert.deepEqual(page.errors, []);
   });
   // On the main menu back is the game's own back key: it leaves, for the page before.
-  await onPhone(server.url + 'page.css', async (page) => {
-    await page.goto(server.url);
+  await onPhone('page.css', async (page) => {
+    await page.goto(web.url);
     await h.waitForState(page, atMenu, 'the main menu');
     await page.evaluate(() => history.back());
     await page.waitForURL(/page\.css$/, { timeout: 10000 });
@@ -114,7 +96,7 @@ test('back mid-race pauses, from the pause panel asks before leaving, and leaves
 });
 
 test('a browser without WebGL 2 says so on the page', { timeout: 60000 }, async () => {
-  await onPhone(server.url, async (page) => {
+  await onPhone('', async (page) => {
     const failure = page.locator('#failure');
     await failure.waitFor({ state: 'visible', timeout: 30000 });
     assert.match(await failure.textContent(), /needs WebGL 2 graphics/);
@@ -134,7 +116,7 @@ test('without storage the game plays and says once that progress will not be sav
     },
   };
   for (const [what, refuse] of Object.entries(refusals)) {
-    await onPhone(server.url, async (page) => {
+    await onPhone('', async (page) => {
       await h.waitForState(page, atMenu, `the main menu with ${what}`);
       const notice = page.locator('#notice');
       assert.ok(await notice.isVisible(), `no notice with ${what}`);
@@ -147,7 +129,7 @@ test('without storage the game plays and says once that progress will not be sav
 });
 
 test('full screen on a phone also locks the screen in landscape', { timeout: 60000 }, async () => {
-  await onPhone(server.url, async (page, context) => {
+  await onPhone('', async (page, context) => {
     await h.waitForState(page, atMenu, 'the main menu');
     const touch = await h.touchScreen(page, context);
     const button = { id: 1, ...(await h.stageCentre(page, 'fullScreen_btn')) };
@@ -165,38 +147,32 @@ test('full screen on a phone also locks the screen in landscape', { timeout: 600
 });
 
 test('the page can be installed: its manifest and the game\'s icon pass the browser\'s check', { timeout: 60000 }, async () => {
-  const profile = await mkdtemp(path.join(tmpdir(), 'motorcycle-profile-'));
-  const context = await h.launchProfile(profile, kPhone);
-  try {
-    const page = await h.openGame(context, server.url);
+  await web.withGame('', { ...h.phone, profile: true }, async (page, context) => {
     await h.waitForState(page, atMenu, 'the main menu');
     const cdp = await context.newCDPSession(page);
     const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, []);
-    const manifest = await (await page.request.get(server.url + 'manifest.webmanifest')).json();
+    const manifest = await (await page.request.get(web.url + 'manifest.webmanifest')).json();
     assert.equal(manifest.display, 'fullscreen');
     assert.equal(manifest.orientation, 'landscape');
     assert.deepEqual(manifest.icons.map((i) => i.sizes), ['192x192', '512x512']);
     assert.equal(await page.evaluate(() => document.querySelector('link[rel=icon]').getAttribute('href')), 'icon-192.png');
-  } finally {
-    await context.close();
-    await rm(profile, { recursive: true, force: true });
-  }
+  });
 });
 
 test('a second visit downloads nothing of the package, and the game plays offline', { timeout: 120000 }, async () => {
-  await onPhone(server.url, async (page, context) => {
+  await onPhone('', async (page, context) => {
     await h.waitForState(page, atMenu, 'the main menu');
     // The worker has kept the package once it controls the page.
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
     const requested = [];
-    server.onRequest = (address) => requested.push(address);
+    web.server.onRequest = (address) => requested.push(address);
     try {
       await page.reload();
       await h.waitForState(page, atMenu, 'the main menu on the second visit');
     } finally {
-      server.onRequest = null;
+      web.server.onRequest = null;
     }
     // The browser may ask for the worker itself, to see whether a new build is out; nothing else.
     assert.deepEqual(requested.filter((address) => !address.startsWith('/sw.js')), []);
@@ -210,7 +186,7 @@ test('a second visit downloads nothing of the package, and the game plays offlin
 });
 
 test('a lost WebGL context pauses the race, and once restored the race is drawn again', { timeout: 120000 }, async () => {
-  await onPhone(server.url + '?race=11&seed=5', async (page) => {
+  await onPhone('?race=11&seed=5', async (page) => {
     await h.waitForState(page, racing, 'the race under way');
     // A picture of the race compresses far less than a black canvas: its PNG's size tells them
     // apart without decoding it.
@@ -240,16 +216,10 @@ async function recordVibrations(context) {
 }
 
 test('a crash vibrates the phone shortly, and not once the player turns vibration off', { timeout: 180000 }, async () => {
-  await onPhone(server.url + '?race=11&seed=5', async (page, context) => {
-    await h.waitForState(page, racing, 'the race under way');
-    const touch = await h.touchScreen(page, context);
-    await touch('touchStart', [{ id: 9, x: 320, y: 200 }]);  // the first touch shows the touch controls
-    await touch('touchEnd', []);
-    await h.waitForState(page, (s) => s.touchControls, 'the touch controls', 10000);
-    const gas = { id: 1, ...(await h.stageCentre(page, 'touch_accelerate')) };
-    const left = { id: 2, ...(await h.stageCentre(page, 'touch_left')) };
+  await onPhone('?race=11&seed=5', async (page, context) => {
     // Full throttle and hard left: the rider meets the wall at the road's edge.
-    await touch('touchStart', [gas]);
+    const { touch, gas } = await raceWithThumbOnGas(page, context);
+    const left = { id: 2, ...(await h.stageCentre(page, 'touch_left')) };
     await touch('touchStart', [gas, left]);
     const crashed = await h.waitForState(page, (s) => s.phoneVibrations > 0, 'a crash into the wall', 60000);
     await touch('touchEnd', []);

@@ -2,43 +2,28 @@
 // race music come when the track is chosen, and the race waits for them; a fetch that fails says
 // so and can be tried again; an offline second visit reaches the menu and races a track fetched
 // before; the page's own preloader shows before the program has arrived.
-import { test, before, after } from 'node:test';
+import { test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import { writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import * as h from './harness.mjs';
 
-const build = path.resolve(process.env.WEB_BUILD || '../../build-web');
-const artifacts = path.resolve(process.env.WEB_ARTIFACTS || path.join(build, 'test-artifacts'));
-const kPhone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const { artifacts } = h;
 const kMenuBudgetBytes = 4 * 1048576;  // compressed, before the main menu
 const isPiece = (url) => /\/(art\/page\d+\.png|sound\/\w+\.ogg)\?v=/.test(url);
 
-let browser;
-before(async () => { browser = await h.launch(); });
-after(async () => { await browser?.close(); });
+// The build served compressed, as a web server sends it: the bytes counted are the ones a phone
+// downloads.
+const web = h.webSession({ gzip: true });
 
-// A server of its own that records every request's path, in order.
-async function recordingServer() {
-  const server = await h.serve(build, { gzip: true });
+// Each test counts what its own visits asked for: every request's path, in order, and the bytes
+// sent, from the test's start.
+beforeEach(() => {
+  const { server } = web;
+  server.served.bytes = 0;
   server.requests = [];
   server.onRequest = (url) => server.requests.push(url);
-  return server;
-}
-
-// From the main menu by keys to the first open track's race: PLAY, the track, PROCEED on the bet
-// panel (then untilRacing: space for the first race's help until the race runs).
-async function raceFirstTrack(page) {
-  await h.waitForState(page, (s) => s.mainMenuActive === true, 'the main menu taking keys');
-  await page.keyboard.press('ArrowDown');  // shows the focus on PLAY
-  await page.keyboard.press('Enter');
-  await h.waitForState(page, (s) => s.trackSelectWired === true && !s.transitioning, 'the track selection');
-  await page.keyboard.press('ArrowRight');  // the focus on the first open track
-  await page.keyboard.press('Enter');
-  await h.waitForState(page, (s) => s.openPanel === 'bet', 'the bet panel');
-  await page.keyboard.press('Enter');  // PROCEED
-}
+});
 
 // Waits for `accept`, pressing space to close the first race's help when it shows.
 async function pastTheHelp(page, accept, what) {
@@ -51,18 +36,15 @@ async function pastTheHelp(page, accept, what) {
 const untilRacing = (page, what) => pastTheHelp(page, (s) => s.racePhase === 'race', what);
 
 test('the main menu comes after at most 4 MB, and choosing a track fetches its pieces before its race starts', { timeout: 180000 }, async () => {
-  const server = await recordingServer();
-  const context = await browser.newContext(kPhone);
-  try {
-    const page = await h.openGame(context, server.url);
+  const { server } = web;
+  await web.withGame('', h.phone, async (page) => {
     await h.waitForState(page, h.atMenu, 'the main menu');
     const menuBytes = server.served.bytes;
     const beforeChoice = new Set(server.requests);
-    await mkdir(artifacts, { recursive: true });
     await writeFile(path.join(artifacts, 'menu-bytes.json'), JSON.stringify({ bytes: menuBytes, requests: server.requests }, null, 1));
     assert.ok(menuBytes <= kMenuBudgetBytes, `${(menuBytes / 1048576).toFixed(2)} MB before the main menu`);
     assert.ok(!server.requests.some((u) => u.includes('RaceMusic')), 'the race music waits for a track');
-    await raceFirstTrack(page);
+    await h.raceFirstTrackByKeys(page);
     const racing = await untilRacing(page, 'the race under way');
     assert.equal(racing.raceDownload.waiting, false);
     // The race's own pieces came after the menu (unless the background had fetched them), and
@@ -82,24 +64,18 @@ test('the main menu comes after at most 4 MB, and choosing a track fetches its p
     assert.deepEqual(missing, []);
     await page.screenshot({ path: path.join(artifacts, 'race-after-pieces.png') });
     assert.deepEqual(page.errors, []);
-  } finally {
-    await context.close();
-    await server.close();
-  }
+  });
 });
 
 test('a track whose pieces cannot be fetched says so, and TRY AGAIN fetches them and starts the race', { timeout: 180000 }, async () => {
-  const server = await recordingServer();
   // The page's own fetches meet the lost network (a service worker's would go round the test's routes).
-  const context = await browser.newContext({ ...kPhone, serviceWorkers: 'block' });
-  try {
-    const page = await h.openGame(context, server.url);
+  await web.withGame('', { ...h.phone, serviceWorkers: 'block' }, async (page) => {
     await h.waitForState(page, h.atMenu, 'the main menu');
     // From here on the network loses every piece.
     const pieces = (url) => isPiece(url.href);
     const lose = (route) => route.abort('internetdisconnected');
     await page.route(pieces, lose);
-    await raceFirstTrack(page);
+    await h.raceFirstTrackByKeys(page);
     const failed = await pastTheHelp(page, (s) => s.raceDownload.failed, 'the failure on screen');
     assert.equal(failed.racePhase === 'race', false, 'no race without its art');
     const names = failed.pressables.map((p) => p.name);
@@ -111,53 +87,38 @@ test('a track whose pieces cannot be fetched says so, and TRY AGAIN fetches them
     assert.equal(racing.raceDownload.waiting, false);
     // The console warnings name the failed pieces; nothing else went wrong.
     assert.deepEqual(page.errors.filter((e) => !/Failed to load resource|ERR_INTERNET_DISCONNECTED/.test(e)), []);
-  } finally {
-    await context.close();
-    await server.close();
-  }
+  });
 });
 
 test('an offline second visit reaches the main menu and races a track fetched on the first', { timeout: 300000 }, async () => {
-  const server = await recordingServer();
-  const profile = await mkdtemp(path.join(tmpdir(), 'motorcycle-pieces-'));
-  try {
-    const context = await h.launchProfile(profile, kPhone);
-    try {
-      const page = await h.openGame(context, server.url);
-      await h.waitForState(page, h.atMenu, 'the main menu');
-      await raceFirstTrack(page);
-      await untilRacing(page, 'the first visit\'s race');
-      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 60000 });
-      await context.setOffline(true);
-      const before = server.requests.length;
-      await page.reload();
-      await h.waitForState(page, h.atMenu, 'the main menu offline');
-      await raceFirstTrack(page);
-      const racing = await untilRacing(page, 'the race offline');
-      assert.equal(racing.raceDownload.failed, false);
-      // Nothing of the game came from the server (the browser's own check for a newer service
-      // worker may still reach it).
-      assert.deepEqual(server.requests.slice(before).filter((u) => u !== '/sw.js'), []);
-      await page.screenshot({ path: path.join(artifacts, 'race-offline.png') });
-    } finally {
-      await context.close();
-    }
-  } finally {
-    await server.close();
-    await rm(profile, { recursive: true, force: true });
-  }
+  const { server } = web;
+  await web.withGame('', { ...h.phone, profile: true }, async (page, context) => {
+    await h.waitForState(page, h.atMenu, 'the main menu');
+    await h.raceFirstTrackByKeys(page);
+    await untilRacing(page, 'the first visit\'s race');
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 60000 });
+    await context.setOffline(true);
+    const before = server.requests.length;
+    await page.reload();
+    await h.waitForState(page, h.atMenu, 'the main menu offline');
+    await h.raceFirstTrackByKeys(page);
+    const racing = await untilRacing(page, 'the race offline');
+    assert.equal(racing.raceDownload.failed, false);
+    // Nothing of the game came from the server (the browser's own check for a newer service
+    // worker may still reach it).
+    assert.deepEqual(server.requests.slice(before).filter((u) => u !== '/sw.js'), []);
+    await page.screenshot({ path: path.join(artifacts, 'race-offline.png') });
+  });
 });
 
 test('the page\'s own preloader is on screen before the program has arrived', { timeout: 120000 }, async () => {
-  const server = await recordingServer();
-  const context = await browser.newContext(kPhone);
-  try {
+  await web.withContext(h.phone, async (context) => {
     const page = await context.newPage();
     let release;
     const held = new Promise((resolve) => { release = resolve; });
     const hold = async (route) => { await held; await route.continue(); };
     await page.route('**/motorcycle.wasm', hold);
-    await page.goto(server.url, { waitUntil: 'commit' });
+    await page.goto(web.url, { waitUntil: 'commit' });
     const painted = await page.waitForFunction(() => {
       const paint = performance.getEntriesByType('paint').find((e) => e.name === 'first-contentful-paint');
       return paint ? paint.startTime : null;
@@ -165,13 +126,9 @@ test('the page\'s own preloader is on screen before the program has arrived', { 
     const firstPaintMs = await painted.jsonValue();
     assert.ok(await page.locator('#preloader').isVisible(), 'the preloader shows');
     assert.equal(await page.evaluate(() => !!window.Module.runtimeStarted), false, 'the program has not started');
-    await mkdir(artifacts, { recursive: true });
     await writeFile(path.join(artifacts, 'preloader-paint.json'), JSON.stringify({ firstContentfulPaintMs: firstPaintMs }));
     release();
     await h.waitForState(page, h.atMenu, 'the main menu once the program came');
     assert.equal(await page.locator('#preloader').isVisible(), false, 'the preloader goes');
-  } finally {
-    await context.close();
-    await server.close();
-  }
+  });
 });

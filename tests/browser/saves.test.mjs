@@ -1,28 +1,14 @@
 // The career in the browser's storage: a damaged save is set aside without losing what can be
 // read, and a tab closed while a save is being kept leaves the previous career or the new one,
 // whole, never a broken one.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import path from 'node:path';
 import * as h from './harness.mjs';
 
-const build = path.resolve(process.env.WEB_BUILD || '../../build-web');
 const kStore = '/saves/motorCycle_userData.store';
-
-let server;
-let browser;
-
-before(async () => {
-  server = await h.serve(build);
-  browser = await h.launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
 const { atMenu } = h;
+
+const web = h.webSession();
 
 // Replaces the store file as the page keeps it, and waits until IndexedDB holds it.
 async function keepStoreFile(page, text) {
@@ -59,15 +45,13 @@ async function savedFiles(page) {
 }
 
 test('a damaged save is kept aside and the readable part of the career goes on', async () => {
-  const context = await browser.newContext({ viewport: { width: 640, height: 480 } });
-  try {
-    let page = await h.openGame(context, server.url);
+  await web.withGame('', { viewport: { width: 640, height: 480 } }, async (page) => {
     const fresh = await h.waitForState(page, atMenu, 'the main menu');
     // The rows survive; a cut row and a wrong checksum make the file damaged.
     const rows = withMoney(await storeRows(page), 1234);
     const body = 'store 1\n' + rows.map((r) => r.join('\t') + '\n').join('') + 'unlockedTr\n';
     await keepStoreFile(page, body + 'checksum 0123456789abcdef\n');
-    await page.goto(server.url);
+    await page.goto(web.url);
     const s = await h.waitForState(page, atMenu, 'the main menu after the damage');
     assert.equal(s.moneyTotal, 1234);
     assert.deepEqual(s.unlockedTracks, fresh.unlockedTracks);
@@ -76,26 +60,23 @@ test('a damaged save is kept aside and the readable part of the career goes on',
 
     // Bytes that are no store at all: a new career, the bytes kept beside it.
     await keepStoreFile(page, '\u0000\u0001 not a store');
-    await page.goto(server.url);
+    await page.goto(web.url);
     const again = await h.waitForState(page, atMenu, 'the main menu after the second damage');
     assert.equal(again.moneyTotal, fresh.moneyTotal);
     assert.equal((await savedFiles(page)).filter((n) => n.includes('.damaged-')).length, 2);
     assert.deepEqual(page.errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('a tab closed while a save is kept leaves a whole career', async () => {
-  const context = await browser.newContext({ viewport: { width: 640, height: 480 } });
-  try {
-    let page = await h.openGame(context, server.url);
+  await web.withContext({ viewport: { width: 640, height: 480 } }, async (context) => {
+    let page = await h.openGame(context, web.url);
     const before = await h.waitForState(page, atMenu, 'the main menu');
     const rows = await storeRows(page);
     await keepStoreFile(page, storeFile(withMoney(rows, 300)));
     const seen = new Set();
     for (let round = 0; round < 3; ++round) {
-      page = await h.openGame(context, server.url);
+      page = await h.openGame(context, web.url);
       await h.waitForState(page, atMenu, 'the main menu');
       const money = 5000 + round;
       // The copy to IndexedDB starts; the tab goes in the same moment.
@@ -105,7 +86,7 @@ test('a tab closed while a save is kept leaves a whole career', async () => {
       }, [kStore, storeFile(withMoney(rows, money))]);
       await page.close({ runBeforeUnload: false });
 
-      const next = await h.openGame(context, server.url);
+      const next = await h.openGame(context, web.url);
       const s = await h.waitForState(next, atMenu, 'the main menu after the closed tab');
       assert.ok(s.moneyTotal === money || s.moneyTotal === 300, `money ${s.moneyTotal} after round ${round}`);
       seen.add(s.moneyTotal === money ? 'new' : 'old');
@@ -116,20 +97,17 @@ test('a tab closed while a save is kept leaves a whole career', async () => {
     }
     assert.ok(before.moneyTotal >= 0);
     console.log(`closed tabs left the ${[...seen].join(' and the ')} career`);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('a second tab of the game says it is open in another tab and saves nothing', async () => {
-  const context = await browser.newContext({ viewport: { width: 640, height: 480 } });
-  try {
-    const first = await h.openGame(context, server.url);
+  await web.withContext({ viewport: { width: 640, height: 480 } }, async (context) => {
+    const first = await h.openGame(context, web.url);
     const one = await h.waitForState(first, atMenu, 'the main menu of the first tab');
     assert.equal(one.saveNotice, '');
     assert.equal(await first.evaluate(() => window.Module.savesLockHeld), true);
 
-    const second = await h.openGame(context, server.url);
+    const second = await h.openGame(context, web.url);
     const two = await h.waitForState(second, (s) => atMenu(s) && s.saveNotice !== '', 'the notice in the second tab');
     assert.match(two.saveNotice, /open in another tab/);
     assert.equal(two.moneyTotal, one.moneyTotal);
@@ -138,11 +116,9 @@ test('a second tab of the game says it is open in another tab and saves nothing'
 
     // Once the first tab has gone, the next start holds the saves again.
     await first.close();
-    await second.goto(server.url);
+    await second.goto(web.url);
     const again = await h.waitForState(second, atMenu, 'the main menu after the first tab closed');
     assert.equal(again.saveNotice, '');
     assert.equal(await second.evaluate(() => window.Module.savesLockHeld), true);
-  } finally {
-    await context.close();
-  }
+  });
 });
