@@ -13,7 +13,6 @@ import * as h from './harness.mjs';
 
 // The native build beside the web build makes the ghost a desktop player would share.
 const native = path.resolve(process.env.NATIVE_BUILD || path.join(h.webBuild, '..', 'build'), 'motorcycle');
-const kStore = '/saves/motorCycle_userData.store';
 
 const web = h.webSession();
 let sharedGhost;  // the bytes of city2's ghost, as `motorcycle --export-ghost 11 FILE` wrote them
@@ -31,21 +30,12 @@ before(async () => {
   }
 });
 
-const fnv1a = (bytes) => {
-  let hash = 0xcbf29ce484222325n;
-  for (const byte of bytes) {
-    hash ^= BigInt(byte);
-    hash = (hash * 0x100000001b3n) & 0xffffffffffffffffn;
-  }
-  return hash;
-};
-
 // The ghost as if ridden on other codes of its track: another fingerprint, a checksum that fits.
 function withOtherCodes(ghost) {
   const bytes = Buffer.from(ghost);
   bytes[9] ^= 0x5a;  // the codes' fingerprint follows "MCGHOST", the version and the slot
   const body = bytes.subarray(0, bytes.length - 8);
-  bytes.writeBigUInt64LE(fnv1a(body), bytes.length - 8);
+  bytes.writeBigUInt64LE(h.fnv1a(body), bytes.length - 8);
   return bytes;
 }
 
@@ -74,16 +64,11 @@ async function upload(page, name, bytes) {
   return s.trialMessage;
 }
 
-async function storeText(page) {
-  return page.evaluate((file) => window.Module.FS.readFile(file, { encoding: 'utf8' }), kStore);
-}
-
 // A copy of `store` with one ghost row put in, checksummed as the page writes it.
 function withGhostRow(store, key, bytes) {
   const lines = store.split('\n').filter((l) => l !== '' && !l.startsWith('checksum ') && !l.startsWith(`ghosts/${key}\t`));
   lines.push(`ghosts/${key}\tghost\t${Buffer.from(bytes).toString('hex')}`);
-  const body = lines.join('\n') + '\n';
-  return body + 'checksum ' + fnv1a(Buffer.from(body, 'utf8')).toString(16).padStart(16, '0') + '\n';
+  return h.withChecksum(lines.join('\n') + '\n');
 }
 
 test('the time-trial panel uploads a shared ghost, refuses bad files, and downloads the track\'s ghost', { timeout: 240000 }, async () => {
@@ -99,11 +84,11 @@ test('the time-trial panel uploads a shared ghost, refuses bad files, and downlo
     const cut = sharedGhost.subarray(0, sharedGhost.length - 20);
     assert.match(await upload(page, 'cut.ghost', cut), /^the file is not a usable ghost \(.*\)$/);
     assert.match(await upload(page, 'old.ghost', withOtherCodes(sharedGhost)), /before its course changed/);
-    assert.ok(!(await storeText(page)).includes('ghosts/imported:11'), 'a refused file is not kept');
+    assert.ok(!(await h.storeText(page)).includes('ghosts/imported:11'), 'a refused file is not kept');
 
     // The good one: kept in the store, and it rides the time trial as the second ghost.
     assert.equal(await upload(page, 'city2.ghost', sharedGhost), 'a shared ghost of track 1 now rides with you');
-    assert.ok((await storeText(page)).includes(`ghosts/imported:11\tghost\t${sharedGhost.toString('hex')}\n`));
+    assert.ok((await h.storeText(page)).includes(`ghosts/imported:11\tghost\t${sharedGhost.toString('hex')}\n`));
     await page.screenshot({ path: path.join(h.artifacts, 'time-trial-panel-upload.png') }).catch(() => {});
     await h.click(page, 'trialStart_btn');
     await h.waitForState(page, (s) => s.firstRaceHelpShown, 'the first race\'s help');
@@ -115,11 +100,7 @@ test('the time-trial panel uploads a shared ghost, refuses bad files, and downlo
     assert.equal(riding.ghostFrames, 0, 'the player has no ghost of their own');
 
     // With a ghost of the player's own, the panel downloads it: the bytes the desktop exports.
-    await page.evaluate(([file, text]) => new Promise((resolve) => {
-      window.Module.FS.writeFile(file, text);
-      window.Module.onSavesKept = resolve;
-      window.Module.persistSaves();
-    }), [kStore, withGhostRow(await storeText(page), 'best:11', sharedGhost)]);
+    await h.keepStoreFile(page, withGhostRow(await h.storeText(page), 'best:11', sharedGhost));
     await page.goto(web.url);
     await openTimeTrialPanel(page);
     names = (await h.state(page)).pressables.map((p) => p.name);

@@ -1,5 +1,5 @@
 // What the browser tests share: a static server for the web build, Debian's Chromium through
-// Playwright, and helpers that read the game's state dump from the page.
+// Playwright, and helpers that read the game's state dump and its saves from the page.
 import { before, after } from 'node:test';
 import { createServer } from 'node:http';
 import { mkdir, mkdtemp, readFile, rm, stat } from 'node:fs/promises';
@@ -232,6 +232,36 @@ export async function raceFirstTrackByKeys(page) {
   await page.keyboard.press('Enter');
   await waitForState(page, (s) => s.openPanel === 'bet', 'the bet panel');
   await page.keyboard.press('Enter');  // PROCEED
+}
+
+// FNV-1a 64 of `bytes`, as a BigInt: the checksum that closes a store file and a ghost file.
+export function fnv1a(bytes) {
+  let hash = 0xcbf29ce484222325n;
+  for (const byte of bytes) {
+    hash ^= BigInt(byte);
+    hash = (hash * 0x100000001b3n) & 0xffffffffffffffffn;
+  }
+  return hash;
+}
+
+// The career's store file in the page's file system (IndexedDB keeps the folder).
+export const storePath = '/saves/motorCycle_userData.store';
+
+// A store file's `body` closed by its checksum line (FNV-1a 64 of every byte above it, in hex).
+export const withChecksum = (body) => body + 'checksum ' + fnv1a(Buffer.from(body, 'utf8')).toString(16).padStart(16, '0') + '\n';
+
+// The store file the page holds now, as text.
+export async function storeText(page) {
+  return page.evaluate((file) => window.Module.FS.readFile(file, { encoding: 'utf8' }), storePath);
+}
+
+// Replaces the store file as the page keeps it, and waits until IndexedDB holds it.
+export async function keepStoreFile(page, text) {
+  await page.evaluate(([file, contents]) => new Promise((resolve) => {
+    window.Module.FS.writeFile(file, contents);
+    window.Module.onSavesKept = resolve;
+    window.Module.persistSaves();
+  }), [storePath, text]);
 }
 
 export async function click(page, name) {

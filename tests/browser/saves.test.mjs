@@ -5,34 +5,18 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import * as h from './harness.mjs';
 
-const kStore = '/saves/motorCycle_userData.store';
-const { atMenu } = h;
+const { atMenu, keepStoreFile } = h;
 
 const web = h.webSession();
 
-// Replaces the store file as the page keeps it, and waits until IndexedDB holds it.
-async function keepStoreFile(page, text) {
-  await page.evaluate(([file, contents]) => new Promise((resolve) => {
-    window.Module.FS.writeFile(file, contents);
-    window.Module.onSavesKept = resolve;
-    window.Module.persistSaves();
-  }), [kStore, text]);
-}
-
-// A whole store file: the rows and their checksum (FNV-1a 64 of every byte above its line).
+// A whole store file: the rows and their checksum.
 function storeFile(rows) {
-  const body = 'store 1\n' + rows.map((r) => r.join('\t') + '\n').join('');
-  let hash = 0xcbf29ce484222325n;
-  for (const byte of Buffer.from(body, 'utf8')) {
-    hash ^= BigInt(byte);
-    hash = (hash * 0x100000001b3n) & 0xffffffffffffffffn;
-  }
-  return body + 'checksum ' + hash.toString(16).padStart(16, '0') + '\n';
+  return h.withChecksum('store 1\n' + rows.map((r) => r.join('\t') + '\n').join(''));
 }
 
 // The rows of the store file the page holds now, as [key, type, value].
 async function storeRows(page) {
-  const text = await page.evaluate((file) => window.Module.FS.readFile(file, { encoding: 'utf8' }), kStore);
+  const text = await h.storeText(page);
   return text.split('\n').slice(1).filter((line) => line.includes('\t')).map((line) => line.split('\t'));
 }
 
@@ -83,7 +67,7 @@ test('a tab closed while a save is kept leaves a whole career', async () => {
       await page.evaluate(([file, contents]) => {
         window.Module.FS.writeFile(file, contents);
         window.Module.persistSaves();
-      }, [kStore, storeFile(withMoney(rows, money))]);
+      }, [h.storePath, storeFile(withMoney(rows, money))]);
       await page.close({ runBeforeUnload: false });
 
       const next = await h.openGame(context, web.url);
