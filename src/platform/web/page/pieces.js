@@ -19,6 +19,9 @@
   let foreground = 0;                  // fetches the game waits for, under way
   const idleWaiters = [];
   const wantedLater = new Map();       // key -> calls for when it is here (see later)
+  const kKeepAfterIdleMs = 500;        // fetched pieces go into the cache this long after the game stops waiting for any
+  const unkept = [];                   // fetched pieces still to go into the cache: { cache, url, bytes }
+  let keeping = false;
 
   function listed() {
     if (index) return index;
@@ -77,6 +80,26 @@
     for (const part of parts) { bytes.set(part, at); at += part.length; }
     return bytes;
   }
+  // Puts fetched pieces into the cache one after another, once no piece the game waits for is on
+  // its way and its first frames with them are drawn: the cache's copy holds the page thread for
+  // a while, and a screen waiting for its pieces should not wait for that as well.
+  function keepInCache(cache, url, bytes) {
+    unkept.push({ cache: cache, url: url, bytes: bytes });
+    if (keeping) return;
+    keeping = true;
+    setTimeout(keepNext, kKeepAfterIdleMs);
+  }
+  function keepNext() {
+    if (foreground > 0) {
+      idleWaiters.push(function () { setTimeout(keepNext, kKeepAfterIdleMs); });
+      return;
+    }
+    const next = unkept.shift();
+    if (!next) { keeping = false; return; }
+    next.cache.put(next.url, new Response(next.bytes, { headers: { 'Content-Type': 'application/octet-stream' } }))
+      .catch(function () {})
+      .finally(function () { setTimeout(keepNext, 0); });
+  }
   async function fetchPiece(key, e) {
     const info = listed()[key];
     if (!info) throw new Error('no such piece');
@@ -96,7 +119,7 @@
         error.stale = true;
         throw error;
       }
-      if (cache) cache.put(url, new Response(bytes, { headers: { 'Content-Type': 'application/octet-stream' } })).catch(function () {});
+      if (cache) keepInCache(cache, url, bytes);
     }
     const slash = key.lastIndexOf('/');
     if (slash > 0) Module.FS.mkdirTree('/' + key.slice(0, slash));
