@@ -155,6 +155,7 @@ bool WebBackend::open(const Atlas& atlas, const std::string& glyphDir, std::stri
     attributes.antialias = EM_FALSE;
     attributes.premultipliedAlpha = EM_TRUE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    attributes.enableExtensionsByDefault = EM_FALSE;  // WebGL 2 itself has all it draws with; asking for each costs start-up time
     context_ = emscripten_webgl_create_context(kCanvas, &attributes);
     if (context_ <= 0) {
         error = "this browser cannot draw with WebGL 2";
