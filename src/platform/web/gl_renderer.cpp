@@ -21,7 +21,7 @@ namespace platform {
 
 namespace {
 
-// Built once per program: PROGRAM is kImages, kGlyphs or kPlain (the list below). The plain
+// Built once per program (PROGRAM is IMAGES, GLYPHS or PLAIN: see kProgramOf). The plain
 // program passes on only the texture coordinates: a software rasterizer interpolates every
 // varying for every pixel, and plain batches need none of the others.
 constexpr const char* kVertexShader = R"(
@@ -32,14 +32,14 @@ in vec4 mul;
 in vec3 add;
 in float shade;
 out vec2 uv;
-#if PROGRAM != 2
+#if PROGRAM != PLAIN
 out vec4 vMul;
 out vec3 vAdd;
 flat out float vShade;
 #endif
 void main() {
     uv = texCoord;
-#if PROGRAM != 2
+#if PROGRAM != PLAIN
     vMul = mul;
     vAdd = add;
     vShade = shade;
@@ -59,18 +59,18 @@ precision mediump float;
 uniform sampler2D page;
 uniform sampler2D glyphs;
 in vec2 uv;
-#if PROGRAM != 2
+#if PROGRAM != PLAIN
 in vec4 vMul;
 in vec3 vAdd;
 flat in float vShade;
 #endif
 out vec4 colour;
 void main() {
-#if PROGRAM == 0
+#if PROGRAM == IMAGES
     vec4 texel = texture(page, uv);
     vec4 p = vShade < 0.5 ? texel : vec4(1.0);
     colour = vec4(clamp(vMul.rgb * p.rgb + vAdd * p.a, 0.0, p.a), p.a) * vMul.a;
-#elif PROGRAM == 1
+#elif PROGRAM == GLYPHS
     float d = texture(glyphs, uv).r;
     float w = max(fwidth(d), 1.0 / 255.0);
     float coverage = smoothstep(0.5 - w, 0.5 + w, d);
@@ -96,10 +96,10 @@ GLuint compile(GLenum type, std::initializer_list<const char*> sources, std::str
     return 0;
 }
 
-// The first lines of each program's shaders: their version and which program they make, in the
-// order of GlRenderer::ProgramKind.
-constexpr std::array<const char*, 3> kProgramHeaders = {"#version 300 es\n#define PROGRAM 0\n", "#version 300 es\n#define PROGRAM 1\n",
-                                                        "#version 300 es\n#define PROGRAM 2\n"};
+// The first lines of every shader: its version and the programs' names; then which program it
+// is part of, in the order of GlRenderer::ProgramKind.
+constexpr const char* kShaderPrelude = "#version 300 es\n#define IMAGES 0\n#define GLYPHS 1\n#define PLAIN 2\n";
+constexpr std::array<const char*, 3> kProgramOf = {"#define PROGRAM IMAGES\n", "#define PROGRAM GLYPHS\n", "#define PROGRAM PLAIN\n"};
 
 }  // namespace
 
@@ -117,8 +117,8 @@ GlRenderer::GlRenderer(const Atlas& art) : core_(PageArt::fromAtlas(art), *this)
 bool GlRenderer::build(std::string& error) {
     bool ok = true;
     for (std::size_t index = 0; index < programs_.size() && ok; ++index) {
-        const GLuint vs = compile(GL_VERTEX_SHADER, {kProgramHeaders[index], kVertexShader}, error);
-        const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, {kProgramHeaders[index], kFragmentShader}, error) : 0;
+        const GLuint vs = compile(GL_VERTEX_SHADER, {kShaderPrelude, kProgramOf[index], kVertexShader}, error);
+        const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, {kShaderPrelude, kProgramOf[index], kFragmentShader}, error) : 0;
         if (!fs) {
             if (vs) glDeleteShader(vs);
             ok = false;

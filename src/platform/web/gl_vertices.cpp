@@ -46,9 +46,7 @@ void appendGlVertices(const FrameGeometry& frame, const FrameRun& run, const Dra
 }
 
 bool drawnAsItIs(const DrawItem& item) {
-    const ColorTransform& c = item.color;
-    return item.kind == DrawItem::Kind::Image && item.alpha >= 1 && c.mul[0] == 1 && c.mul[1] == 1 && c.mul[2] == 1 &&
-           c.add[0] == 0 && c.add[1] == 0 && c.add[2] == 0;
+    return item.kind == DrawItem::Kind::Image && item.alpha >= 1 && item.color.isIdentity();
 }
 
 void glBatchesOf(const FrameGeometry& frame, const DrawList& list, std::vector<GlBatch>& out) {
