@@ -9,9 +9,11 @@ find_program(OGGENC oggenc REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(PNGQUANT pngquant REQUIRED)
 
-# EM_ASM blocks name their arguments $0, $1, ...
-add_compile_options(-Wall -Wextra -Wpedantic -Werror -Wno-dollar-in-identifier-extension -fexceptions)
-add_link_options(-fexceptions)
+# EM_ASM blocks name their arguments $0, $1, ... Exceptions are WebAssembly's own: the JavaScript
+# kind routes every call that may unwind through a JavaScript trampoline, and reading the art
+# manifest and setting up the game took half as long again with it.
+add_compile_options(-Wall -Wextra -Wpedantic -Werror -Wno-dollar-in-identifier-extension -fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 # Header-only libraries from the system, without the rest of /usr/include (its C library is not
 # the one emscripten compiles against).

@@ -114,6 +114,12 @@ int main(int argc, char** argv) {
 #endif
         return 1;
     }
+#if defined(__EMSCRIPTEN__)
+    if (!options.headless) {
+        app::Session::runInBrowser(std::move(session));
+        return 0;
+    }
+#endif
     const int code = session->run();
     return stdoutWritten() ? code : 1;
 }

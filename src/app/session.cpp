@@ -336,31 +336,36 @@ int Session::run() {
         do frame();
         while (bounded && !finished());
     } else {
-#if defined(__EMSCRIPTEN__)
-        // The browser calls each pass at its display refresh; this call does not return.
-        emscripten_set_main_loop_arg(
-            [](void* session) {
-                auto& s = *static_cast<Session*>(session);
-                const double start = emscripten_get_now();
-                s.windowPass();
-                // The page keeps the time of each pass and may ask for the state dump (its tests
-                // do), which is handed over between passes.
-                if (EM_ASM_INT({ return Module.afterPass($0); }, emscripten_get_now() - start)) {
-                    const std::string dump = s.game_->stateDump();
-                    EM_ASM({ Module.stateWanted = false; Module.onState(UTF8ToString($0)); }, dump.c_str());
-                }
-                if (s.finished()) {
-                    emscripten_cancel_main_loop();
-                    const int code = s.endRun();
-                    EM_ASM({ if (Module.onRunEnded) Module.onRunEnded($0); }, code);
-                }
-            },
-            this, 0, true);
-#endif
         while (!finished()) windowPass();
     }
     return endRun();
 }
+
+#if defined(__EMSCRIPTEN__)
+void Session::runInBrowser(std::unique_ptr<Session> session) {
+    // The browser calls each pass at its display refresh. From here the loop owns the session:
+    // main() returns (the runtime stays), and the pass that ends the run deletes it.
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            auto& s = *static_cast<Session*>(arg);
+            const double start = emscripten_get_now();
+            s.windowPass();
+            // The page keeps the time of each pass and may ask for the state dump (its tests
+            // do), which is handed over between passes.
+            if (EM_ASM_INT({ return Module.afterPass($0); }, emscripten_get_now() - start)) {
+                const std::string dump = s.game_->stateDump();
+                EM_ASM({ Module.stateWanted = false; Module.onState(UTF8ToString($0)); }, dump.c_str());
+            }
+            if (s.finished()) {
+                emscripten_cancel_main_loop();
+                const std::unique_ptr<Session> ended(&s);
+                const int code = s.endRun();
+                EM_ASM({ if (Module.onRunEnded) Module.onRunEnded($0); }, code);
+            }
+        },
+        session.release(), 0, false);
+}
+#endif
 
 int Session::endRun() {
     const long lastFrame = static_cast<long>(runtime_->clock().frames());

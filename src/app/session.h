@@ -38,6 +38,12 @@ public:
 
     // Runs until the window closes or the stop condition holds; returns the exit code.
     int run();
+#if defined(__EMSCRIPTEN__)
+    // A window run in a page: hands the session to the page's display loop, which runs it pass
+    // by pass until the run ends, and returns at once. The loop owns the session from then on,
+    // so nothing it needs lives on main()'s stack.
+    static void runInBrowser(std::unique_ptr<Session> session);
+#endif
 
 private:
     explicit Session(game::CommandLine options) : options_(std::move(options)) {}
