@@ -240,7 +240,7 @@ void Session::deliver(const platform::InputEvent& e) {
     }
 }
 
-void Session::frame() {
+void Session::frame(platform::Runtime::Loading loading) {
     const long number = static_cast<long>(runtime_->clock().frames()) + 1;
     if (!script_.beforeFrame(number, *game_, [this](const platform::InputEvent& e) { deliver(e); })) {
         std::cerr << "motorcycle: " << script_.error() << "\n";
@@ -253,7 +253,7 @@ void Session::frame() {
     const platform::Size output = backend_->outputSize();
     runtime_->stage().setVisibleRect(platform::shownStageRect(runtime_->stage(), output.width, output.height));
     try {
-        runtime_->step();
+        runtime_->step(loading);
     } catch (const std::exception& e) {
         // A fault in one frame's handlers (art missing a class, say) is reported, and the game
         // goes on with the next frame rather than closing on the player.
@@ -298,7 +298,8 @@ void Session::windowPass() {
     for (const auto& e : input_) deliver(e);
     const int due = pacer_->framesDue(runtime_->clock().nowMs());
     int stepped = 0;
-    for (; stepped < due && !finished(); ++stepped) frame();
+    for (; stepped < due && !finished(); ++stepped)
+        frame(stepped == 0 ? platform::Runtime::Loading::Do : platform::Runtime::Loading::Skip);
     const platform::DisplayState state = backend_->applyDisplayState(stage.requestedDisplayState());
     stage.displayStateChanged(state);
     backend_->setHandCursor(stage.handCursorShown());

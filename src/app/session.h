@@ -48,8 +48,9 @@ public:
 private:
     explicit Session(game::CommandLine options) : options_(std::move(options)) {}
 
-    // One game frame: this frame's input, the autopilot, the step, the frame's screenshot.
-    void frame();
+    // One game frame: this frame's input, the autopilot, the step, the frame's screenshot. A
+    // window's pass loads only in its first frame (see Runtime::Loading).
+    void frame(platform::Runtime::Loading loading = platform::Runtime::Loading::Do);
     // One pass of a window run: input, the game frames that real time owes, one present.
     void windowPass();
     // Draws and presents the stage, between steps as `choice` says, and tells the game whether

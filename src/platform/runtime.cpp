@@ -14,8 +14,8 @@ void Runtime::prefetchArt(const std::vector<std::string>& classNames) {
     for (const std::string& name : classNames) clips_->collectImages(name, prefetch_);
 }
 
-void Runtime::step() {
-    if (!loader_.complete()) loader_.step(clock_.mode() == Clock::Mode::Virtual ? 0 : kLoadBudgetMs);
+void Runtime::step(Loading loading) {
+    if (loading == Loading::Do && !loader_.complete()) loader_.step(clock_.mode() == Clock::Mode::Virtual ? 0 : kLoadBudgetMs);
     clock_.advanceFrame();
     const double now = clock_.nowMs();
     timers_.update(now);

@@ -57,9 +57,16 @@ public:
     // loads exactly one job, so headless runs take the same frames on every machine.
     static constexpr double kLoadBudgetMs = 12;
 
-    // One game frame, in this order: queued loading work, the clock moves on by a frame, due timer
-    // ticks fire, tweens move, playing clips advance and the stage's EnterFrame listeners run.
-    void step();
+    // Whether a frame does its share of the queued loading work. The frames a window's pass steps
+    // only to catch up with real time skip it: otherwise a slow job (a page decoded, a sound made)
+    // puts the pass behind by more frames, each of which would start another job before the
+    // picture is shown.
+    enum class Loading { Do, Skip };
+
+    // One game frame, in this order: queued loading work (unless skipped), the clock moves on by a
+    // frame, due timer ticks fire, tweens move, playing clips advance and the stage's EnterFrame
+    // listeners run.
+    void step(Loading loading = Loading::Do);
 
 private:
     Clock clock_;

@@ -1,5 +1,5 @@
-// The start-up package loader: jobs in order, progress by bytes, and a job that waits for its file
-// holding the ones behind it.
+// The start-up package loader: jobs in order, progress by bytes, a job that waits for its file
+// holding the ones behind it, and which of the runtime's frames do loading work.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/assets/package_loader.h"
+#include "platform/runtime.h"
 
 using platform::PackageLoader;
 
@@ -40,4 +41,23 @@ TEST(PackageLoader, FinishAllRunsEveryJobReadyOrNot) {
     loader.finishAll();
     EXPECT_EQ(ran, 2);
     EXPECT_TRUE(loader.complete());
+}
+
+// A window's pass loads in its first frame only: the frames it steps to catch up skip their share,
+// so a slow job is not followed by another before the pass shows its picture. The clock and the
+// stage go on in every frame.
+TEST(PackageLoader, AFrameThatSkipsLoadingRunsNoJobAndStillMovesTheClock) {
+    platform::Runtime runtime{platform::Clock::Mode::Virtual, nullptr, 1};
+    int ran = 0;
+    for (int i = 0; i < 3; ++i) runtime.loader().add("job", 1, [&] { ++ran; });
+    runtime.step(platform::Runtime::Loading::Skip);
+    runtime.step(platform::Runtime::Loading::Skip);
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(runtime.clock().frames(), 2);
+    runtime.step();
+    EXPECT_EQ(ran, 1);  // the virtual clock's one job a frame
+    runtime.step(platform::Runtime::Loading::Do);
+    runtime.step(platform::Runtime::Loading::Skip);
+    EXPECT_EQ(ran, 2);
+    EXPECT_EQ(runtime.clock().frames(), 5);
 }
