@@ -71,9 +71,8 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
     }
 
 #if defined(__EMSCRIPTEN__)
-    // The browser has one device: the page's canvas, its input and its audio.
-    s->backend_ = platform::createWebBackend(s->clips_->atlas(), artDir, error);
-    if (!s->backend_) return nullptr;
+    // The browser has one device: the page's canvas, its input and its audio. The canvas's side
+    // opens last (below).
     std::string audioError;
     s->audio_ = platform::createWebAudio(game::buildSoundBank(soundDir, game::SoundParts::None), audioError);
     if (!s->audio_) std::cerr << "motorcycle: no sound: " << audioError << "\n";
@@ -109,7 +108,6 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
     game::Game& g = *s->game_;
     g.config = shellConfig(options);
     g.config.soundDir = soundDir;
-    g.setPadRumble(s->backend_.get());
 
     if (options.untilField && !g.hasStateField(*options.untilField)) {
         error = "usage: --until: the state dump has no field " + platform::quoteForLine(*options.untilField);
@@ -152,6 +150,14 @@ std::unique_ptr<Session> Session::create(const game::CommandLine& options, const
         return nullptr;
     }
     if (options.autopilot) s->autopilot_.emplace(*s->game_);
+#if defined(__EMSCRIPTEN__)
+    // Opening the display holds the page thread while the browser gets ready to draw (the first
+    // time, it starts its GPU process): the files asked for above, the first screens' art and
+    // the race's, are fetched meanwhile.
+    s->backend_ = platform::createWebBackend(s->clips_->atlas(), artDir, error);
+    if (!s->backend_) return nullptr;
+#endif
+    g.setPadRumble(s->backend_.get());
     return s;
 }
 

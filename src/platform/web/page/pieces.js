@@ -63,6 +63,15 @@
   async function openCache() {
     try { return window.caches ? await caches.open(kCache) : null; } catch (e) { return null; }
   }
+  // The addresses the cache holds, read as the page starts (long before the game asks for a
+  // piece): a piece known not to be kept is fetched at once, inside the game's call, so that its
+  // request goes out while the game goes on with its start (opening the display holds the page
+  // thread for a while). Null until read, and without a cache.
+  let keptUrls = null;
+  openCache().then(async function (cache) {
+    if (cache) keptUrls = new Set((await cache.keys()).map(function (request) { return request.url; }));
+  }).catch(function () {});
+  function absolute(url) { return new URL(url, window.location.href).href; }
   // Reads a response's body, counting the bytes as they come.
   async function readCounting(response, e) {
     const reader = response.body.getReader();
@@ -97,19 +106,30 @@
     const next = unkept.shift();
     if (!next) { keeping = false; return; }
     next.cache.put(next.url, new Response(next.bytes, { headers: { 'Content-Type': 'application/octet-stream' } }))
+      .then(function () { if (keptUrls) keptUrls.add(absolute(next.url)); })
       .catch(function () {})
       .finally(function () { setTimeout(keepNext, 0); });
   }
-  async function fetchPiece(key, e) {
+  function fetchPiece(key, e) {
     const info = listed()[key];
-    if (!info) throw new Error('no such piece');
+    if (!info) return Promise.reject(new Error('no such piece'));
     const url = key + '?v=' + info.digest;
+    let sent = null;
+    if (keptUrls && !keptUrls.has(absolute(url))) {
+      sent = fetch(url, { priority: e.background ? 'low' : 'high' });
+      sent.catch(function () {});  // its failure is handled where it is awaited
+    }
+    return receivePiece(key, e, info, url, sent);
+  }
+  // The piece from the cache, or else from `sent` (its request, when already made) or a fetch;
+  // checked, then written into the program's file system.
+  async function receivePiece(key, e, info, url, sent) {
     const cache = await openCache();
     let bytes = null;
-    const kept = cache ? await cache.match(url) : null;
+    const kept = cache && !sent ? await cache.match(url) : null;
     if (kept) bytes = new Uint8Array(await kept.arrayBuffer());
     if (!bytes || bytes.length !== info.bytes) {
-      const response = await fetch(url, { priority: e.background ? 'low' : 'high' });
+      const response = await (sent || fetch(url, { priority: e.background ? 'low' : 'high' }));
       if (!response.ok) throw new Error('HTTP ' + response.status);
       bytes = await readCounting(response, e);
       const digest = await digestOf(bytes);
