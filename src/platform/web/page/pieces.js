@@ -92,8 +92,8 @@
   // Puts fetched pieces into the cache one after another, once no piece the game waits for is on
   // its way and its first frames with them are drawn: the cache's copy holds the page thread for
   // a while, and a screen waiting for its pieces should not wait for that as well.
-  function keepInCache(cache, url, bytes) {
-    unkept.push({ cache: cache, url: url, bytes: bytes });
+  function keepInCache(url, bytes) {
+    unkept.push({ url: url, bytes: bytes });
     if (keeping) return;
     keeping = true;
     setTimeout(keepNext, kKeepAfterIdleMs);
@@ -105,8 +105,12 @@
     }
     const next = unkept.shift();
     if (!next) { keeping = false; return; }
-    next.cache.put(next.url, new Response(next.bytes, { headers: { 'Content-Type': 'application/octet-stream' } }))
-      .then(function () { if (keptUrls) keptUrls.add(absolute(next.url)); })
+    openCache()
+      .then(function (cache) {
+        if (!cache) return;
+        return cache.put(next.url, new Response(next.bytes, { headers: { 'Content-Type': 'application/octet-stream' } }))
+          .then(function () { if (keptUrls) keptUrls.add(absolute(next.url)); });
+      })
       .catch(function () {})
       .finally(function () { setTimeout(keepNext, 0); });
   }
@@ -122,12 +126,15 @@
     return receivePiece(key, e, info, url, sent);
   }
   // The piece from the cache, or else from `sent` (its request, when already made) or a fetch;
-  // checked, then written into the program's file system.
+  // checked, then written into the program's file system. A piece already sent for does not wait
+  // for the cache to open (in a browser just started that takes a while).
   async function receivePiece(key, e, info, url, sent) {
-    const cache = await openCache();
     let bytes = null;
-    const kept = cache && !sent ? await cache.match(url) : null;
-    if (kept) bytes = new Uint8Array(await kept.arrayBuffer());
+    if (!sent) {
+      const cache = await openCache();
+      const kept = cache ? await cache.match(url) : null;
+      if (kept) bytes = new Uint8Array(await kept.arrayBuffer());
+    }
     if (!bytes || bytes.length !== info.bytes) {
       const response = await (sent || fetch(url, { priority: e.background ? 'low' : 'high' }));
       if (!response.ok) throw new Error('HTTP ' + response.status);
@@ -139,7 +146,7 @@
         error.stale = true;
         throw error;
       }
-      if (cache) keepInCache(cache, url, bytes);
+      keepInCache(url, bytes);
     }
     const slash = key.lastIndexOf('/');
     if (slash > 0) Module.FS.mkdirTree('/' + key.slice(0, slash));
