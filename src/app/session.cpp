@@ -174,6 +174,8 @@ void Session::queuePackage(const std::optional<std::string>& soundDir) {
     static constexpr std::string_view kRaceOpeningClasses[] = {"Transition1", "Transition2"};
     using Classes = std::span<const std::string_view>;
     std::vector<int> pages = clips_->pagesOf(options_.raceSlot ? Classes(kRaceOpeningClasses) : Classes(kPreloaderClasses));
+    // The first screen is shown as soon as its pages are ready, before the jobs behind them run.
+    const std::size_t firstScreenPages = pages.size();
     if (!options_.raceSlot)
         for (int page : clips_->pagesOf(kFrontDoorClasses))
             if (std::find(pages.begin(), pages.end(), page) == pages.end()) pages.push_back(page);
@@ -188,8 +190,9 @@ void Session::queuePackage(const std::optional<std::string>& soundDir) {
         std::error_code ec;
         std::uint64_t bytes = std::filesystem::file_size(path, ec);
         if (ec) bytes = downloads.progress(std::span(&path, 1)).total;
+        using Then = platform::PackageLoader::Then;
         loader.add("art page " + path, bytes, [this, page = pages[i]] { backend_->preparePage(page); },
-                   [&downloads, path] { return downloads.here(path); });
+                   [&downloads, path] { return downloads.here(path); }, i + 1 == firstScreenPages ? Then::Show : Then::GoOn);
     }
     if (soundDir)
         game::queueSoundLoading(loader, *audio_, *soundDir,

@@ -7,13 +7,13 @@
 
 namespace platform {
 
-void PackageLoader::add(std::string what, std::uint64_t bytes, Job job, Ready ready) {
+void PackageLoader::add(std::string what, std::uint64_t bytes, Job job, Ready ready, Then then) {
     bytes = std::max<std::uint64_t>(bytes, 1);
     total_ += bytes;
-    jobs_.push_back({std::move(what), bytes, std::move(job), std::move(ready)});
+    jobs_.push_back({std::move(what), bytes, std::move(job), std::move(ready), then});
 }
 
-void PackageLoader::runNext() {
+bool PackageLoader::runNext() {
     Entry& entry = jobs_[next_++];
     try {
         if (entry.job) entry.job();
@@ -23,14 +23,17 @@ void PackageLoader::runNext() {
     entry.job = nullptr;  // what it captured is no longer needed
     entry.ready = nullptr;
     loaded_ += entry.bytes;
+    return entry.then == Then::GoOn;
 }
 
 void PackageLoader::step(double budgetMs) {
     if (complete() || !nextReady()) return;
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    do runNext();
-    while (!complete() && nextReady() && std::chrono::duration<double, std::milli>(Clock::now() - start).count() < budgetMs);
+    bool goOn = true;
+    do goOn = runNext();
+    while (goOn && !complete() && nextReady() &&
+           std::chrono::duration<double, std::milli>(Clock::now() - start).count() < budgetMs);
     notify(false);
     if (complete()) notify(true);
 }

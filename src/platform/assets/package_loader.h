@@ -13,7 +13,9 @@ namespace platform {
 // only grow while jobs are queued, and `complete` holds once every queued job has run.
 //
 // A job may wait for something (a file still on its way): it runs once its `ready` test holds,
-// and the jobs behind it wait with it, so the order stays the queue's.
+// and the jobs behind it wait with it, so the order stays the queue's. A job may also end its
+// step (Then::Show): the first screen's art, so that the next present draws it before the slower
+// jobs behind it run.
 //
 // Listeners hear `onProgress` after every step that ran a job and `onComplete` once, after the
 // step that ran the last one. A job that throws is reported on stderr and counted as loaded: a
@@ -23,13 +25,14 @@ public:
     using Job = std::function<void()>;
     using Ready = std::function<bool()>;
     using ListenerId = std::uint64_t;
+    enum class Then { GoOn, Show };
 
     // Queues a job of `bytes` bytes (0 is counted as 1, so every job moves the bar).
-    void add(std::string what, std::uint64_t bytes, Job job, Ready ready = {});
+    void add(std::string what, std::uint64_t bytes, Job job, Ready ready = {}, Then then = Then::GoOn);
 
     // Runs queued jobs: always at least one when any is left, then more while less than
-    // `budgetMs` milliseconds have passed since the step began (0: exactly one job); none while
-    // the next one is not ready.
+    // `budgetMs` milliseconds have passed since the step began (0: exactly one job) and the last
+    // one did not end the step; none while the next one is not ready.
     void step(double budgetMs);
     // Runs every queued job now, ready or not (a job that cannot do its work reports it).
     void finishAll();
@@ -48,6 +51,7 @@ private:
         std::uint64_t bytes;
         Job job;
         Ready ready;
+        Then then;
     };
     bool nextReady() const { return !jobs_[next_].ready || jobs_[next_].ready(); }
     struct Listener {
@@ -55,7 +59,8 @@ private:
         bool complete;  // a completion listener, else a progress listener
         std::function<void()> fn;
     };
-    void runNext();
+    // Runs the next job; false when it ends the step.
+    bool runNext();
     void notify(bool completion);
 
     std::vector<Entry> jobs_;

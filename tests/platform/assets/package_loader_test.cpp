@@ -61,3 +61,18 @@ TEST(PackageLoader, AFrameThatSkipsLoadingRunsNoJobAndStillMovesTheClock) {
     EXPECT_EQ(ran, 2);
     EXPECT_EQ(runtime.clock().frames(), 5);
 }
+
+// A job that ends its step (the first screen's art) is followed by a present before the slower
+// jobs behind it, however much of the budget is left.
+TEST(PackageLoader, AJobThatShowsEndsItsStep) {
+    PackageLoader loader;
+    std::vector<std::string> ran;
+    loader.add("page", 1, [&] { ran.push_back("page"); }, {}, PackageLoader::Then::Show);
+    loader.add("sound", 1, [&] { ran.push_back("sound"); });
+    loader.add("another", 1, [&] { ran.push_back("another"); });
+    loader.step(1000);
+    EXPECT_EQ(ran, std::vector<std::string>{"page"});
+    loader.step(1000);
+    EXPECT_EQ(ran, (std::vector<std::string>{"page", "sound", "another"}));
+    EXPECT_TRUE(loader.complete());
+}
