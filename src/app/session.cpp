@@ -185,14 +185,15 @@ void Session::queuePackage(const std::optional<std::string>& soundDir) {
     std::vector<std::string> paths;
     for (int page : pages) paths.push_back(clips_->atlas().pages[static_cast<std::size_t>(page)].path);
     downloads.request(paths);
+    using Then = platform::PackageLoader::Then;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const std::string& path = paths[i];
         std::error_code ec;
         std::uint64_t bytes = std::filesystem::file_size(path, ec);
         if (ec) bytes = downloads.progress(std::span(&path, 1)).total;
-        using Then = platform::PackageLoader::Then;
         loader.add("art page " + path, bytes, [this, page = pages[i]] { backend_->preparePage(page); },
-                   [&downloads, path] { return downloads.here(path); }, i + 1 == firstScreenPages ? Then::Show : Then::GoOn);
+                   [&downloads, path] { return downloads.here(path); },
+                   i + 1 == firstScreenPages ? Then::Show : Then::GoOn);
     }
     if (soundDir)
         game::queueSoundLoading(loader, *audio_, *soundDir,
@@ -368,7 +369,7 @@ void Session::runInBrowser(std::unique_ptr<Session> session) {
             }
             if (s.finished()) {
                 emscripten_cancel_main_loop();
-                const std::unique_ptr<Session> ended(&s);
+                const std::unique_ptr<Session> ended(&s);  // the loop's session goes with this pass
                 const int code = s.endRun();
                 EM_ASM({ if (Module.onRunEnded) Module.onRunEnded($0); }, code);
             }

@@ -20,7 +20,7 @@
   const idleWaiters = [];
   const wantedLater = new Map();       // key -> calls for when it is here (see later)
   const kKeepAfterIdleMs = 500;        // fetched pieces go into the cache this long after the game stops waiting for any
-  const unkept = [];                   // fetched pieces still to go into the cache: { cache, url, bytes }
+  const unkept = [];                   // fetched pieces still to go into the cache: { url, bytes }
   let keeping = false;
 
   function listed() {
