@@ -3,8 +3,8 @@
 // 640x480 window draws it (a clear before a frame counted as one screen). Targets:
 // ScreensPerFrame at most 2.5, TexelsPerPixel at most 4.
 //
-// FILL_BENCH_REPORT=FILE writes, for the last frame, every image's share of the area (image id,
-// pixels) to FILE, largest first, to find what overdraws.
+// FILL_BENCH_REPORT=FILE writes every image's share of the area over the measured frames (image
+// id, pixels per frame) to FILE, largest first, to find what overdraws.
 
 #include <benchmark/benchmark.h>
 
@@ -31,8 +31,10 @@ constexpr int kWidth = 640, kHeight = 480;
 constexpr long kWarmFrames = 60;      // the start of the race, not measured
 constexpr long kMeasuredFrames = 390;  // as many as a 450-frame window probe samples
 
-void writeReport(const char* path, const platform::DrawList& list, const std::vector<double>& perItem) {
-    std::map<std::string, double> byImage;
+// Pixels filled per kind of item ("image ID", "rect", "text"), summed over frames.
+using FillByImage = std::map<std::string, double>;
+
+void addByImage(const platform::DrawList& list, const std::vector<double>& perItem, FillByImage& byImage) {
     for (std::size_t i = 0; i < list.items.size(); ++i) {
         const platform::DrawItem& item = list.items[i];
         const std::string key = item.kind == platform::DrawItem::Kind::Image ? "image " + std::to_string(item.imageId)
@@ -40,10 +42,13 @@ void writeReport(const char* path, const platform::DrawList& list, const std::ve
                                                                               : "text";
         byImage[key] += perItem[i];
     }
+}
+
+void writeReport(const char* path, const FillByImage& byImage, double frames) {
     std::vector<std::pair<std::string, double>> sorted(byImage.begin(), byImage.end());
     std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     if (FILE* out = std::fopen(path, "w")) {
-        for (const auto& [key, pixels] : sorted) std::fprintf(out, "%s %.0f\n", key.c_str(), pixels);
+        for (const auto& [key, pixels] : sorted) std::fprintf(out, "%s %.0f\n", key.c_str(), pixels / frames);
         std::fclose(out);
     }
 }
@@ -60,6 +65,8 @@ void BM_RaceFrameFill(benchmark::State& state) {
         platform::DrawListBuilder builder;
         platform::DrawList list;
         std::vector<double> perItem;
+        const char* reportPath = std::getenv("FILL_BENCH_REPORT");
+        FillByImage byImage;
         const platform::Affine view{};  // a 640x480 window shows the stage at scale 1
 
         long racing = 0, measured = 0;
@@ -71,6 +78,7 @@ void BM_RaceFrameFill(benchmark::State& state) {
             builder.build(runtime.stage(), list);
             const platform::FillCoverage frameFill = platform::measureFill(list, art, view, kWidth, kHeight, &perItem);
             sum.add(frameFill);
+            if (reportPath) addByImage(list, perItem, byImage);
             ++measured;
         }
         if (measured == 0) {
@@ -85,7 +93,7 @@ void BM_RaceFrameFill(benchmark::State& state) {
         state.counters["TextScreens"] = sum.textPixels / screen / frames;
         state.counters["TexelsPerPixel"] = sum.texelsPerPixel();
         state.counters["Items"] = static_cast<double>(list.items.size());
-        if (const char* path = std::getenv("FILL_BENCH_REPORT")) writeReport(path, list, perItem);
+        if (reportPath) writeReport(reportPath, byImage, static_cast<double>(measured));
     }
 }
 BENCHMARK(BM_RaceFrameFill)->Iterations(1)->Unit(benchmark::kMillisecond);

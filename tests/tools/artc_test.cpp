@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -293,6 +294,42 @@ TEST_F(ArtCompiler, MostlyClearImagesListTheirDrawnParts) {
     EXPECT_TRUE(inPiece((290 - local.x) / local.width, (190 - local.y) / local.height));
     EXPECT_FALSE(inPiece(0.5, 0.5));
     EXPECT_TRUE(images[1].pieces.empty());
+}
+
+// A thin band across a wide image (a bridge's deck between two posts) keeps a few pixel rows
+// beyond its ink, not whole rows of square cells; its ink stays inside.
+TEST_F(ArtCompiler, AThinBandAcrossAWideImageKeepsLittleMoreThanItsInk) {
+    // One pixel per unit: posts 20 wide at both ends, a deck 6 tall from y 50 between them.
+    const Result r = compile({{"a.svg", svg("<g id=\"Bridge\" data-scale=\"1\">"
+                                             "<rect width=\"20\" height=\"100\" fill=\"#808080\"/>"
+                                             "<rect x=\"580\" width=\"20\" height=\"100\" fill=\"#808080\"/>"
+                                             "<rect y=\"50\" width=\"600\" height=\"6\" fill=\"#303030\"/></g>")}});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    std::string error;
+    const auto library = platform::ClipLibrary::load(out().string(), error);
+    ASSERT_TRUE(library) << error;
+    const platform::Atlas::Image& bridge = library->atlas().images.at(0);
+    ASSERT_FALSE(bridge.pieces.empty());
+    const platform::Rect& local = bridge.local;
+    // The height the pieces keep at column x (units), and whether they hold the point (x, y).
+    const auto heldAt = [&](double x, double y) {
+        const platform::Point p{(x - local.x) / local.width, (y - local.y) / local.height};
+        return std::any_of(bridge.pieces.begin(), bridge.pieces.end(), [&](const platform::Rect& piece) { return piece.contains(p); });
+    };
+    const auto keptHeightAt = [&](double x) {
+        double kept = 0;
+        for (const platform::Rect& piece : bridge.pieces) {
+            const double s = (x - local.x) / local.width;
+            if (s >= piece.x && s < piece.x + piece.width) kept += piece.height * local.height;
+        }
+        return kept;
+    };
+    for (const double x : {100.0, 300.0, 500.0}) {
+        EXPECT_TRUE(heldAt(x, 50.5) && heldAt(x, 53) && heldAt(x, 55.5)) << "the deck at x " << x;
+        EXPECT_LE(keptHeightAt(x), 6 + 2 * 8 + 4) << "at x " << x;  // the deck, its margins and a row of rounding
+        EXPECT_FALSE(heldAt(x, 20)) << "above the deck at x " << x;
+    }
+    for (const double y : {0.5, 30.0, 99.5}) EXPECT_TRUE(heldAt(10, y) && heldAt(590, y)) << "the posts at y " << y;
 }
 
 // An image records its largest opaque part: a solid rect all but its one pixel of clear padding,

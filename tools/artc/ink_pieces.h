@@ -11,11 +11,19 @@ namespace artc {
 // cells merged into rectangles (runs in a row, then equal runs of neighbouring rows). Each piece
 // is given as a fraction of the image's rect (x, y, width, height in 0..1).
 //
+// Several grids are tried (kInkCells, coarsest first) and the one keeping the least area in at
+// most kMostPieces pieces is chosen: a thin band across a wide image (a bridge's deck) keeps a
+// few pixel rows more than its ink with short cells, where square ones would keep whole rows of
+// cells.
+//
 // Empty when the pieces would save too little (more than kMostKeptFraction of the area kept) or
-// be too many: the image is then drawn whole. The margin keeps the reduced copies' filtering
-// fringe (two levels down) inside the pieces.
-inline constexpr int kInkCell = 16;         // pixels of the full-detail image
-inline constexpr int kInkMargin = 8;        // pixels
+// be too many on every grid: the image is then drawn whole. The margin keeps the reduced copies'
+// filtering fringe (two levels down) inside the pieces.
+struct InkCell {
+    int width, height;  // pixels of the full-detail image
+};
+inline constexpr InkCell kInkCells[] = {{16, 16}, {16, 8}, {16, 4}, {8, 8}, {8, 4}, {4, 4}, {16, 2}, {8, 2}};
+inline constexpr int kInkMargin = 8;  // pixels
 inline constexpr double kMostKeptFraction = 0.7;
 inline constexpr std::size_t kMostPieces = 12;
 
