@@ -2,7 +2,8 @@
 // ridden by the autopilot, from two seconds after the start, as a 640x480 canvas draws them.
 // Software WebGL pays for every call (its threads meet at each), so fewer and larger calls are
 // cheaper. Target: DrawCallsPerFrame at most 32. PlainCallsPerFrame: the calls whose images are
-// shown as they are, drawn by the cheaper program that only samples.
+// shown as they are, drawn by the cheaper program that only samples. TrianglesPerFrame: what the
+// calls draw; each costs software GL about as much as kTrianglePixels filled pixels.
 
 #include <benchmark/benchmark.h>
 
@@ -56,7 +57,7 @@ void BM_RaceFrameDrawCalls(benchmark::State& state) {
         const platform::Affine view{};
 
         long racing = 0, measured = 0;
-        double calls = 0, most = 0, plain = 0;
+        double calls = 0, most = 0, plain = 0, triangles = 0;
         for (long step = 0; step < 30L * 60 * 5 && measured < kMeasuredFrames; ++step) {
             autopilot.drive(runtime.stage());
             runtime.step();
@@ -69,6 +70,7 @@ void BM_RaceFrameDrawCalls(benchmark::State& state) {
             calls += static_cast<double>(batches.size());
             plain += static_cast<double>(std::count_if(batches.begin(), batches.end(), [](const platform::GlBatch& b) { return b.plain; }));
             most = std::max(most, static_cast<double>(batches.size()));
+            triangles += static_cast<double>(frame.indices.size() / 3);
             ++measured;
         }
         if (measured == 0) {
@@ -78,6 +80,7 @@ void BM_RaceFrameDrawCalls(benchmark::State& state) {
         state.counters["DrawCallsPerFrame"] = calls / static_cast<double>(measured);
         state.counters["MostDrawCalls"] = most;
         state.counters["PlainCallsPerFrame"] = plain / static_cast<double>(measured);  // drawn by the program that only samples
+        state.counters["TrianglesPerFrame"] = triangles / static_cast<double>(measured);
         state.counters["Runs"] = static_cast<double>(frame.runs.size());
     }
 }

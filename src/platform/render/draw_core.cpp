@@ -67,7 +67,7 @@ void DrawCore::addImage(std::uint32_t index, const DrawItem& item, const Affine&
     const TexturedQuad quad{onTarget, uvOf({source.x / pw, source.y / ph, source.width / pw, source.height / ph})};
     const TextureRef texture{TextureRef::Kind::Page, pageIndex};
     const bool clipped = clip.kept == QuadCoverage::Part;
-    if (image.pieces.empty() || softwareRaster_) {
+    if (softwareRaster_ || !image.drawnByPieces(onTarget.area())) {
         addQuad(index, texture, quad, clip, clipped);
         return;
     }

@@ -73,7 +73,8 @@ public:
 // full affine transform, cut by its clip bands, with texture coordinates. A backend uploads the
 // textures, turns the runs into its own vertices with the item's colour, draws and presents.
 //
-// Images fill only their drawn pieces (the art's `pieces`). On SDL's software renderer
+// Images fill only their drawn pieces (the art's `pieces`) where that costs less than drawing them
+// whole (PageArt::Image::drawnByPieces). On SDL's software renderer
 // (`softwareRaster`) images are drawn whole, since it copies axis-aligned pieces by whole pixels
 // and would show their seams; quads with an edge over kSoftwareTileSize pixels are cut into tiles
 // (it is slow with big rotated quads and can crash on them), tiles wholly off the target are left

@@ -50,7 +50,7 @@ FillCoverage measureFill(const DrawList& list, const PageArt& art, const Affine&
                                           ? &art.images[static_cast<std::size_t>(item.imageId)]
                                           : nullptr;
         double pixels = 0;
-        if (!image || image->pieces.empty()) {
+        if (!image || !image->drawnByPieces(quad.area())) {
             pixels = coveredPixels(quad.p0, quad.du, quad.dv, clip.span(), width, height);
         } else {
             // Only the image's drawn parts are filled; the planes are rewritten for each part's (s, t).

@@ -2,6 +2,13 @@
 
 namespace platform {
 
+bool PageArt::Image::drawnByPieces(double drawnPixels) const {
+    if (pieces.size() < 2) return !pieces.empty();
+    double share = 0;  // of the rect the pieces fill
+    for (const Rect& piece : pieces) share += piece.width * piece.height;
+    return (1 - share) * drawnPixels > 2.0 * static_cast<double>(pieces.size() - 1) * kTrianglePixels;
+}
+
 PageArt PageArt::fromAtlas(const Atlas& atlas) {
     PageArt art;
     art.scale = atlas.scale;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/render/draw_core.h"
+#include "platform/render/fill_coverage.h"
 
 using namespace platform;
 
@@ -85,12 +86,40 @@ TEST_F(Core, AnImageFillsOnlyItsPiecesWithTheirTexels) {
 }
 
 TEST_F(Core, AnImageDrawnAtHalfItsSizeReadsItsReducedCopy) {
-    list.items.push_back(image(kPieced, {0, 0, 16, 8}));  // 32 x 16 pixels at one pixel per unit
+    list.items.push_back(image(kPieced, {0, 0, 32, 16}));  // 32 x 16 pixels at one pixel per unit
     build();
-    ASSERT_FALSE(frame.runs.empty());
+    ASSERT_EQ(frame.runs.size(), 1u) << "this small, it is drawn whole";
     EXPECT_EQ(frame.runs[0].texture.index, 1);
-    EXPECT_EQ(frame.vertices[3], (FrameVertex{4, 8, 8.0f / 256, 16.0f / 128}));  // end of the first piece
+    EXPECT_EQ(frame.vertices[3], (FrameVertex{32, 16, 32.0f / 256, 16.0f / 128}));  // the far corner of the copy
     EXPECT_EQ(textures.uploaded, (std::set<int>{1})) << "the full-detail page is not loaded";
+}
+
+// Pieces cost triangles: an image is cut into them only where the clear parts they leave out
+// outweigh the triangles they add, and the fill measure counts it as the core draws it.
+TEST_F(Core, AnImageIsCutIntoPiecesOnlyWhereThatFillsLess) {
+    // kPieced: two pieces leave out a quarter of the rect for one piece more (two triangles).
+    const double breakEven = 2 * kTrianglePixels / 0.25;  // drawn pixels
+    const struct {
+        const char* name;
+        double width;  // of the drawn rect, pixels, twice its height
+        std::size_t runs;
+        double filledShare;
+    } cases[] = {
+        {"large", 128, 2, 0.75},
+        {"just above the break-even", std::sqrt(2 * breakEven) + 1, 2, 0.75},
+        {"just below it", std::sqrt(2 * breakEven) - 1, 1, 1},
+        {"small", 16, 1, 1},
+    };
+    const PageArt pageArt = art();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.items = {image(kPieced, {0, 0, c.width, c.width / 2})};
+        build();
+        EXPECT_EQ(frame.runs.size(), c.runs);
+        const double drawn = c.width * c.width / 2;
+        EXPECT_NEAR(triangleArea(frame), c.filledShare * drawn, 1e-3);
+        EXPECT_NEAR(measureFill(list, pageArt, {}, 640, 480).imagePixels, c.filledShare * drawn, 1e-3);
+    }
 }
 
 TEST_F(Core, ClipBandsCutTheTrianglesAndAWhollyCutItemLoadsNothing) {
