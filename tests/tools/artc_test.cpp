@@ -42,6 +42,13 @@ std::string svg(const std::string& body) {
 
 using Files = std::vector<std::pair<std::string, std::string>>;  // (file name, contents)
 
+// Whether one of an image's drawn pieces holds the point (x, y) of its class, in units.
+bool piecesHold(const platform::Atlas::Image& image, double x, double y) {
+    const platform::Rect& local = image.local;
+    const platform::Point st{(x - local.x) / local.width, (y - local.y) / local.height};
+    return std::any_of(image.pieces.begin(), image.pieces.end(), [&](const platform::Rect& piece) { return piece.contains(st); });
+}
+
 // Runs artc on SVG files written into a fresh folder.
 class ArtCompiler : public ::testing::Test {
 protected:
@@ -283,16 +290,11 @@ TEST_F(ArtCompiler, MostlyClearImagesListTheirDrawnParts) {
     double area = 0;
     for (const platform::Rect& piece : corners.pieces) area += piece.width * piece.height;
     EXPECT_LT(area, 0.2);  // two 20-unit squares in a 300 x 200 rect, with margins
-    // Both drawn squares' centres (in fractions of the rect) lie inside a piece.
-    const auto inPiece = [&](double s, double t) {
-        for (const platform::Rect& piece : corners.pieces)
-            if (piece.contains({s, t})) return true;
-        return false;
-    };
+    // Both drawn squares' centres lie inside a piece, the rect's centre in none.
     const platform::Rect& local = corners.local;
-    EXPECT_TRUE(inPiece((10 - local.x) / local.width, (10 - local.y) / local.height));
-    EXPECT_TRUE(inPiece((290 - local.x) / local.width, (190 - local.y) / local.height));
-    EXPECT_FALSE(inPiece(0.5, 0.5));
+    EXPECT_TRUE(piecesHold(corners, 10, 10));
+    EXPECT_TRUE(piecesHold(corners, 290, 190));
+    EXPECT_FALSE(piecesHold(corners, local.x + local.width / 2, local.y + local.height / 2));
     EXPECT_TRUE(images[1].pieces.empty());
 }
 
@@ -311,11 +313,8 @@ TEST_F(ArtCompiler, AThinBandAcrossAWideImageKeepsLittleMoreThanItsInk) {
     const platform::Atlas::Image& bridge = library->atlas().images.at(0);
     ASSERT_FALSE(bridge.pieces.empty());
     const platform::Rect& local = bridge.local;
-    // The height the pieces keep at column x (units), and whether they hold the point (x, y).
-    const auto heldAt = [&](double x, double y) {
-        const platform::Point p{(x - local.x) / local.width, (y - local.y) / local.height};
-        return std::any_of(bridge.pieces.begin(), bridge.pieces.end(), [&](const platform::Rect& piece) { return piece.contains(p); });
-    };
+    const auto heldAt = [&](double x, double y) { return piecesHold(bridge, x, y); };
+    // The height the pieces keep at column x (units).
     const auto keptHeightAt = [&](double x) {
         double kept = 0;
         for (const platform::Rect& piece : bridge.pieces) {

@@ -46,7 +46,7 @@ struct Run {
     int first, last, top, bottom;
 };
 
-// The kept pixel rectangles of one grid, as (x0, y0, x1, y1) in pixels, and the pixels they hold.
+// The pieces one grid keeps and the pixels they hold together.
 struct GridPieces {
     std::vector<Box> boxes;  // in pixels of the full-detail image
     double area = 0;

@@ -11,8 +11,8 @@ namespace artc {
 // cells merged into rectangles (runs in a row, then equal runs of neighbouring rows). Each piece
 // is given as a fraction of the image's rect (x, y, width, height in 0..1).
 //
-// Several grids are tried (kInkCells, coarsest first) and the one keeping the least area in at
-// most kMostPieces pieces is chosen: a thin band across a wide image (a bridge's deck) keeps a
+// Several grids are tried (kInkCells, in order; of equal areas the first wins) and the one keeping
+// the least area in at most kMostPieces pieces is chosen: a thin band across a wide image (a bridge's deck) keeps a
 // few pixel rows more than its ink with short cells, where square ones would keep whole rows of
 // cells.
 //

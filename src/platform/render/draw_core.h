@@ -73,14 +73,14 @@ public:
 // full affine transform, cut by its clip bands, with texture coordinates. A backend uploads the
 // textures, turns the runs into its own vertices with the item's colour, draws and presents.
 //
-// Images fill only their drawn pieces (the art's `pieces`) where that costs less than drawing them
-// whole (PageArt::Image::drawnByPieces). On SDL's software renderer
-// (`softwareRaster`) images are drawn whole, since it copies axis-aligned pieces by whole pixels
-// and would show their seams; quads with an edge over kSoftwareTileSize pixels are cut into tiles
-// (it is slow with big rotated quads and can crash on them), tiles wholly off the target are left
-// out, and tiles turned by 90 or 270 degrees are drawn as four triangles around their centre (it
-// turns a pair of triangles that forms an axis-aligned rectangle into a rect copy that mirrors
-// such a tile instead of turning it).
+// Images fill only their drawn pieces (the art's `pieces`) where that costs less than drawing
+// them whole (PageArt::Image::drawnByPieces). On SDL's software renderer (`softwareRaster`) images
+// are drawn whole, since it copies axis-aligned pieces by whole pixels and would show their seams;
+// quads with an edge over kSoftwareTileSize pixels are cut into tiles (it is slow with big rotated
+// quads and can crash on them), tiles wholly off the target are left out, and tiles turned by 90
+// or 270 degrees are drawn as four triangles around their centre (it turns a pair of triangles
+// that forms an axis-aligned rectangle into a rect copy that mirrors such a tile instead of
+// turning it).
 class DrawCore {
 public:
     static constexpr double kSoftwareTileSize = 256;  // target pixels
